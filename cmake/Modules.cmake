@@ -12,6 +12,8 @@ if(GAME_SANITIZE)
 endif()
 
 # game_layer(<target> FOLDERS <folders>... DEPS <targets>...)
+# Layers are shared libraries: components register themselves from static initialisers, which a static
+# archive would drop when nothing else in their file is referenced.
 # The layer's sources are every .cpp below its folders; headers are included from the root ("engine/core/Node.h").
 function(game_layer target)
   cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
@@ -21,8 +23,9 @@ function(game_layer target)
     list(APPEND sources ${found})
   endforeach()
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} SHARED ${sources})
     target_link_libraries(${target} PUBLIC game_options ${ARG_DEPS})
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE game_options ${ARG_DEPS})

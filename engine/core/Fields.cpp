@@ -1,0 +1,72 @@
+#include "engine/core/Fields.h"
+
+#include <algorithm>
+#include <map>
+#include <typeindex>
+#include <unordered_map>
+
+const std::string* EnumInfo::NameOf(int value) const {
+    for (const auto& [name, v] : Values)
+        if (v == value) return &name;
+    return nullptr;
+}
+
+const int* EnumInfo::ValueOf(std::string_view name) const {
+    for (const auto& [n, v] : Values)
+        if (n == name) return &v;
+    return nullptr;
+}
+
+ComponentType::ComponentType(std::string name, const std::type_info& cppType, std::vector<FieldInfo> fields,
+                             std::function<std::unique_ptr<Component>()> factory, bool wantsUpdate)
+    : mName(std::move(name)), mCppType(&cppType), mFields(std::move(fields)), mFactory(std::move(factory)),
+      mWantsUpdate(wantsUpdate) {}
+
+const FieldInfo* ComponentType::FindField(std::string_view name) const {
+    for (const FieldInfo& f : mFields)
+        if (f.Name == name) return &f;
+    return nullptr;
+}
+
+std::unique_ptr<Component> ComponentType::Create() const { return mFactory ? mFactory() : nullptr; }
+
+void ComponentType::CopyFields(Component& src, Component& dst, const RefRemap& remap) const {
+    for (const FieldInfo& f : mFields) f.Type->Copy(f.Access(dst), f.Access(src), remap);
+}
+
+namespace {
+struct RegistryState {
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+    std::unordered_map<std::type_index, const ComponentType*> byType;
+};
+RegistryState& Registry() {
+    static RegistryState state;
+    return state;
+}
+} // namespace
+
+bool ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+    RegistryState& r = Registry();
+    const ComponentType* raw = type.get();
+    r.byType[std::type_index(type->CppType())] = raw;
+    r.byName[type->Name()] = std::move(type);
+    return true;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    const RegistryState& r = Registry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
+    const RegistryState& r = Registry();
+    auto it = r.byType.find(std::type_index(type));
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::All() {
+    std::vector<const ComponentType*> out;
+    for (const auto& [name, type] : Registry().byName) out.push_back(type.get());
+    return out;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The engine log: information and error lines, delivered to every registered sink.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LogLevel { Info, Error };
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+class Log {
+public:
+    static void Info(std::string_view line);
+    static void Error(std::string_view line);
+    static void Write(LogLevel level, std::string_view line);
+
+    /// Sinks are not owned; remove one before it dies. The console sink is on unless turned off.
+    static void AddSink(LogSink& sink);
+    static void RemoveSink(LogSink& sink);
+    static void SetConsoleEnabled(bool enabled);
+};
+
+/// Collects every line while it lives; tests assert exact lines with it.
+class LogCapture : public LogSink {
+public:
+    struct Line {
+        LogLevel Level;
+        std::string Text;
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+
+    /// quiet: the console sink is off while the capture lives.
+    explicit LogCapture(bool quiet = true);
+    ~LogCapture() override;
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    void Write(LogLevel level, std::string_view line) override { mLines.push_back({level, std::string(line)}); }
+    [[nodiscard]] const std::vector<Line>& Lines() const noexcept { return mLines; }
+    [[nodiscard]] std::vector<std::string> Texts(LogLevel level) const;
+    [[nodiscard]] bool Contains(std::string_view text) const;
+    [[nodiscard]] size_t Count(std::string_view exactText) const;
+    void Clear() { mLines.clear(); }
+
+private:
+    std::vector<Line> mLines;
+    bool mQuiet;
+};

@@ -1,0 +1,179 @@
+#include "engine/core/Node.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <algorithm>
+
+Node::Node(SceneObject& owner) : mOwner(owner) {}
+
+Node::~Node() = default;
+
+const std::string& Node::Name() const { return mOwner.Name(); }
+
+void Node::MarkDirty() {
+    ++mVersion;
+    if (mWorldDirty) {
+        // Children of a dirty node are dirty already, but their versions must still move.
+        for (Node* child : mChildren) child->MarkDirty();
+        return;
+    }
+    mWorldDirty = true;
+    for (Node* child : mChildren) child->MarkDirty();
+}
+
+const glm::mat4& Node::LocalToWorld() const {
+    if (mWorldDirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(mLocalPosition)) * glm::mat4_cast(mLocalRotation) *
+                          glm::scale(glm::mat4(1.0f), glm::vec3(mLocalScale));
+        mWorld = mParent ? mParent->LocalToWorld() * local : local;
+        mWorldDirty = false;
+    }
+    return mWorld;
+}
+
+Vec3 Node::Position() const {
+    if (!mParent) return mLocalPosition;
+    return Vec3(LocalToWorld()[3]);
+}
+
+void Node::SetPosition(const Vec3& position) {
+    if (!mParent) {
+        SetLocalPosition(position);
+        return;
+    }
+    SetLocalPosition(Vec3(glm::inverse(mParent->LocalToWorld()) * glm::vec4(glm::vec3(position), 1.0f)));
+}
+
+Quat Node::Rotation() const { return mParent ? mParent->Rotation() * mLocalRotation : mLocalRotation; }
+
+void Node::SetRotation(const Quat& rotation) {
+    SetLocalRotation(mParent ? glm::inverse(mParent->Rotation()) * rotation : rotation);
+}
+
+Vec3 Node::EulerAngles() const { return math::EulerFromQuat(Rotation()); }
+
+void Node::SetEulerAngles(const Vec3& degrees) { SetRotation(math::QuatFromEuler(degrees)); }
+
+Vec3 Node::Forward() const { return Vec3(Rotation() * glm::vec3(0, 0, 1)); }
+
+Vec3 Node::Right() const { return Vec3(Rotation() * glm::vec3(1, 0, 0)); }
+
+Vec3 Node::Up() const { return Vec3(Rotation() * glm::vec3(0, 1, 0)); }
+
+void Node::SetForward(const Vec3& direction) {
+    if (direction.SqrLength() == 0.0f) return;
+    SetRotation(math::QuatLookRotation(direction, Vec3::Up()));
+}
+
+void Node::Rotate(const Vec3& axis, float degrees, bool worldAxis) {
+    const Quat turn = math::QuatAngleAxis(degrees, axis);
+    if (worldAxis)
+        SetRotation(turn * Rotation());
+    else
+        SetLocalRotation(mLocalRotation * turn);
+}
+
+Vec3 Node::LossyScale() const { return mParent ? Vec3(mParent->LossyScale() * mLocalScale) : mLocalScale; }
+
+void Node::SetLocalPosition(const Vec3& position) {
+    mLocalPosition = position;
+    MarkDirty();
+}
+
+void Node::SetLocalRotation(const Quat& rotation) {
+    mLocalRotation = glm::normalize(rotation);
+    MarkDirty();
+}
+
+Vec3 Node::LocalEulerAngles() const { return math::EulerFromQuat(mLocalRotation); }
+
+void Node::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::QuatFromEuler(degrees)); }
+
+void Node::SetLocalScale(const Vec3& scale) {
+    mLocalScale = scale;
+    MarkDirty();
+}
+
+Vec3 Node::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * glm::vec4(glm::vec3(local), 1.0f));
+}
+
+Vec3 Node::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(glm::vec3(world), 1.0f));
+}
+
+std::vector<Node*>& Node::SiblingList() const {
+    return mParent ? mParent->mChildren : mOwner.GetScene().mRoots;
+}
+
+void Node::SetParent(Node* parent, bool keepWorld) {
+    if (parent == mParent) return;
+    for (const Node* p = parent; p; p = p->mParent)
+        if (p == this) throw std::invalid_argument("SetParent: '" + Name() + "' cannot become its own descendant");
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    const Vec3 worldScale = LossyScale();
+    std::erase(SiblingList(), this);
+    mParent = parent;
+    SiblingList().push_back(this);
+    if (keepWorld) {
+        mLocalPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+        mLocalRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
+        const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+        mLocalScale = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                           parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                           parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+    }
+    MarkDirty();
+    mOwner.GetScene().RefreshActive(mOwner);
+}
+
+int Node::SiblingIndex() const {
+    const auto& list = SiblingList();
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void Node::SetSiblingIndex(int index) {
+    auto& list = SiblingList();
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, const_cast<Node*>(this));
+}
+
+void Node::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+
+Node* Node::Find(std::string_view path) const {
+    const Node* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Node* next = nullptr;
+        for (Node* child : current->mChildren) {
+            if (child->Name() == name) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Node*>(current);
+}
+
+bool Node::IsChildOf(const Node& ancestor) const {
+    for (const Node* p = this; p; p = p->mParent)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+std::string Node::PathFrom(const Node& ancestor) const {
+    std::string path;
+    for (const Node* p = this; p && p != &ancestor; p = p->mParent) path = path.empty() ? p->Name() : p->Name() + "/" + path;
+    return path;
+}

@@ -1,0 +1,432 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/UINode.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <unordered_map>
+
+namespace {
+Scene* gCurrent = nullptr;
+
+class MapRemap : public RefRemap {
+public:
+    std::unordered_map<Object*, Object*> map;
+    Object* Map(Object* original) const override {
+        auto it = map.find(original);
+        return it == map.end() ? original : it->second;
+    }
+};
+} // namespace
+
+Scene::Scene(uint32_t seed) : mRandom(seed), mPreviousCurrent(gCurrent) { gCurrent = this; }
+
+Scene::~Scene() {
+    Scene* const previous = gCurrent;
+    gCurrent = this; // services and callbacks of the teardown still reach this scene
+    mDestroyQueue.clear();
+    while (!mRoots.empty()) DestroyNow(mRoots.back()->Owner(), true);
+    mRoutines.clear();
+    mSystems.clear();
+    while (!mServices.empty()) mServices.pop_back(); // newest first
+    gCurrent = previous == this ? mPreviousCurrent : previous;
+}
+
+Scene& Scene::Current() {
+    if (!gCurrent) throw std::logic_error("no current scene: create a Scene first");
+    return *gCurrent;
+}
+
+Scene* Scene::CurrentOrNull() noexcept { return gCurrent; }
+
+void Scene::MakeCurrent() noexcept { gCurrent = this; }
+
+// ---- objects ----
+
+SceneObject& Scene::NewObject(std::string name, Node* parent, bool ui) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name), ui);
+    SceneObject& ref = *object;
+    ref.mSceneIndex = mObjects.size();
+    mObjects.push_back(std::move(object));
+    Node& node = ref.GetNode();
+    if (parent) {
+        node.mParent = parent;
+        parent->mChildren.push_back(&node);
+    } else {
+        mRoots.push_back(&node);
+    }
+    ref.mActiveInHierarchy = !parent || parent->Owner().ActiveInHierarchy();
+    if (mBatchDepth > 0) {
+        ref.mDeferred = true;
+        mBatchObjects.push_back(Handle<SceneObject>(ref));
+    } else {
+        ref.mAwake = ref.mActiveInHierarchy; // no components yet: nothing to call
+    }
+    return ref;
+}
+
+SceneObject& Scene::CreateObject(std::string name, Node* parent) { return NewObject(std::move(name), parent, false); }
+
+SceneObject& Scene::CreateUIObject(std::string name, Node* parent) { return NewObject(std::move(name), parent, true); }
+
+namespace {
+void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& remap,
+               std::vector<std::pair<Component*, Component*>>& pairs) {
+    const bool ui = original.GetUINode() != nullptr;
+    SceneObject& copy = ui ? scene.CreateUIObject(original.Name(), parent) : scene.CreateObject(original.Name(), parent);
+    remap.map[&original] = &copy;
+    remap.map[&original.GetNode()] = &copy.GetNode();
+    Node& from = original.GetNode();
+    Node& to = copy.GetNode();
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    if (ui) {
+        const UINode& a = *original.GetUINode();
+        UINode& b = *copy.GetUINode();
+        b.AnchorMin = a.AnchorMin;
+        b.AnchorMax = a.AnchorMax;
+        b.Pivot = a.Pivot;
+        b.SizeDelta = a.SizeDelta;
+        b.AnchoredPosition = a.AnchoredPosition;
+    }
+    if (!original.ActiveSelf()) copy.SetActive(false);
+    for (const auto& c : original.Components()) {
+        const ComponentType* type = ComponentRegistry::Find(typeid(*c));
+        if (!type || !type->CanCreate()) {
+            Log::Error("Instantiate: component " + c->TypeName() + " on '" + original.Name() +
+                       "' is not registered and was not copied");
+            continue;
+        }
+        Component& made = copy.AddComponent(*type);
+        made.SetEnabled(c->Enabled());
+        remap.map[c.get()] = &made;
+        pairs.emplace_back(c.get(), &made);
+    }
+    // Copy the child list first: the original may be a child of the new parent.
+    const std::vector<Node*> children = from.Children();
+    for (Node* child : children) CloneTree(scene, child->Owner(), &to, remap, pairs);
+}
+} // namespace
+
+SceneObject& Scene::Instantiate(SceneObject& original, Node* parent) {
+    Batch batch(*this);
+    MapRemap remap;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    CloneTree(*this, original, parent, remap, pairs);
+    for (auto& [from, to] : pairs) {
+        if (const ComponentType* type = ComponentRegistry::Find(typeid(*from))) type->CopyFields(*from, *to, remap);
+    }
+    return static_cast<SceneObject&>(*remap.map.at(&original));
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (object.mDestroying) return;
+    struct Mark {
+        static void Down(SceneObject& o) {
+            o.mDestroying = true;
+            for (Node* child : o.GetNode().Children()) Down(child->Owner());
+        }
+    };
+    Mark::Down(object);
+    mDestroyQueue.push_back(Handle<SceneObject>(object));
+}
+
+void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object, true); }
+
+void Scene::UnloadAll() {
+    const std::vector<Node*> roots = mRoots;
+    for (Node* root : roots)
+        if (!root->Owner().KeepsAcrossLoads()) Destroy(root->Owner());
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Node* root : mRoots) {
+        if (root->Name() != head) continue;
+        if (slash == std::string_view::npos) return &root->Owner();
+        if (Node* found = root->Find(path.substr(slash + 1))) return &found->Owner();
+    }
+    return nullptr;
+}
+
+void Scene::DestroyNow(SceneObject& object, bool callbacks) {
+    // Callbacks first, node first, while the whole tree still exists.
+    std::vector<SceneObject*> tree;
+    struct Collect {
+        static void Down(SceneObject& o, std::vector<SceneObject*>& out) {
+            out.push_back(&o);
+            for (Node* child : o.GetNode().Children()) Down(child->Owner(), out);
+        }
+    };
+    Collect::Down(object, tree);
+    for (SceneObject* o : tree) o->mDestroying = true;
+    if (callbacks) {
+        for (SceneObject* o : tree) {
+            for (size_t i = 0; i < o->mComponents.size(); ++i) {
+                Component& c = *o->mComponents[i];
+                DisableComponent(c);
+                if (c.mCreated) {
+                    c.mCreated = false;
+                    Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+                }
+            }
+        }
+    }
+    // Detach the top from its parent or the roots.
+    Node& top = object.GetNode();
+    std::erase(top.SiblingList(), &top);
+    top.mParent = nullptr;
+    // Delete children before parents so no node outlives its parent list.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = *it;
+        for (auto& c : o->mComponents) {
+            StopRoutines(*c);
+            if (c->mUpdateIndex != SIZE_MAX) {
+                mUpdatables[c->mUpdateIndex] = nullptr;
+                mUpdatablesHoles = true;
+            }
+        }
+        const size_t index = o->mSceneIndex;
+        if (index != mObjects.size() - 1) {
+            std::swap(mObjects[index], mObjects.back());
+            mObjects[index]->mSceneIndex = index;
+        }
+        std::unique_ptr<SceneObject> doomed = std::move(mObjects.back());
+        mObjects.pop_back();
+        doomed->GetNode().mChildren.clear();
+        doomed.reset();
+    }
+}
+
+void Scene::FlushDestroys() {
+    // Destroys requested by OnDestroy callbacks join the same flush.
+    for (size_t i = 0; i < mDestroyQueue.size(); ++i)
+        if (SceneObject* o = mDestroyQueue[i].Get()) DestroyNow(*o, true);
+    mDestroyQueue.clear();
+}
+
+// ---- activity and lifecycle ----
+
+void Scene::OnComponentAttached(SceneObject& object, Component& c) {
+    if (object.mDeferred || mBatchDepth > 0) {
+        if (!object.mDeferred) mBatchComponents.push_back(Handle<Component>(c));
+        return;
+    }
+    if (!object.ActiveInHierarchy()) return; // created at its first activation
+    CreateComponent(c);
+    if (c.mOwner->ActiveInHierarchy() && c.mEnabled) EnableComponent(c);
+}
+
+void Scene::CreateComponent(Component& c) {
+    if (c.mCreated) return;
+    c.mCreated = true;
+    TrackUpdate(c);
+    Guard(c, "OnCreate", [&] { c.OnCreate(); });
+}
+
+void Scene::EnableComponent(Component& c) {
+    if (c.mEnabledCalled || !c.mCreated) return;
+    c.mEnabledCalled = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.mStarted && !c.mStartQueued) {
+        c.mStartQueued = true;
+        mStartQueue.push_back(Handle<Component>(c));
+    }
+}
+
+void Scene::DisableComponent(Component& c) {
+    if (!c.mEnabledCalled) return;
+    c.mEnabledCalled = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::TrackUpdate(Component& c) {
+    if (!c.mWantsUpdate || c.mUpdateIndex != SIZE_MAX) return;
+    c.mUpdateIndex = mUpdatables.size();
+    mUpdatables.push_back(&c);
+}
+
+void Scene::Activate(SceneObject& object) {
+    if (object.mDeferred || object.mDestroying) return;
+    object.mAwake = true;
+    // Index loop: a callback may add components.
+    for (size_t i = 0; i < object.mComponents.size(); ++i) {
+        Component& c = *object.mComponents[i];
+        if (!object.ActiveInHierarchy()) return; // a callback deactivated it
+        CreateComponent(c);
+        if (c.mEnabled && object.ActiveInHierarchy()) EnableComponent(c);
+    }
+}
+
+void Scene::Deactivate(SceneObject& object) {
+    for (size_t i = 0; i < object.mComponents.size(); ++i) DisableComponent(*object.mComponents[i]);
+}
+
+void Scene::RefreshActive(SceneObject& object) {
+    const Node* parent = object.GetNode().Parent();
+    const bool active = object.mActiveSelf && (!parent || parent->Owner().ActiveInHierarchy());
+    if (active != object.mActiveInHierarchy) {
+        object.mActiveInHierarchy = active;
+        if (active)
+            Activate(object);
+        else
+            Deactivate(object);
+    }
+    const std::vector<Node*> children = object.GetNode().Children();
+    for (Node* child : children) RefreshActive(child->Owner());
+}
+
+Scene::Batch::Batch(Scene& scene) : mScene(scene) { ++mScene.mBatchDepth; }
+
+Scene::Batch::~Batch() {
+    if (--mScene.mBatchDepth == 0) mScene.EndBatch();
+}
+
+void Scene::EndBatch() {
+    std::vector<Handle<SceneObject>> objects;
+    objects.swap(mBatchObjects);
+    std::vector<Handle<Component>> components;
+    components.swap(mBatchComponents);
+    for (auto& h : objects)
+        if (SceneObject* o = h.Get()) o->mDeferred = false;
+    for (auto& h : objects) {
+        SceneObject* o = h.Get();
+        if (o && o->ActiveInHierarchy()) Activate(*o);
+    }
+    for (auto& h : components) {
+        Component* c = h.Get();
+        if (!c || !c->mOwner->ActiveInHierarchy()) continue;
+        CreateComponent(*c);
+        if (c->mEnabled && c->mOwner->ActiveInHierarchy()) EnableComponent(*c);
+    }
+}
+
+// ---- frame ----
+
+void Scene::Frame(float seconds) {
+    Scene* const previous = gCurrent;
+    gCurrent = this;
+    mInFrame = true;
+    const int steps = mClock.BeginFrame(seconds);
+    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->BeginFrame();
+    for (int s = 0; s < steps; ++s) {
+        mClock.AdvanceFixedStep();
+        for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->FixedStep();
+    }
+    RunStarts();
+    RunUpdates();
+    ResumeRoutines(false);
+    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->LateUpdate();
+    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->UIUpdate();
+    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->Render();
+    ResumeRoutines(true);
+    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->EndFrame();
+    FlushDestroys();
+    if (mUpdatablesHoles) {
+        size_t out = 0;
+        for (Component* c : mUpdatables) {
+            if (!c) continue;
+            c->mUpdateIndex = out;
+            mUpdatables[out++] = c;
+        }
+        mUpdatables.resize(out);
+        mUpdatablesHoles = false;
+    }
+    mInFrame = false;
+    gCurrent = previous;
+}
+
+void Scene::RunStarts() {
+    if (mStartQueue.empty()) return;
+    std::vector<Handle<Component>> queue;
+    queue.swap(mStartQueue);
+    for (auto& h : queue) {
+        Component* c = h.Get();
+        if (!c) continue;
+        c->mStartQueued = false;
+        if (c->mStarted) continue;
+        if (!c->IsActiveAndEnabled()) continue; // queued again at its next enable
+        c->mStarted = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+}
+
+void Scene::RunUpdates() {
+    // Index loop: components created during the walk are appended and wait for their Start.
+    for (size_t i = 0; i < mUpdatables.size(); ++i) {
+        Component* c = mUpdatables[i];
+        if (!c || !c->mStarted || !c->mEnabled || !c->mOwner->ActiveInHierarchy()) continue;
+        Guard(*c, "Update", [&] { c->Update(); });
+    }
+}
+
+// ---- routines ----
+
+RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
+    const uint32_t id = mNextRoutineId++;
+    mRoutines.push_back({id, Handle<Component>(owner), std::move(routine)});
+    // The body runs at once up to its first wait.
+    const size_t index = mRoutines.size() - 1;
+    Guard(owner, "routine", [&] { mRoutines[index].Body.Resume(); });
+    ScheduleRoutine(mRoutines[index]);
+    return {id};
+}
+
+void Scene::ScheduleRoutine(RunningRoutine& r) {
+    if (r.Body.Done()) {
+        r.Finished = true;
+        return;
+    }
+    const Routine::promise_type& p = r.Body.Promise();
+    r.EndOfFrame = p.WaitKind == Routine::Wait::EndOfFrame;
+    r.ResumeAt = mClock.GameTime() + (p.WaitKind == Routine::Wait::Seconds ? p.WaitSeconds : 0.0f);
+}
+
+void Scene::StopRoutine(RoutineHandle handle) {
+    for (auto& r : mRoutines)
+        if (r.Id == handle.Id) r.Finished = true;
+}
+
+void Scene::StopRoutines(const Component& owner) {
+    for (auto& r : mRoutines)
+        if (r.Owner.Get() == &owner) r.Finished = true;
+}
+
+void Scene::ResumeRoutines(bool endOfFrame) {
+    for (size_t i = 0; i < mRoutines.size(); ++i) {
+        RunningRoutine& r = mRoutines[i];
+        if (r.Finished || r.EndOfFrame != endOfFrame) continue;
+        Component* owner = r.Owner.Get();
+        if (!owner) {
+            r.Finished = true;
+            continue;
+        }
+        if (!owner->IsActiveAndEnabled()) continue; // paused while inactive
+        if (!endOfFrame && mClock.GameTime() < r.ResumeAt) continue;
+        Guard(*owner, "routine", [&] { mRoutines[i].Body.Resume(); });
+        ScheduleRoutine(mRoutines[i]);
+    }
+    std::erase_if(mRoutines, [](const RunningRoutine& r) { return r.Finished; });
+}
+
+// ---- services and errors ----
+
+void Scene::AddService(std::type_index type, std::unique_ptr<SceneService> service) {
+    if (auto* system = dynamic_cast<SceneSystem*>(service.get())) mSystems.push_back(system);
+    mServices.push_back({type, std::move(service)});
+}
+
+SceneService* Scene::LookupService(std::type_index type) const {
+    for (const auto& entry : mServices)
+        if (entry.Type == type) return entry.Service.get();
+    return nullptr;
+}
+
+void Scene::ReportException(Component& component, const char* callback, const char* what) {
+    Log::Error(component.TypeName() + " on '" + component.GetSceneObject().Name() + "': " + callback +
+               " threw: " + what);
+}

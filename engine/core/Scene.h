@@ -1,0 +1,203 @@
+#pragma once
+// The scene: owns every scene object, runs the frame, and holds the engine services of one world.
+//
+// A frame (Frame(seconds)):
+//   1. systems' BeginFrame (input)
+//   2. the fixed physics steps due this frame (systems' FixedStep, physics time advances)
+//   3. Start of components that have not started, then Update of every active, enabled component that
+//      overrides it, in creation order; then routines whose wait has elapsed
+//   4. systems' LateUpdate (animators, particles), then UIUpdate (layout, pointer events)
+//   5. systems' Render
+//   6. routines waiting for the end of the frame; systems' EndFrame; deferred destroys
+// Objects created during a walk are visited from the next frame on; destroys are deferred to step 6.
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+/// An engine service owned by a scene (physics world, input, a framework singleton...).
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+};
+
+/// A service that takes part in the frame.
+class SceneSystem : public SceneService {
+public:
+    virtual void BeginFrame() {}
+    virtual void FixedStep() {}
+    virtual void LateUpdate() {}
+    virtual void UIUpdate() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+};
+
+class Scene {
+public:
+    explicit Scene(uint32_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene that the engine's static shortcuts (Time, Input, singletons) reach. The newest scene is current
+    /// until it is destroyed or another is made current.
+    [[nodiscard]] static Scene& Current();
+    [[nodiscard]] static Scene* CurrentOrNull() noexcept;
+    void MakeCurrent() noexcept;
+
+    // Objects
+    SceneObject& CreateObject(std::string name, Node* parent = nullptr);
+    SceneObject& CreateUIObject(std::string name, Node* parent = nullptr);
+    /// Deep copy of `original` under `parent` (null: scene root), keeping its local placement. References inside
+    /// the copied tree point into the copy; creation callbacks run after every field is copied.
+    SceneObject& Instantiate(SceneObject& original, Node* parent = nullptr);
+    /// Deferred to the end of the frame; takes the children along.
+    void Destroy(SceneObject& object);
+    /// At once; for loaders undoing a half-built tree and for tests.
+    void DestroyImmediate(SceneObject& object);
+    /// Destroys every root object not kept across loads (deferred).
+    void UnloadAll();
+    [[nodiscard]] const std::vector<Node*>& Roots() const noexcept { return mRoots; }
+    /// A root object by name, or a path "Root/Child/Leaf".
+    [[nodiscard]] SceneObject* Find(std::string_view path) const;
+    [[nodiscard]] size_t ObjectCount() const noexcept { return mObjects.size(); }
+
+    /// While a batch lives, new objects and components wait for their creation callbacks; they run in creation
+    /// order when the outermost batch ends. Instantiation and template loading build inside one.
+    class Batch {
+    public:
+        explicit Batch(Scene& scene);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Scene& mScene;
+    };
+
+    // Frame
+    void Frame(float seconds);
+    [[nodiscard]] bool InFrame() const noexcept { return mInFrame; }
+    [[nodiscard]] Clock& GetClock() noexcept { return mClock; }
+    [[nodiscard]] Random& GetRandom() noexcept { return mRandom; }
+    /// Screen size in pixels (headless: 540 x 960).
+    [[nodiscard]] Vec2 ScreenSize() const noexcept { return mScreenSize; }
+    void SetScreenSize(Vec2 size) noexcept { mScreenSize = size; }
+
+    // Services: one of each type, made on first use (with a Scene& constructor when it has one)
+    template <class T> T& Service();
+    template <class T> [[nodiscard]] T* FindService() const;
+    /// Drops a service; the next Service<T>() makes a fresh one.
+    template <class T> void ResetService();
+
+    // Routines
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Component& owner);
+
+    /// Runs a component callback; an exception is logged with the component and object, then swallowed.
+    template <class F> void Guard(Component& component, const char* callback, F&& f);
+
+private:
+    friend class SceneObject;
+    friend class Node;
+    friend class Component;
+
+    struct RunningRoutine {
+        uint32_t Id;
+        Handle<Component> Owner;
+        Routine Body;
+        float ResumeAt = 0;
+        bool EndOfFrame = false;
+        bool Finished = false;
+    };
+    struct ServiceEntry {
+        std::type_index Type;
+        std::unique_ptr<SceneService> Service;
+    };
+
+    SceneObject& NewObject(std::string name, Node* parent, bool ui);
+    void OnComponentAttached(SceneObject& object, Component& component);
+    void RefreshActive(SceneObject& object);
+    void Activate(SceneObject& object);
+    void Deactivate(SceneObject& object);
+    void CreateComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void TrackUpdate(Component& c);
+    void EndBatch();
+    void RunStarts();
+    void RunUpdates();
+    void ResumeRoutines(bool endOfFrame);
+    void ScheduleRoutine(RunningRoutine& r);
+    void FlushDestroys();
+    void DestroyNow(SceneObject& object, bool callbacks);
+    void ReportException(Component& component, const char* callback, const char* what);
+    void AddService(std::type_index type, std::unique_ptr<SceneService> service);
+    [[nodiscard]] SceneService* LookupService(std::type_index type) const;
+
+    std::vector<std::unique_ptr<SceneObject>> mObjects;
+    std::vector<Node*> mRoots;
+    std::vector<Component*> mUpdatables; // creation order; null where destroyed
+    bool mUpdatablesHoles = false;
+    std::vector<Handle<Component>> mStartQueue;
+    std::vector<Handle<SceneObject>> mDestroyQueue;
+    std::vector<Handle<SceneObject>> mBatchObjects;
+    std::vector<Handle<Component>> mBatchComponents;
+    int mBatchDepth = 0;
+    std::vector<RunningRoutine> mRoutines;
+    uint32_t mNextRoutineId = 1;
+    std::vector<ServiceEntry> mServices;
+    std::vector<SceneSystem*> mSystems;
+    Clock mClock;
+    Random mRandom;
+    Vec2 mScreenSize{540.0f, 960.0f};
+    bool mInFrame = false;
+    Scene* mPreviousCurrent = nullptr;
+};
+
+// ---- templates ----
+
+template <class T> T& Scene::Service() {
+    static_assert(std::is_base_of_v<SceneService, T>, "services derive from SceneService");
+    if (SceneService* s = LookupService(typeid(T))) return static_cast<T&>(*s);
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, Scene&>)
+        made = std::make_unique<T>(*this);
+    else
+        made = std::make_unique<T>();
+    T& ref = *made;
+    AddService(typeid(T), std::move(made));
+    return ref;
+}
+
+template <class T> T* Scene::FindService() const { return static_cast<T*>(LookupService(typeid(T))); }
+
+template <class T> void Scene::ResetService() {
+    for (auto it = mServices.begin(); it != mServices.end(); ++it) {
+        if (it->Type != std::type_index(typeid(T))) continue;
+        std::unique_ptr<SceneService> dropped = std::move(it->Service);
+        mServices.erase(it);
+        std::erase(mSystems, dynamic_cast<SceneSystem*>(dropped.get()));
+        return;
+    }
+}
+
+template <class F> void Scene::Guard(Component& component, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportException(component, callback, e.what());
+    } catch (...) {
+        ReportException(component, callback, "unknown exception");
+    }
+}

@@ -1,0 +1,3 @@
+#include "tests/common/Recorder.h"
+
+GAME_REGISTER_COMPONENT(Recorder);
