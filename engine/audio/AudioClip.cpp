@@ -1,0 +1,67 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipSamples.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+AudioClip::Decoded failure(const std::string& name, const std::string& reason) {
+    return {nullptr, name + ": " + reason};
+}
+
+double bytesPerSecond(int frequency, Uint16 format, int channels) {
+    return static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, float length, std::unique_ptr<Samples> samples)
+    : mName(std::move(name)), mLength(length), mSamples(std::move(samples)) {
+}
+
+AudioClip::~AudioClip() = default;
+
+AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name,
+                                     std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return failure(name, "the audio file is empty");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return failure(name, "the audio file is too large");
+
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) return failure(name, std::string("cannot read the audio data: ") + SDL_GetError());
+
+    if (device.IsOpen()) {
+        // Converted to the output format here, once, instead of on every play.
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+        if (chunk == nullptr)
+            return failure(name, std::string("cannot decode the audio (") + Mix_GetError() +
+                                     "); expected WAV or OGG data");
+        int frequency = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        const auto length = static_cast<float>(chunk->alen / bytesPerSecond(frequency, format, channels));
+        auto samples = std::make_unique<Samples>(chunk);
+        return {std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), length, std::move(samples))),
+                {}};
+    }
+
+    // Without an output nothing can be played, but the length still drives timing.
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 size = 0;
+    if (SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &size) == nullptr)
+        return failure(name, std::string("cannot decode the audio without an audio device (") +
+                                 SDL_GetError() + "); only WAV data can be measured then");
+    SDL_FreeWAV(buffer);
+    const auto length = static_cast<float>(size / bytesPerSecond(spec.freq, spec.format, spec.channels));
+    return {std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), length, nullptr)), {}};
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float seconds) {
+    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::max(seconds, 0.0f), nullptr));
+}
