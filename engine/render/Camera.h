@@ -1,0 +1,37 @@
+#pragma once
+// A camera: perspective projection of world positions to screen pixels (origin lower left, y up).
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+class Camera : public Component {
+public:
+    enum DepthTextureModeFlags : int { DepthNone = 0, DepthTexture = 1, DepthNormals = 2, MotionVectors = 4 };
+
+    float FieldOfView = 60.0f; // vertical, degrees
+    float NearClip = 0.3f;
+    float FarClip = 1000.0f;
+    Rgba ClearColor{0.55f, 0.75f, 0.95f, 1.0f};
+    /// Marked as a main camera; the scene's main camera is the most recently enabled one so marked.
+    bool IsMain = true;
+    int Depth = 0; // draw order among cameras
+    int DepthTextureMode = DepthNone;
+
+    /// The scene's main camera, or null.
+    [[nodiscard]] static Camera* Main();
+
+    /// Pixels of the screen (or of the target) this camera draws to.
+    [[nodiscard]] Vec2 PixelSize() const;
+    [[nodiscard]] glm::mat4 ViewMatrix() const;
+    [[nodiscard]] glm::mat4 ProjectionMatrix() const;
+    /// x, y in pixels from the lower left; z the distance in front of the camera (negative: behind).
+    [[nodiscard]] Vec3 WorldToScreenPoint(const Vec3& world) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Reflect(Fields& f);
+};
+
+GAME_ENUM_NAMES(Camera::DepthTextureModeFlags, {"None", 0}, {"Depth", 1}, {"DepthNormals", 2}, {"MotionVectors", 4})
