@@ -183,7 +183,10 @@ template <class T> struct FieldTraits<Handle<T>> {
             FieldType f{.Kind = FieldKind::NodeRef, .CppType = &typeid(Handle<T>), .Target = &typeid(T),
                         .Copy = &fields_detail::CopyHandle<T>};
             if constexpr (std::is_base_of_v<Node, T>) {
-                f.AcceptsNode = [](const Node& n) { return dynamic_cast<const T*>(&n) != nullptr; };
+                if constexpr (std::is_same_v<Node, T>)
+                    f.AcceptsNode = [](const Node&) { return true; };
+                else
+                    f.AcceptsNode = [](const Node& n) { return dynamic_cast<const T*>(&n) != nullptr; };
             } else if constexpr (std::is_same_v<SceneObject, T>) {
                 f.Kind = FieldKind::ObjectRef;
             } else {
