@@ -4,11 +4,52 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
 namespace {
+
+// Our side's heap blocks (operator new); Bullet's are counted by the world itself.
+uint64_t& newCount() {
+    static uint64_t count = 0;
+    return count;
+}
+
+void* allocate(std::size_t size) {
+    ++newCount();
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+uint64_t allocations() {
+    return newCount() + PhysicsWorld::BulletAllocationCount();
+}
 
 constexpr uint32_t kFigures = 1u << 1;
 constexpr uint32_t kShots = 1u << 2;
@@ -51,20 +92,30 @@ void fill(Crowd& crowd, int moving) {
 void BM_StepMovingColliders(benchmark::State& state) {
     Crowd crowd;
     fill(crowd, static_cast<int>(state.range(0)));
-    int frame = 0;
-    size_t begins = 0;
-    for (auto _ : state) {
-        const float t = static_cast<float>(frame++ % 200) * 0.02f;
+    auto step = [&crowd](int frame) {
+        const float t = static_cast<float>(frame % 200) * 0.02f;
         for (size_t i = 0; i < crowd.Moving.size(); ++i) {
             Pose p;
             p.Position = crowd.Start[i] + crowd.Velocity[i] * t;
             crowd.World.SetPose(crowd.Moving[i], p);
         }
-        begins += crowd.World.Step().size();
+        return crowd.World.Step().size();
+    };
+    // One full cycle first, so pools and vectors have reached their working size.
+    int frame = 0;
+    for (; frame < 200; ++frame)
+        step(frame);
+    const uint64_t before = allocations();
+    size_t begins = 0;
+    size_t touching = 0;
+    for (auto _ : state) {
+        begins += step(frame++);
+        touching += crowd.World.TouchingPairCount();
     }
-    state.counters["touching"] = static_cast<double>(crowd.World.TouchingPairCount());
-    state.counters["begins/step"] =
-        benchmark::Counter(static_cast<double>(begins) / static_cast<double>(state.iterations()));
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["touching"] = static_cast<double>(touching) / steps;
+    state.counters["begins/step"] = static_cast<double>(begins) / steps;
+    state.counters["allocs/step"] = static_cast<double>(allocations() - before) / steps;
 }
 BENCHMARK(BM_StepMovingColliders)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -78,16 +129,19 @@ void BM_Raycasts(benchmark::State& state) {
     for (RayQuery& r : rays) {
         r.Origin = {spread(random), 1, -35};
         r.Direction = Vec3(spread(random) * 0.01f, 0, 1).Normalized();
-        r.MaxDistance = 70;
+        r.MaxDistance = static_cast<float>(state.range(1));
     }
+    const uint64_t before = allocations();
     size_t hits = 0;
     for (auto _ : state) {
-        for (const RayQuery& r : rays) hits += crowd.World.Raycast(r).has_value() ? 1 : 0;
+        for (const RayQuery& r : rays)
+            hits += crowd.World.Raycast(r).has_value() ? 1 : 0;
     }
-    state.counters["hit ratio"] = benchmark::Counter(
-        static_cast<double>(hits) / static_cast<double>(state.iterations() * rays.size()));
+    const auto casts = static_cast<double>(state.iterations() * rays.size());
+    state.counters["hit ratio"] = static_cast<double>(hits) / casts;
+    state.counters["allocs/cast"] = static_cast<double>(allocations() - before) / casts;
 }
-BENCHMARK(BM_Raycasts)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycasts)->Args({1000, 70})->Args({1000, 10})->Args({1000, 3})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,8 @@ std::string CollisionMesh::Validate() const {
         return fmt::format("TexCoords: {} coordinates for {} positions", TexCoords.size(), Positions.size());
     for (size_t i = 0; i < Indices.size(); ++i) {
         if (Indices[i] >= Positions.size())
-            return fmt::format("Indices[{}]: {} is out of range ({} positions)", i, Indices[i], Positions.size());
+            return fmt::format("Indices[{}]: {} is out of range ({} positions)", i, Indices[i],
+                               Positions.size());
     }
     return {};
 }

@@ -24,11 +24,11 @@ enum class ShapeType { Sphere, Box, Capsule, Mesh };
 /// A collision shape in the owner's space, before the owner's scale.
 struct ShapeDesc {
     ShapeType Type = ShapeType::Sphere;
-    float Radius = 0.5f;                     // sphere, capsule
-    Vec3 HalfExtents = {0.5f, 0.5f, 0.5f};   // box
-    float Height = 2.0f;                     // capsule along y, caps included
+    float Radius = 0.5f;                       // sphere, capsule
+    Vec3 HalfExtents = {0.5f, 0.5f, 0.5f};     // box
+    float Height = 2.0f;                       // capsule along y, caps included
     std::shared_ptr<const CollisionMesh> Mesh; // mesh; must pass CollisionMesh::Validate
-    Vec3 Center = Vec3::Zero();              // offset from the owner's origin, scaled and rotated with it
+    Vec3 Center = Vec3::Zero();                // offset from the owner's origin, scaled and rotated with it
 
     static ShapeDesc Sphere(float radius, const Vec3& center = Vec3::Zero());
     static ShapeDesc Box(const Vec3& halfExtents, const Vec3& center = Vec3::Zero());
@@ -55,8 +55,8 @@ struct BodyDesc {
     bool IsTrigger = false;
     bool IsStatic = false; // a hint: expected never to move; static bodies never pair with each other
     bool Enabled = true;
-    uint32_t Group = 1;                      // bits this body belongs to
-    uint32_t Mask = collision_groups::All;   // bits it pairs with; both sides must accept
+    uint32_t Group = 1;                    // bits this body belongs to
+    uint32_t Mask = collision_groups::All; // bits it pairs with; both sides must accept
     uint64_t UserData = 0;
 };
 

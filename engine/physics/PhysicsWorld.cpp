@@ -8,22 +8,43 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/ShapeFactory.h"
 
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 toBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion toBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 // Rays are cut to a finite length because Bullet needs both end points.
 constexpr float kMaxRayLength = 1.0e6f;
+constexpr float kFirstRaySegment = 4.0f; // units; each later segment is twice as long
+
+uint64_t& bulletAllocations() {
+    static uint64_t count = 0;
+    return count;
+}
+void* countedAlloc(size_t size) {
+    ++bulletAllocations();
+    return std::malloc(size);
+}
+void countedFree(void* block) {
+    std::free(block);
+}
 
 // Bodies are placed, never simulated: their boxes are refreshed when their pose changes, so the
 // per-pass walk over every object is not needed.
@@ -78,26 +99,101 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-struct NearestRayHit final : btCollisionWorld::RayResultCallback {
-    const std::vector<Body>* Bodies = nullptr;
-    uint32_t Mask = collision_groups::All;
-    bool HitTriggers = true;
-    btVector3 Normal{0, 0, 0};
+// One mesh body's ray test through Bullet, to learn the triangle hit.
+struct MeshRayHit final : btCollisionWorld::RayResultCallback {
     int Triangle = -1;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & Mask) == 0) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return HitTriggers || !(*Bodies)[object->getUserIndex()].Trigger;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
-        Normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         Triangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         return result.m_hitFraction;
+    }
+};
+
+// Collects the nearest hit among the bodies whose boxes a ray segment crosses. Distances are
+// measured from the ray's own origin, so successive segments share one result.
+struct NearestRayHit final : btBroadphaseRayCallback {
+    const std::vector<Body>* Bodies = nullptr;
+    Vec3 Origin, Dir;
+    float MaxDistance = 0.0f;
+    uint32_t Mask = collision_groups::All;
+    bool HitTriggers = true;
+
+    uint32_t Slot = 0;
+    bool Found = false;
+    float Distance = 0.0f;
+    Vec3 Normal;
+    int Triangle = -1;
+
+    void setSegment(const Vec3& from, const Vec3& to) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = Dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / Dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = Vec3::Dot(Dir, to - from);
+    }
+
+    [[nodiscard]] float limit() const { return Found ? Distance : MaxDistance; }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & Mask) == 0) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto slot = static_cast<uint32_t>(object->getUserIndex());
+        const Body& body = (*Bodies)[slot];
+        if (body.Trigger && !HitTriggers) return true;
+
+        const btTransform& xf = object->getWorldTransform();
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (body.Desc.Type == ShapeType::Mesh) {
+            if (shape->getShapeType() != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) return true;
+            const float length = limit();
+            MeshRayHit mesh;
+            btCollisionWorld::rayTestSingle(
+                btTransform(btQuaternion::getIdentity(), toBt(Origin)),
+                btTransform(btQuaternion::getIdentity(), toBt(Vec3(Origin + Dir * length))),
+                const_cast<btCollisionObject*>(object), shape, xf, mesh);
+            if (mesh.hasHit()) keep(slot, mesh.m_closestHitFraction * length, Vec3::Zero(), mesh.Triangle);
+            return true;
+        }
+        // Convex shapes are tested exactly in their own frame.
+        const btQuaternion rotation = xf.getRotation();
+        const btVector3 localOrigin = quatRotate(rotation.inverse(), toBt(Origin) - xf.getOrigin());
+        const btVector3 localDir = quatRotate(rotation.inverse(), toBt(Dir));
+        std::optional<ray_shapes::Hit> hit;
+        switch (body.Desc.Type) {
+        case ShapeType::Sphere:
+            hit = ray_shapes::Sphere(fromBt(localOrigin), fromBt(localDir), limit(),
+                                     static_cast<const btSphereShape*>(shape)->getRadius());
+            break;
+        case ShapeType::Box:
+            hit = ray_shapes::Box(fromBt(localOrigin), fromBt(localDir), limit(),
+                                  fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
+            break;
+        case ShapeType::Capsule: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            hit = ray_shapes::Capsule(fromBt(localOrigin), fromBt(localDir), limit(), capsule->getRadius(),
+                                      capsule->getHalfHeight());
+            break;
+        }
+        case ShapeType::Mesh:
+            break;
+        }
+        if (hit) keep(slot, hit->Distance, fromBt(quatRotate(rotation, toBt(hit->Normal))), -1);
+        return true;
+    }
+
+    void keep(uint32_t slot, float distance, const Vec3& normal, int triangle) {
+        // Equal distances keep the earlier-created body, whatever order the tree gives.
+        if (Found && (distance > Distance ||
+                      (distance == Distance && (*Bodies)[slot].Serial > (*Bodies)[Slot].Serial))) {
+            return;
+        }
+        Found = true;
+        Slot = slot;
+        Distance = distance;
+        Normal = normal;
+        Triangle = triangle;
     }
 };
 
@@ -114,7 +210,7 @@ struct PhysicsWorld::Impl {
     std::vector<Body> Bodies;
     std::vector<uint32_t> FreeSlots;
     std::vector<uint32_t> DirtySlots;
-    std::vector<uint32_t> LeftSerials; // bodies that left the world since the last step
+    std::vector<uint32_t> LeftSerials;  // bodies that left the world since the last step
     std::vector<TouchingPair> Touching; // after the latest step, sorted
     std::vector<TouchingPair> Scratch;
     std::vector<ContactBegin> Begins;
@@ -122,6 +218,9 @@ struct PhysicsWorld::Impl {
     size_t LiveBodies = 0;
 
     Impl() {
+        // Same malloc and free as Bullet's default, so blocks taken before the hook free safely.
+        static const bool counting = (btAlignedAllocSetCustom(countedAlloc, countedFree), true);
+        (void)counting;
         Filter.Bodies = &Bodies;
         Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Filter);
         World.setForceUpdateAllAabbs(false);
@@ -154,7 +253,8 @@ struct PhysicsWorld::Impl {
     }
 
     void addToWorld(Body& body) {
-        World.addCollisionObject(body.Object.get(), static_cast<int>(body.Group), static_cast<int>(body.Mask));
+        World.addCollisionObject(body.Object.get(), static_cast<int>(body.Group),
+                                 static_cast<int>(body.Mask));
     }
 
     void removeFromWorld(Body& body) {
@@ -194,7 +294,8 @@ struct PhysicsWorld::Impl {
         body.Shape = std::move(shape);
         body.Desc = desc;
         if (body.Enabled) {
-            Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.Object->getBroadphaseHandle(), &Dispatcher);
+            Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.Object->getBroadphaseHandle(),
+                                                                      &Dispatcher);
         }
     }
 
@@ -204,9 +305,10 @@ struct PhysicsWorld::Impl {
         auto left = [this](uint32_t serial) {
             return std::binary_search(LeftSerials.begin(), LeftSerials.end(), serial);
         };
-        Touching.erase(std::remove_if(Touching.begin(), Touching.end(),
-                                      [&](const TouchingPair& p) { return left(p.SerialA) || left(p.SerialB); }),
-                       Touching.end());
+        Touching.erase(
+            std::remove_if(Touching.begin(), Touching.end(),
+                           [&](const TouchingPair& p) { return left(p.SerialA) || left(p.SerialB); }),
+            Touching.end());
         LeftSerials.clear();
     }
 
@@ -234,7 +336,8 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) {
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
@@ -276,9 +379,13 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     --mImpl->LiveBodies;
 }
 
-bool PhysicsWorld::IsValid(BodyId id) const { return mImpl->find(id) != nullptr; }
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return mImpl->find(id) != nullptr;
+}
 
-size_t PhysicsWorld::BodyCount() const { return mImpl->LiveBodies; }
+size_t PhysicsWorld::BodyCount() const {
+    return mImpl->LiveBodies;
+}
 
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     Body* body = mImpl->find(id);
@@ -365,7 +472,8 @@ std::span<const ContactBegin> PhysicsWorld::Step() {
     w.Begins.clear();
     auto previous = w.Touching.begin();
     for (const TouchingPair& pair : w.Scratch) {
-        while (previous != w.Touching.end() && *previous < pair) ++previous;
+        while (previous != w.Touching.end() && *previous < pair)
+            ++previous;
         if (previous != w.Touching.end() && *previous == pair) continue;
         const Body& a = w.Bodies[pair.SlotA];
         const Body& b = w.Bodies[pair.SlotB];
@@ -376,33 +484,51 @@ std::span<const ContactBegin> PhysicsWorld::Step() {
     return w.Begins;
 }
 
-size_t PhysicsWorld::TouchingPairCount() const { return mImpl->Touching.size(); }
+uint64_t PhysicsWorld::BulletAllocationCount() {
+    return bulletAllocations();
+}
+
+size_t PhysicsWorld::TouchingPairCount() const {
+    return mImpl->Touching.size();
+}
 
 std::optional<RayHit> PhysicsWorld::Raycast(const RayQuery& ray) {
     Impl& w = *mImpl;
     const Vec3 dir = ray.Direction.Normalized();
     if (dir.SqrLength() == 0.0f || !(ray.MaxDistance > 0.0f)) return std::nullopt;
-    const float length = std::min(ray.MaxDistance, kMaxRayLength);
     w.flushPoses();
 
-    const Vec3 to = ray.Origin + dir * length;
     NearestRayHit result;
     result.Bodies = &w.Bodies;
+    result.Origin = ray.Origin;
+    result.Dir = dir;
+    result.MaxDistance = std::min(ray.MaxDistance, kMaxRayLength);
     result.Mask = ray.Mask;
     result.HitTriggers = ray.HitTriggers;
-    w.World.rayTest(toBt(ray.Origin), toBt(to), result);
-    if (!result.hasHit()) return std::nullopt;
+    // Bullet's tree walk cannot shorten a ray as hits come in, so the ray is walked in growing
+    // segments: once a hit lies within the segments walked, no farther body can be nearer.
+    float walked = 0.0f;
+    float segment = kFirstRaySegment;
+    while (walked < result.MaxDistance && !(result.Found && result.Distance <= walked)) {
+        const float next = std::min(walked + segment, result.MaxDistance);
+        const Vec3 from = ray.Origin + dir * walked;
+        const Vec3 to = ray.Origin + dir * next;
+        result.setSegment(from, to);
+        w.Broadphase.rayTest(toBt(from), toBt(to), result);
+        walked = next;
+        segment *= 2.0f;
+    }
+    if (!result.Found) return std::nullopt;
 
-    const auto slot = static_cast<uint32_t>(result.m_collisionObject->getUserIndex());
-    const Body& body = w.Bodies[slot];
+    const Body& body = w.Bodies[result.Slot];
     RayHit hit;
-    hit.Body = {slot, body.Serial};
+    hit.Body = {result.Slot, body.Serial};
     hit.UserData = body.UserData;
-    hit.Distance = result.m_closestHitFraction * length;
+    hit.Distance = result.Distance;
     hit.Point = ray.Origin + dir * hit.Distance;
-    hit.Normal = fromBt(result.Normal).Normalized();
+    hit.Normal = result.Normal;
 
-    if (body.Desc.Type == ShapeType::Mesh && body.Desc.Mesh && result.Triangle >= 0) {
+    if (body.Desc.Type == ShapeType::Mesh && result.Triangle >= 0) {
         const CollisionMesh& mesh = *body.Desc.Mesh;
         const auto triangle = static_cast<size_t>(result.Triangle);
         if (triangle < mesh.TriangleCount()) {
@@ -411,11 +537,11 @@ std::optional<RayHit> PhysicsWorld::Raycast(const RayQuery& ray) {
             const btTransform xf = Impl::transformOf(body);
             const Vec3 local = (glm::inverse(p.Rotation) * (hit.Point - fromBt(xf.getOrigin()))) / scale;
             hit.TexCoord = mesh.TexCoordAt(triangle, local);
-            // Bullet turns the unscaled triangle normal; a non-uniform scale needs the inverse-transpose.
+            // The triangle's normal under a non-uniform scale needs the inverse-transpose.
             const Vec3 a = mesh.Positions[mesh.Indices[triangle * 3]];
             const Vec3 b = mesh.Positions[mesh.Indices[triangle * 3 + 1]];
             const Vec3 c = mesh.Positions[mesh.Indices[triangle * 3 + 2]];
-            Vec3 n = (p.Rotation * (Vec3::Cross(b - a, c - a) / scale)).Normalized();
+            Vec3 n = Vec3(p.Rotation * (Vec3::Cross(b - a, c - a) / scale)).Normalized();
             if (Vec3::Dot(n, dir) > 0.0f) n = -n;
             hit.Normal = n;
         }

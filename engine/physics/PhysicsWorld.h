@@ -16,7 +16,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Bodies
-    [[nodiscard]] BodyId CreateBody(const BodyDesc& desc);
+    BodyId CreateBody(const BodyDesc& desc);
     /// Ignores ids that are null or already destroyed.
     void DestroyBody(BodyId id);
     [[nodiscard]] bool IsValid(BodyId id) const;
@@ -45,6 +45,10 @@ public:
     [[nodiscard]] size_t TouchingPairCount() const;
     /// Nearest enabled body along the ray within MaxDistance, if any.
     [[nodiscard]] std::optional<RayHit> Raycast(const RayQuery& ray);
+
+    // Diagnostics
+    /// Heap blocks Bullet has taken since the first world was made, for allocation checks in benchmarks.
+    [[nodiscard]] static uint64_t BulletAllocationCount();
 
 private:
     struct Impl;

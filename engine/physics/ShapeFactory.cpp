@@ -1,8 +1,8 @@
 #include "engine/physics/ShapeFactory.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,8 +69,7 @@ btBvhTriangleMeshShape* ShapeFactory::acquireMesh(const std::shared_ptr<const Co
         // Bullet only reads through these pointers; it does not copy the arrays.
         btIndexedMesh part;
         part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
-        part.m_triangleIndexBase =
-            reinterpret_cast<const unsigned char*>(mesh->Indices.data());
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->Indices.data());
         part.m_triangleIndexStride = 3 * sizeof(uint32_t);
         part.m_numVertices = static_cast<int>(mesh->Positions.size());
         part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->Positions.data());

@@ -27,7 +27,8 @@ using PairList = std::vector<std::pair<uint64_t, uint64_t>>;
 
 PairList StepPairs(PhysicsWorld& world) {
     PairList out;
-    for (const ContactBegin& c : world.Step()) out.emplace_back(c.UserDataA, c.UserDataB);
+    for (const ContactBegin& c : world.Step())
+        out.emplace_back(c.UserDataA, c.UserDataB);
     return out;
 }
 
@@ -41,11 +42,14 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what) {
 
 TEST(PhysicsWorld, ReportsABeginOncePerTouchAndAgainAfterSeparating) {
     PhysicsWorld world;
-    const BodyId a = world.CreateBody(SphereAt({0, 0, 0}, 0.5f, 1));
+    BodyDesc box;
+    box.Shape = ShapeDesc::Box({0.5f, 0.5f, 0.5f});
+    box.UserData = 1;
+    const BodyId a = world.CreateBody(box);
     const BodyId b = world.CreateBody(SphereAt({2, 0, 0}, 0.5f, 2));
 
     struct StepCase {
-        float X; // of b; the spheres touch below 1
+        float X; // of the sphere; it touches the box below 1
         size_t Begins;
         size_t Touching;
     };
@@ -96,7 +100,8 @@ TEST(PhysicsWorld, FlagsAPairWithATriggerOnEitherSide) {
     world.CreateBody(SphereAt({0.8f, 5.5f, 0}, 0.5f, 4));
 
     std::vector<std::pair<PairList::value_type, bool>> seen;
-    for (const ContactBegin& c : world.Step()) seen.push_back({{c.UserDataA, c.UserDataB}, c.IsTrigger});
+    for (const ContactBegin& c : world.Step())
+        seen.push_back({{c.UserDataA, c.UserDataB}, c.IsTrigger});
     const std::vector<std::pair<PairList::value_type, bool>> expected = {
         {{1, 0}, true}, {{0, 2}, true}, {{3, 4}, false}};
     EXPECT_EQ(seen, expected);
@@ -112,7 +117,7 @@ TEST(PhysicsWorld, DisabledBodiesReportNothingAndReenterAsNew) {
 
     EXPECT_TRUE(StepPairs(world).empty());
     RayQuery ray;
-    ray.Origin = {0.5f, 5, 0};
+    ray.Origin = {0.3f, 5, 0}; // the disabled body would be hit first
     ray.Direction = Vec3::Down();
     const std::optional<RayHit> miss = world.Raycast(ray);
     ASSERT_TRUE(miss.has_value());
@@ -200,25 +205,53 @@ TEST(PhysicsWorld, ShapesFollowTheirOwnersScaleRotationAndCentre) {
     const Quat none(1, 0, 0, 0);
     const Quat quarterZ = math::QuatAngleAxis(90.0f, {0, 0, 1});
     const ShapeCase cases[] = {
-        {"sphere takes the largest scale", ShapeDesc::Sphere(1), pose({}, none, {1, 3, 1}), {2.95f, 0, 0}, true},
+        {"sphere takes the largest scale",
+         ShapeDesc::Sphere(1),
+         pose({}, none, {1, 3, 1}),
+         {2.95f, 0, 0},
+         true},
         {"sphere beyond scaled radius", ShapeDesc::Sphere(1), pose({}, none, {1, 3, 1}), {3.2f, 0, 0}, false},
         {"box stretched on x", ShapeDesc::Box({1, 1, 1}), pose({}, none, {2, 1, 1}), {2.05f, 0, 0}, true},
         {"box not stretched on y", ShapeDesc::Box({1, 1, 1}), pose({}, none, {2, 1, 1}), {0, 1.2f, 0}, false},
-        {"box centre turns with the owner", ShapeDesc::Box({0.5f, 0.5f, 0.5f}, {0, 1, 0}),
-         pose({}, quarterZ, Vec3::One()), {-1.55f, 0, 0}, true},
-        {"box centre not left unturned", ShapeDesc::Box({0.5f, 0.5f, 0.5f}, {0, 1, 0}),
-         pose({}, quarterZ, Vec3::One()), {0, 1, 0}, false},
-        {"capsule height includes caps", ShapeDesc::Capsule(0.5f, 4), pose({}, none, Vec3::One()), {0, 2.05f, 0},
+        {"box centre turns with the owner",
+         ShapeDesc::Box({0.5f, 0.5f, 0.5f}, {0, 1, 0}),
+         pose({}, quarterZ, Vec3::One()),
+         {-1.55f, 0, 0},
          true},
-        {"capsule ends at its height", ShapeDesc::Capsule(0.5f, 4), pose({}, none, Vec3::One()), {0, 2.2f, 0},
+        {"box centre not left unturned",
+         ShapeDesc::Box({0.5f, 0.5f, 0.5f}, {0, 1, 0}),
+         pose({}, quarterZ, Vec3::One()),
+         {0, 1, 0},
          false},
-        {"capsule radius scales with x and z", ShapeDesc::Capsule(0.5f, 4), pose({}, none, {2, 1, 2}),
-         {1.05f, 0, 0}, true},
-        {"capsule keeps its height when fattened", ShapeDesc::Capsule(0.5f, 4), pose({}, none, {2, 1, 2}),
-         {0, 2.05f, 0}, true},
-        {"mesh scaled and moved", ShapeDesc::FromMesh(mesh), pose({10, 0, 0}, none, {4, 1, 1}), {11.95f, 0, 0},
+        {"capsule height includes caps",
+         ShapeDesc::Capsule(0.5f, 4),
+         pose({}, none, Vec3::One()),
+         {0, 2.05f, 0},
          true},
-        {"mesh not scaled on y", ShapeDesc::FromMesh(mesh), pose({10, 0, 0}, none, {4, 1, 1}), {10, 0.7f, 0},
+        {"capsule ends at its height",
+         ShapeDesc::Capsule(0.5f, 4),
+         pose({}, none, Vec3::One()),
+         {0, 2.2f, 0},
+         false},
+        {"capsule radius scales with x and z",
+         ShapeDesc::Capsule(0.5f, 4),
+         pose({}, none, {2, 1, 2}),
+         {1.05f, 0, 0},
+         true},
+        {"capsule keeps its height when fattened",
+         ShapeDesc::Capsule(0.5f, 4),
+         pose({}, none, {2, 1, 2}),
+         {0, 2.05f, 0},
+         true},
+        {"mesh scaled and moved",
+         ShapeDesc::FromMesh(mesh),
+         pose({10, 0, 0}, none, {4, 1, 1}),
+         {11.95f, 0, 0},
+         true},
+        {"mesh not scaled on y",
+         ShapeDesc::FromMesh(mesh),
+         pose({10, 0, 0}, none, {4, 1, 1}),
+         {10, 0.7f, 0},
          false},
     };
     for (const ShapeCase& c : cases) {
@@ -261,16 +294,51 @@ TEST(PhysicsWorld, RaycastReadsTheTextureCoordinateOfAMesh) {
     Pose turned;
     turned.Rotation = math::QuatAngleAxis(90.0f, Vec3::Up()); // the +z face now looks along +x
     const UvCase cases[] = {
-        {"front face", Pose{}, {}, {0.25f, -0.1f, 5}, Vec3::Back(), {0.75f, 0.4f}, {0.25f, -0.1f, 0.5f},
-         Vec3::Forward(), 4.5f},
-        {"side face", Pose{}, {}, {-5, 0.3f, 0.1f}, Vec3::Right(), {0.6f, 0.8f}, {-0.5f, 0.3f, 0.1f}, Vec3::Left(),
+        {"front face",
+         Pose{},
+         {},
+         {0.25f, -0.1f, 5},
+         Vec3::Back(),
+         {0.75f, 0.4f},
+         {0.25f, -0.1f, 0.5f},
+         Vec3::Forward(),
          4.5f},
-        {"moved and stretched", moved, {}, {10.5f, -0.1f, 5}, Vec3::Back(), {0.75f, 0.4f}, {10.5f, -0.1f, 0.5f},
-         Vec3::Forward(), 4.5f},
-        {"turned", turned, {}, {5, -0.1f, 0.25f}, Vec3::Left(), {0.25f, 0.4f}, {0.5f, -0.1f, 0.25f}, Vec3::Right(),
+        {"side face",
+         Pose{},
+         {},
+         {-5, 0.3f, 0.1f},
+         Vec3::Right(),
+         {0.6f, 0.8f},
+         {-0.5f, 0.3f, 0.1f},
+         Vec3::Left(),
          4.5f},
-        {"centre offset", Pose{}, {0, 0, 1}, {0.25f, -0.1f, 5}, Vec3::Back(), {0.75f, 0.4f}, {0.25f, -0.1f, 1.5f},
-         Vec3::Forward(), 3.5f},
+        {"moved and stretched",
+         moved,
+         {},
+         {10.5f, -0.1f, 5},
+         Vec3::Back(),
+         {0.75f, 0.4f},
+         {10.5f, -0.1f, 0.5f},
+         Vec3::Forward(),
+         4.5f},
+        {"turned",
+         turned,
+         {},
+         {5, -0.1f, 0.25f},
+         Vec3::Left(),
+         {0.25f, 0.4f},
+         {0.5f, -0.1f, 0.25f},
+         Vec3::Right(),
+         4.5f},
+        {"centre offset",
+         Pose{},
+         {0, 0, 1},
+         {0.25f, -0.1f, 5},
+         Vec3::Back(),
+         {0.75f, 0.4f},
+         {0.25f, -0.1f, 1.5f},
+         Vec3::Forward(),
+         3.5f},
     };
     const auto mesh = MakeTexturedBox();
     for (const UvCase& c : cases) {
@@ -396,4 +464,102 @@ TEST(PhysicsWorld, AnInvalidMeshTouchesNothing) {
     world.CreateBody(SphereAt({0.5f, 0, 0}));
     EXPECT_TRUE(world.IsValid(body));
     EXPECT_EQ(world.Step().size(), 0u);
+}
+
+TEST(PhysicsWorld, RaycastHitsConvexShapesAtTheirSurface) {
+    struct SurfaceCase {
+        const char* Name;
+        ShapeDesc Shape;
+        Quat Rotation;
+        Vec3 Scale;
+        Vec3 Origin, Direction;
+        float Distance; // negative: no hit
+        Vec3 Normal;
+    };
+    const Quat none(1, 0, 0, 0);
+    const Quat quarterY = math::QuatAngleAxis(90.0f, Vec3::Up());
+    const Quat quarterZ = math::QuatAngleAxis(90.0f, Vec3::Forward());
+    const ShapeDesc capsule = ShapeDesc::Capsule(0.5f, 3);
+    const SurfaceCase cases[] = {
+        {"scaled sphere",
+         ShapeDesc::Sphere(0.5f),
+         none,
+         {2, 2, 2},
+         {0, 0, -5},
+         Vec3::Forward(),
+         4,
+         Vec3::Back()},
+        {"turned box",
+         ShapeDesc::Box({1, 0.5f, 0.5f}),
+         quarterY,
+         Vec3::One(),
+         {0, 0, -5},
+         Vec3::Forward(),
+         4,
+         Vec3::Back()},
+        {"past the box",
+         ShapeDesc::Box({1, 0.5f, 0.5f}),
+         quarterY,
+         Vec3::One(),
+         {0, 0.6f, -5},
+         Vec3::Forward(),
+         -1,
+         {}},
+        {"capsule side", capsule, none, Vec3::One(), {-5, 0.9f, 0}, Vec3::Right(), 4.5f, Vec3::Left()},
+        {"capsule cap", capsule, none, Vec3::One(), {0, 5, 0}, Vec3::Down(), 3.5f, Vec3::Up()},
+        {"capsule cap off axis",
+         capsule,
+         none,
+         Vec3::One(),
+         {0.3f, 5, 0},
+         Vec3::Down(),
+         3.6f,
+         {0.6f, 0.8f, 0}},
+        {"capsule lying down", capsule, quarterZ, Vec3::One(), {5, 0, 0}, Vec3::Left(), 3.5f, Vec3::Right()},
+        {"from inside a sphere",
+         ShapeDesc::Sphere(0.5f),
+         none,
+         Vec3::One(),
+         {0, 0, 0},
+         Vec3::Forward(),
+         -1,
+         {}},
+        {"from inside a box",
+         ShapeDesc::Box({1, 1, 1}),
+         none,
+         Vec3::One(),
+         {0, 0, 0.5f},
+         Vec3::Forward(),
+         -1,
+         {}},
+        {"from inside a capsule", capsule, none, Vec3::One(), {0, 1.2f, 0}, Vec3::Up(), -1, {}},
+    };
+    for (const SurfaceCase& c : cases) {
+        PhysicsWorld world;
+        BodyDesc d;
+        d.Shape = c.Shape;
+        d.Placement.Rotation = c.Rotation;
+        d.Placement.Scale = c.Scale;
+        world.CreateBody(d);
+        RayQuery ray;
+        ray.Origin = c.Origin;
+        ray.Direction = c.Direction;
+        const std::optional<RayHit> hit = world.Raycast(ray);
+        ASSERT_EQ(hit.has_value(), c.Distance >= 0) << c.Name;
+        if (!hit) continue;
+        EXPECT_NEAR(hit->Distance, c.Distance, 1e-4f) << c.Name;
+        ExpectNear(hit->Normal, c.Normal, c.Name);
+        ExpectNear(hit->Point, c.Origin + c.Direction * c.Distance, c.Name);
+    }
+}
+
+TEST(PhysicsWorld, RaycastPrefersANearBodyFoundAfterAFarOneWhoseBoxIsCloser) {
+    PhysicsWorld world;
+    world.CreateBody(SphereAt({25, 0, 22}, 26, 1)); // its box covers the origin, its surface is ~14.9 away
+    world.CreateBody(SphereAt({0, 0, 10}, 0.5f, 2));
+    RayQuery ray;
+    const std::optional<RayHit> hit = world.Raycast(ray);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->UserData, 2u);
+    EXPECT_NEAR(hit->Distance, 9.5f, 1e-4f);
 }

@@ -26,7 +26,8 @@ inline std::shared_ptr<CollisionMesh> MakeTexturedBox() {
             mesh->Positions.push_back(f.Normal * 0.5f + f.Right * (uv.x - 0.5f) + f.Up * (uv.y - 0.5f));
             mesh->TexCoords.push_back(uv);
         }
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->Indices.push_back(base + i);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            mesh->Indices.push_back(base + i);
     }
     return mesh;
 }
