@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSamples.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 
@@ -50,14 +51,21 @@ AudioDevice& AudioDevice::Instance() {
     return device;
 }
 
-AudioDevice::AudioDevice(Output output) {
-    if (output == Output::Auto) (void)openMixer();
+AudioDevice::AudioDevice(Output output) : mOutput(output) {
+    if (mOutput == Output::Auto) (void)openMixer();
 }
 
 AudioDevice::~AudioDevice() {
     // Voices first: dropping the last reference to a clip frees its chunk through the mixer.
     StopAll();
     if (IsOpen()) closeMixer();
+}
+
+void AudioDevice::Reopen() {
+    StopAll();
+    if (IsOpen()) closeMixer();
+    mOpenError.clear();
+    if (mOutput == Output::Auto) (void)openMixer();
 }
 
 bool AudioDevice::openMixer() {
@@ -80,8 +88,10 @@ bool AudioDevice::openMixer() {
         }
         if (!opened) {
             Mix_Quit();
+            Log::Info("audio: no output (" + mOpenError + "); sounds keep time silently");
             return false;
         }
+        Log::Info("audio: " + mOpenError + "; playing through SDL's silent dummy driver");
     }
     Mix_AllocateChannels(FirstChannelCount);
     mChannelOwner.assign(FirstChannelCount, 0);
@@ -174,7 +184,7 @@ void AudioDevice::SetLoop(VoiceId voice, bool loop) {
     }
     // Finish the pass in progress.
     const double length = found->Clip->Length();
-    const double passes = length > 0.0 ? std::max(1.0, std::ceil((mTime - found->Start) / length)) : 0.0;
+    const double passes = length > 0.0 ? std::floor((mTime - found->Start) / length) + 1.0 : 0.0;
     found->End = found->Start + passes * length;
 }
 

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] bool IsOpen() const noexcept { return !mDriver.empty(); }
     /// Why the preferred driver failed, or empty.
     [[nodiscard]] const std::string& OpenError() const noexcept { return mOpenError; }
+    /// Closes the output and opens it again (after the system's device went away). Stops every voice; clips
+    /// stay playable, as the output format never changes.
+    void Reopen();
 
     // Clock
     /// Seconds; called once per frame. Voices whose time is up end here.
@@ -77,6 +80,7 @@ private:
     [[nodiscard]] const Voice* find(VoiceId voice) const;
     [[nodiscard]] Voice* find(VoiceId voice);
 
+    Output mOutput;
     std::string mDriver;
     std::string mOpenError;
     double mTime = 0.0;

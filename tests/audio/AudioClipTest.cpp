@@ -27,8 +27,8 @@ const WavCase WavCases[] = {
 } // namespace
 
 TEST(AudioClip, LengthIsTheDecodedDurationForEveryFormat) {
-    AudioDevice mixer;
-    AudioDevice silent(AudioDevice::Output::Null);
+    const AudioDevice& mixer = AudioDevice::Instance();
+    const AudioDevice silent(AudioDevice::Output::Null);
     ASSERT_TRUE(mixer.IsOpen()) << mixer.OpenError();
     for (const WavCase& c : WavCases) {
         SCOPED_TRACE(testing::Message() << c.Rate << " Hz, " << c.Channels << " ch, " << c.Bits << " bit");
@@ -52,12 +52,11 @@ TEST(AudioClip, OggDecodesOnlyWithAnOutput) {
     const auto bytes = ReadFile(audio_fixtures::FixturePath("Tone.ogg"));
     ASSERT_FALSE(bytes.empty());
 
-    AudioDevice mixer;
-    const auto decoded = AudioClip::Decode(mixer, "Audios/Tone", bytes);
+    const auto decoded = AudioClip::Decode(AudioDevice::Instance(), "Audios/Tone", bytes);
     ASSERT_TRUE(decoded) << decoded.Error;
     EXPECT_NEAR(decoded.Clip->Length(), 0.5f, 0.001f);
 
-    AudioDevice silent(AudioDevice::Output::Null);
+    const AudioDevice silent(AudioDevice::Output::Null);
     const auto refused = AudioClip::Decode(silent, "Audios/Tone", bytes);
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.Error.find("Audios/Tone: "), std::string::npos) << refused.Error;
@@ -78,10 +77,9 @@ TEST(AudioClip, BadDataGivesAnErrorNamingTheClip) {
         {"text", text, "expected WAV or OGG"},
         {"truncated", truncated, "expected WAV or OGG"},
     };
-    AudioDevice mixer;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        const auto decoded = AudioClip::Decode(mixer, "Audios/Broken", c.Bytes);
+        const auto decoded = AudioClip::Decode(AudioDevice::Instance(), "Audios/Broken", c.Bytes);
         EXPECT_FALSE(decoded);
         EXPECT_EQ(decoded.Error.rfind("Audios/Broken: ", 0), 0u) << decoded.Error;
         EXPECT_NE(decoded.Error.find(c.Reason), std::string::npos) << decoded.Error;
@@ -103,11 +101,11 @@ TEST(AudioClip, EveryShippedClipDecodesWithItsLength) {
         {"Lose", 2.2f},
         {"Button", 0.07f},
     };
-    AudioDevice mixer;
     for (const auto& c : clips) {
         SCOPED_TRACE(c.Name);
         const auto bytes = ReadFile(audio_fixtures::AssetsRoot() / "Audios" / (std::string(c.Name) + ".wav"));
-        const auto decoded = AudioClip::Decode(mixer, std::string("Audios/") + c.Name, bytes);
+        const auto decoded =
+            AudioClip::Decode(AudioDevice::Instance(), std::string("Audios/") + c.Name, bytes);
         ASSERT_TRUE(decoded) << decoded.Error;
         EXPECT_NEAR(decoded.Clip->Length(), c.Seconds, 0.001f);
     }

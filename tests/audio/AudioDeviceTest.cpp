@@ -13,11 +13,16 @@ using Output = AudioDevice::Output;
 
 namespace {
 
-// Every case runs on the mixer (real channels under the dummy or a real driver) and on the null output:
-// whether a voice plays must come out the same.
+// Every case runs on the engine's device (real mixer channels under the dummy or a real driver) and on a null
+// output: whether a voice plays must come out the same.
 class AudioDeviceTest : public testing::TestWithParam<Output> {
 protected:
-    AudioDeviceTest() : mDevice(GetParam()) {}
+    AudioDeviceTest() : mDevice(GetParam() == Output::Auto ? AudioDevice::Instance() : mNull) {
+        EXPECT_EQ(mDevice.IsOpen(), GetParam() == Output::Auto) << mDevice.OpenError();
+        mDevice.StopAll();
+        mDevice.SetTime(0.0);
+    }
+    ~AudioDeviceTest() override { mDevice.StopAll(); }
 
     std::shared_ptr<const AudioClip> clip(float seconds) {
         const auto frames = static_cast<int>(seconds * 22050.0f);
@@ -28,7 +33,8 @@ protected:
         return decoded.Clip;
     }
 
-    AudioDevice mDevice;
+    AudioDevice mNull{Output::Null};
+    AudioDevice& mDevice;
 };
 
 std::string outputName(const testing::TestParamInfo<Output>& info) {
@@ -157,21 +163,28 @@ TEST(AudioDevice, FailingDriverFallsBackToTheDummyDriver) {
     const char* previous = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = previous != nullptr ? previous : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    {
-        AudioDevice device;
-        EXPECT_EQ(device.Driver(), "dummy");
-        EXPECT_FALSE(device.OpenError().empty());
-    }
+    AudioDevice& device = AudioDevice::Instance();
+    device.Reopen();
+    EXPECT_EQ(device.Driver(), "dummy");
+    EXPECT_FALSE(device.OpenError().empty());
     if (previous != nullptr) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     } else {
         unsetenv("SDL_AUDIODRIVER");
     }
+
+    // Clips decoded before a reopen still play: the output format does not change.
+    const auto before = AudioClip::Decode(device, "Audios/Tone", audio_fixtures::MakeWav(22050, 1, 16, 2205));
+    device.Reopen();
+    ASSERT_TRUE(device.IsOpen()) << device.OpenError();
+    const auto voice = device.Play(before.Clip, 1.0f, false);
+    EXPECT_TRUE(device.IsPlaying(voice));
+    device.StopAll();
 }
 
 TEST(AudioDevice, OnlyOneDeviceHoldsTheMixerAtATime) {
-    auto first = std::make_unique<AudioDevice>();
-    ASSERT_TRUE(first->IsOpen()) << first->OpenError();
+    AudioDevice& engine = AudioDevice::Instance();
+    ASSERT_TRUE(engine.IsOpen()) << engine.OpenError();
     {
         AudioDevice second;
         EXPECT_FALSE(second.IsOpen());
@@ -179,8 +192,8 @@ TEST(AudioDevice, OnlyOneDeviceHoldsTheMixerAtATime) {
         const auto voice = second.Play(AudioClip::Silent("Audios/Nothing", 1.0f), 1.0f, false);
         EXPECT_TRUE(second.IsPlaying(voice)) << "a device without output still keeps time";
     }
-    EXPECT_TRUE(first->IsOpen()) << "closing the second must not touch the first";
-    first.reset();
-    AudioDevice third;
-    EXPECT_TRUE(third.IsOpen()) << third.OpenError();
+    // Closing the second left the mixer alone: clips still decode for it.
+    const auto decoded = AudioClip::Decode(engine, "Audios/Tone", audio_fixtures::MakeWav(22050, 1, 16, 100));
+    ASSERT_TRUE(decoded) << decoded.Error;
+    EXPECT_TRUE(decoded.Clip->HasSamples());
 }
