@@ -1,0 +1,9 @@
+#include "framework/CoroutineHost.h"
+
+#include "engine/core/Fields.h"
+
+void CoroutineHost::Update() {
+    CoroutineTool::Instance().runPass(*this);
+}
+
+GAME_REGISTER_COMPONENT(CoroutineHost);

@@ -1,0 +1,9 @@
+#include "framework/DontDestroy.h"
+
+#include "engine/core/Fields.h"
+
+void DontDestroy::Start() {
+    GetSceneObject().SetKeepAcrossLoads();
+}
+
+GAME_REGISTER_COMPONENT(DontDestroy);
