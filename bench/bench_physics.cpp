@@ -4,51 +4,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
 namespace {
 
-// Our side's heap blocks (operator new); Bullet's are counted by the world itself.
-uint64_t& newCount() {
-    static uint64_t count = 0;
-    return count;
-}
-
-void* allocate(std::size_t size) {
-    ++newCount();
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-
-namespace {
-
+// Our side's heap blocks through operator new, and Bullet's through its own allocator.
 uint64_t allocations() {
-    return newCount() + PhysicsWorld::BulletAllocationCount();
+    return uint64_t(bench::Allocations()) + PhysicsWorld::BulletAllocationCount();
 }
 
 constexpr uint32_t kFigures = 1u << 1;
@@ -142,6 +112,42 @@ void BM_Raycasts(benchmark::State& state) {
     state.counters["allocs/cast"] = static_cast<double>(allocations() - before) / casts;
 }
 BENCHMARK(BM_Raycasts)->Args({1000, 70})->Args({1000, 10})->Args({1000, 3})->Unit(benchmark::kMillisecond);
+
+// The same crowd as scene objects: nodes moved by game code, bodies synced from them at the fixed step.
+void BM_SceneFixedStep(benchmark::State& state) {
+    Scene scene;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-30.0f, 30.0f);
+    std::uniform_real_distribution<float> speed(-3.0f, 3.0f);
+    std::vector<Node*> nodes;
+    std::vector<Vec3> start, velocity;
+    for (int i = 0; i < state.range(0); ++i) {
+        SceneObject& o = scene.CreateObject("Figure");
+        o.GetNode().SetPosition({spread(random), 0, spread(random)});
+        o.AddComponent<Rigidbody>();
+        o.AddComponent<CapsuleCollider>().Center = {0, 0.9f, 0};
+        nodes.push_back(&o.GetNode());
+        start.push_back(o.GetNode().Position());
+        velocity.push_back({speed(random), 0, speed(random)});
+    }
+    Physics& physics = scene.Service<Physics>();
+    auto step = [&](int frame) {
+        const float t = static_cast<float>(frame % 200) * 0.02f;
+        for (size_t i = 0; i < nodes.size(); ++i)
+            nodes[i]->SetPosition(start[i] + velocity[i] * t);
+        physics.FixedStep();
+    };
+    int frame = 0;
+    for (; frame < 200; ++frame)
+        step(frame);
+    const uint64_t before = allocations();
+    for (auto _ : state)
+        step(frame++);
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["touching"] = static_cast<double>(physics.World().TouchingPairCount());
+    state.counters["allocs/step"] = static_cast<double>(allocations() - before) / steps;
+}
+BENCHMARK(BM_SceneFixedStep)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
