@@ -56,6 +56,10 @@ struct FieldType {
     Component* (*FindOn)(const SceneObject&) = nullptr;     // the Target component on an object
     // NodeRef: accepts a node of the Target class
     bool (*AcceptsNode)(const Node&) = nullptr;
+    // NodeRef, ObjectRef, ComponentRef: the handle as a plain object, for loaders and printers
+    Object* (*GetRef)(const void*) = nullptr;
+    void (*SetRef)(void*, Object*) = nullptr;           // an object that is not a Target empties the handle
+    bool (*AcceptsRef)(const Object&) = nullptr;        // the object is a Target
     // Asset
     std::shared_ptr<void> (*GetAsset)(const void*) = nullptr;
     void (*SetAsset)(void*, std::shared_ptr<void>) = nullptr;
@@ -182,6 +186,9 @@ template <class T> struct FieldTraits<Handle<T>> {
         static const FieldType t = [] {
             FieldType f{.Kind = FieldKind::NodeRef, .CppType = &typeid(Handle<T>), .Target = &typeid(T),
                         .Copy = &fields_detail::CopyHandle<T>};
+            f.GetRef = [](const void* p) -> Object* { return static_cast<const Handle<T>*>(p)->Get(); };
+            f.SetRef = [](void* p, Object* o) { *static_cast<Handle<T>*>(p) = Handle<T>(dynamic_cast<T*>(o)); };
+            f.AcceptsRef = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
             if constexpr (std::is_base_of_v<Node, T>) {
                 if constexpr (std::is_same_v<Node, T>)
                     f.AcceptsNode = [](const Node&) { return true; };

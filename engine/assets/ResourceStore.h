@@ -1,0 +1,137 @@
+#pragma once
+// Loads assets by resource path from one assets root, once each, and hands out shared data.
+//
+// A resource path names a file under the root without its extension ("Levels/Level1" is
+// <root>/Levels/Level1.json); the extensions tried are those of the loader registered for the asset type.
+// Paths that are absolute, contain "..", or resolve outside the root (through a link too) are refused.
+// Each scene has its own store (Scene::Service), so a fresh scene starts with an empty cache.
+
+#include "engine/assets/AssetProblem.h"
+#include "engine/core/Scene.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class ResourceStore;
+
+/// What a loader is given. It returns the asset, or null after saying what is wrong through Fail; an
+/// exception it throws is reported the same way.
+struct AssetBytes {
+    std::string Path; // resource path, no extension
+    std::string File; // relative to the root, with extension
+    std::vector<std::uint8_t> Data;
+    ResourceStore& Store; // for the assets this one refers to
+    AssetProblems& Problems;
+
+    [[nodiscard]] std::string_view Text() const noexcept {
+        return {reinterpret_cast<const char*>(Data.data()), Data.size()};
+    }
+    /// Reports a problem in this file; `where` is a path inside it.
+    void Fail(std::string reason, std::string where = {}) const;
+};
+
+template <class T> struct LoadResult {
+    std::shared_ptr<T> Asset; // null when the load failed
+    AssetProblems Problems;
+    [[nodiscard]] explicit operator bool() const noexcept { return Asset != nullptr; }
+};
+
+class ResourceStore : public SceneService {
+public:
+    template <class T> using Loader = std::function<std::shared_ptr<T>(const AssetBytes&)>;
+
+    explicit ResourceStore(Scene& scene);
+    /// The current scene's store.
+    [[nodiscard]] static ResourceStore& Current();
+
+    // Loaders: process-wide, registered from a static initialiser of the module that owns the type
+    //   static const bool kLoader = ResourceStore::RegisterLoader<Texture2D>({".png"}, &decodePng);
+    // A field typed as a base class needs its own loader; one that forwards to Store.Load<Derived>(Path)
+    // shares the derived asset.
+    template <class T> static bool RegisterLoader(std::vector<std::string> extensions, Loader<T> loader);
+    [[nodiscard]] static bool HasLoader(const std::type_info& type);
+    /// The name used for a type in messages ("ObjectTemplate").
+    [[nodiscard]] static std::string TypeName(const std::type_info& type);
+
+    // Root
+    /// $GAME_ASSETS when set, else ./assets.
+    [[nodiscard]] static std::filesystem::path DefaultRoot();
+    /// Takes effect for the next load; the cache is dropped.
+    void SetRoot(const std::filesystem::path& root);
+    [[nodiscard]] const std::filesystem::path& Root() const noexcept { return mRoot; }
+
+    // Loading
+    /// Cached. Throws AssetError naming the path and every problem.
+    template <class T> [[nodiscard]] std::shared_ptr<T> Load(std::string_view path);
+    /// Cached; problems are returned instead of thrown.
+    template <class T> [[nodiscard]] LoadResult<T> TryLoad(std::string_view path);
+    /// Load by type, for typed fields. Problems with the reference itself (refused, missing) are charged to
+    /// `referrer` at `where` (default: the path asked for); problems inside the asset name its own file.
+    std::shared_ptr<void> LoadAny(const std::type_info& type, std::string_view path, AssetProblems& problems,
+                                  std::string_view referrer = {}, std::string_view where = {});
+    /// The resource path of an asset this store loaded, or empty.
+    [[nodiscard]] std::string PathOf(const void* asset) const;
+    void Clear();
+    [[nodiscard]] Scene& GetScene() const noexcept { return mScene; }
+
+    // Files
+    struct AssetFile {
+        std::string Path; // resource path
+        std::string File; // relative to the root
+        const std::type_info* Type = nullptr;
+    };
+    /// Every file under the root that a registered loader reads, one entry per type that reads it, sorted.
+    [[nodiscard]] std::vector<AssetFile> ListAssets() const;
+    /// Why a resource path is refused before any lookup, or empty when it may be looked up.
+    [[nodiscard]] static std::string CheckPath(std::string_view path);
+
+private:
+    using ErasedLoader = std::function<std::shared_ptr<void>(const AssetBytes&)>;
+    struct LoaderEntry {
+        const std::type_info* Type = nullptr;
+        std::vector<std::string> Extensions;
+        ErasedLoader Load;
+    };
+    static std::map<std::type_index, LoaderEntry>& loaders();
+    static bool addLoader(const std::type_info& type, std::vector<std::string> extensions, ErasedLoader loader);
+    static const LoaderEntry* findLoader(const std::type_info& type);
+    std::shared_ptr<void> loadFile(const std::type_info& type, const LoaderEntry& loader, const std::string& path,
+                                   AssetProblems& problems, const std::string& referrer, const std::string& where);
+
+    Scene& mScene;
+    std::filesystem::path mRoot;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> mCache;
+    std::unordered_map<const void*, std::string> mPaths;
+    std::vector<std::pair<std::type_index, std::string>> mLoading; // the chain of loads in progress
+};
+
+// ---- templates ----
+
+template <class T> bool ResourceStore::RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
+    return addLoader(typeid(T), std::move(extensions),
+                     [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
+                         return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
+                     });
+}
+
+template <class T> LoadResult<T> ResourceStore::TryLoad(std::string_view path) {
+    LoadResult<T> result;
+    result.Asset = std::static_pointer_cast<T>(LoadAny(typeid(T), path, result.Problems));
+    return result;
+}
+
+template <class T> std::shared_ptr<T> ResourceStore::Load(std::string_view path) {
+    LoadResult<T> result = TryLoad<T>(path);
+    if (!result.Asset) throw AssetError(std::move(result.Problems));
+    return std::move(result.Asset);
+}

@@ -1,0 +1,660 @@
+#include "engine/assets/TemplateCompiler.h"
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/assets/TemplateData.h"
+#include "engine/core/Fields.h"
+#include "engine/core/UINode.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <initializer_list>
+#include <map>
+#include <utility>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr uint32_t kNone = UINT32_MAX;
+
+const std::initializer_list<const char*> kNodeKeys = {"name",       "active",   "position", "rotation",
+                                                       "scale",      "rect",     "components", "children",
+                                                       "template",   "overrides"};
+const std::initializer_list<const char*> kRectKeys = {"anchorMin", "anchorMax", "pivot", "sizeDelta",
+                                                       "anchoredPosition"};
+const std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields"};
+const std::initializer_list<const char*> kOverrideKeys = {"node",  "name", "active",    "position", "rotation",
+                                                           "scale", "rect", "component", "enabled",  "fields"};
+const std::initializer_list<const char*> kCurveKeys = {"keys", "pre", "post"};
+const std::initializer_list<const char*> kComponentRefKeys = {"node", "component"};
+
+bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
+    return std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end();
+}
+
+std::string joined(std::initializer_list<const char*> keys) {
+    std::string out;
+    for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
+    return out;
+}
+
+std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+const char* kindOf(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "a number";
+    }
+}
+
+/// The value as written, shortened, with its kind: `"fast" (a string)`.
+std::string describe(const Json& j) {
+    std::string text = j.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text + " (" + kindOf(j) + ")";
+}
+
+std::string member(const std::string& where, const std::string& key) { return where + "." + key; }
+std::string element(const std::string& where, size_t index) { return where + "[" + std::to_string(index) + "]"; }
+
+std::string lastSegment(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// 1-based line and column of the character at a 1-based byte count; the parser's own can be off near
+/// newlines.
+std::pair<int, int> lineColumn(std::string_view text, size_t byte) {
+    const size_t index = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    int line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < index; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, static_cast<int>(index - lineStart) + 1};
+}
+
+/// The parser's message without its own position prefix.
+std::string parseReason(const char* what) {
+    std::string text(what);
+    const size_t at = text.find("parse error");
+    const size_t colon = at == std::string::npos ? std::string::npos : text.find(": ", at);
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+bool readFloats(const Json& j, size_t minCount, size_t maxCount, float* out) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+void offsetNodes(TemplateValue& value, uint32_t base) {
+    if (auto* n = std::get_if<TemplateNodeRef>(&value.Value)) n->Node += base;
+    else if (auto* c = std::get_if<TemplateComponentRef>(&value.Value)) c->Node += base;
+    else if (auto* list = std::get_if<TemplateList>(&value.Value))
+        for (TemplateValue& item : *list) offsetNodes(item, base);
+}
+
+bool wrapFromName(const std::string& name, Curve::Wrap& out) {
+    static const std::pair<const char*, Curve::Wrap> kWraps[] = {
+        {"Hold", Curve::Wrap::Hold}, {"Loop", Curve::Wrap::Loop}, {"PingPong", Curve::Wrap::PingPong}};
+    for (const auto& [n, w] : kWraps) {
+        if (name == n) {
+            out = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+class Compiler {
+public:
+    Compiler(std::string file, std::string path, ResourceStore& store, AssetProblems& problems)
+        : mFile(std::move(file)), mPath(std::move(path)), mStore(store), mProblems(problems) {}
+
+    std::unique_ptr<TemplateData> Run(std::string_view text);
+
+private:
+    struct Pending {
+        uint32_t Node;
+        uint32_t Component;
+        const Json* Fields;
+        std::string Where;
+    };
+    struct Override {
+        uint32_t Base; // root of the nested template
+        std::string Template;
+        const Json* Entry;
+        std::string Where;
+    };
+    struct Resolved {
+        uint32_t Node = kNone;
+        bool Excused = false; // it leads into a nested template that failed to load, already reported
+    };
+
+    void error(std::string where, std::string reason) {
+        mProblems.push_back({mFile, std::move(where), 0, 0, std::move(reason)});
+    }
+    void checkKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
+                   const char* what);
+
+    // Phase 1: the tree
+    uint32_t node(const Json& j, const std::string& where, uint32_t parent);
+    uint32_t addNode(uint32_t parent, std::string name);
+    uint32_t nested(const Json& j, const std::string& where, uint32_t parent);
+    void placement(const Json& j, const std::string& where, uint32_t node);
+    void component(const Json& j, const std::string& where, uint32_t node);
+
+    // Phase 2: values, which may name any node of the finished tree
+    void applyOverride(const Override& o);
+    void fields(uint32_t node, uint32_t component, const Json& j, const std::string& where);
+    bool value(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out);
+    bool curve(const Json& j, const std::string& where, Curve& out);
+    bool nodeRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out);
+    bool componentRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out);
+    Resolved resolve(uint32_t scope, const std::string& path) const;
+    [[nodiscard]] uint32_t componentNamed(uint32_t node, const std::string& type) const;
+    bool fits(const FieldType& type, const ComponentType& component);
+
+    std::string mFile;
+    std::string mPath;
+    ResourceStore& mStore;
+    AssetProblems& mProblems;
+    std::unique_ptr<TemplateData> mData;
+    std::vector<Pending> mPending;
+    std::vector<Override> mOverrides;
+    std::vector<uint32_t> mFailedNested;
+    std::map<std::pair<const FieldType*, const ComponentType*>, bool> mFits;
+};
+
+std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        const auto [line, column] = lineColumn(text, e.byte);
+        mProblems.push_back({mFile, "", line, column, "malformed JSON: " + parseReason(e.what())});
+        return nullptr;
+    }
+    const size_t before = mProblems.size();
+    mData = std::make_unique<TemplateData>();
+    mData->Path = mPath;
+    if (node(doc, "$", kNone) == kNone) return nullptr;
+    for (const Pending& p : mPending) fields(p.Node, p.Component, *p.Fields, p.Where);
+    for (const Override& o : mOverrides) applyOverride(o);
+    if (mProblems.size() != before) return nullptr;
+
+    uint32_t count = 0;
+    for (TemplateNode& n : mData->Nodes) {
+        n.FirstComponent = count;
+        count += static_cast<uint32_t>(n.Components.size());
+    }
+    mData->ComponentCount = count;
+    return std::move(mData);
+}
+
+void Compiler::checkKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
+                         const char* what) {
+    for (const auto& [key, v] : j.items())
+        if (!isOneOf(key, keys)) error(member(where, key), "unknown key " + inQuotes(key) + "; " + what + " has " + joined(keys));
+}
+
+// ---- phase 1 ----
+
+uint32_t Compiler::node(const Json& j, const std::string& where, uint32_t parent) {
+    if (!j.is_object()) {
+        error(where, "expected an object describing a scene object, got " + describe(j));
+        return kNone;
+    }
+    checkKeys(j, where, kNodeKeys, "a scene object");
+    const auto tpl = j.find("template");
+    const uint32_t index = tpl != j.end() ? nested(*tpl, member(where, "template"), parent)
+                                          : addNode(parent, parent == kNone ? lastSegment(mPath) : "Object");
+    placement(j, where, index);
+
+    if (const auto list = j.find("components"); list != j.end()) {
+        if (!list->is_array())
+            error(member(where, "components"), "expected an array of components, got " + describe(*list));
+        else
+            for (size_t i = 0; i < list->size(); ++i)
+                component((*list)[i], element(member(where, "components"), i), index);
+    }
+    if (const auto list = j.find("children"); list != j.end()) {
+        if (!list->is_array())
+            error(member(where, "children"), "expected an array of scene objects, got " + describe(*list));
+        else
+            for (size_t i = 0; i < list->size(); ++i) node((*list)[i], element(member(where, "children"), i), index);
+    }
+    if (const auto list = j.find("overrides"); list != j.end()) {
+        const std::string at = member(where, "overrides");
+        if (tpl == j.end())
+            error(at, "overrides change a nested template; this scene object has no \"template\"");
+        else if (!list->is_array())
+            error(at, "expected an array of overrides, got " + describe(*list));
+        else if (tpl->is_string())
+            for (size_t i = 0; i < list->size(); ++i)
+                mOverrides.push_back({index, tpl->get<std::string>(), &(*list)[i], element(at, i)});
+    }
+    return index;
+}
+
+uint32_t Compiler::addNode(uint32_t parent, std::string name) {
+    const auto index = static_cast<uint32_t>(mData->Nodes.size());
+    mData->Nodes.emplace_back().Name = std::move(name);
+    if (parent != kNone) mData->Nodes[parent].Children.push_back(index);
+    return index;
+}
+
+uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t parent) {
+    if (!j.is_string()) {
+        error(where, "expected the resource path of a template, got " + describe(j));
+        const uint32_t placeholder = addNode(parent, "Object");
+        mFailedNested.push_back(placeholder);
+        return placeholder;
+    }
+    const auto path = j.get<std::string>();
+    std::shared_ptr<void> loaded = mStore.LoadAny(typeid(ObjectTemplate), path, mProblems, mFile, where);
+    if (!loaded) {
+        const uint32_t placeholder = addNode(parent, lastSegment(path));
+        mFailedNested.push_back(placeholder);
+        return placeholder;
+    }
+    const TemplateData& inner = TemplateCompiler::DataOf(*static_cast<const ObjectTemplate*>(loaded.get()));
+    const auto base = static_cast<uint32_t>(mData->Nodes.size());
+    for (const TemplateNode& n : inner.Nodes) {
+        TemplateNode& copy = mData->Nodes.emplace_back(n);
+        for (uint32_t& child : copy.Children) child += base;
+        for (TemplateComponent& c : copy.Components)
+            for (TemplateField& f : c.Fields) offsetNodes(f.Value, base);
+    }
+    if (parent != kNone) mData->Nodes[parent].Children.push_back(base);
+    return base;
+}
+
+void Compiler::placement(const Json& j, const std::string& where, uint32_t index) {
+    TemplateNode& n = mData->Nodes[index];
+    if (const auto v = j.find("name"); v != j.end()) {
+        if (v->is_string()) n.Name = v->get<std::string>();
+        else error(member(where, "name"), "expected a string, got " + describe(*v));
+    }
+    if (const auto v = j.find("active"); v != j.end()) {
+        if (v->is_boolean()) n.Active = v->get<bool>();
+        else error(member(where, "active"), "expected true or false, got " + describe(*v));
+    }
+    float xyz[3] = {0, 0, 0};
+    if (const auto v = j.find("position"); v != j.end()) {
+        if (readFloats(*v, 3, 3, xyz)) n.Position = {xyz[0], xyz[1], xyz[2]};
+        else error(member(where, "position"), "expected [x, y, z], got " + describe(*v));
+    }
+    if (const auto v = j.find("rotation"); v != j.end()) {
+        if (readFloats(*v, 3, 3, xyz)) n.Rotation = math::QuatFromEuler({xyz[0], xyz[1], xyz[2]});
+        else error(member(where, "rotation"), "expected Euler angles in degrees [x, y, z], got " + describe(*v));
+    }
+    if (const auto v = j.find("scale"); v != j.end()) {
+        if (readFloats(*v, 3, 3, xyz)) n.Scale = {xyz[0], xyz[1], xyz[2]};
+        else error(member(where, "scale"), "expected [x, y, z], got " + describe(*v));
+    }
+    const auto rect = j.find("rect");
+    if (rect == j.end()) return;
+    const std::string at = member(where, "rect");
+    if (!rect->is_object()) {
+        error(at, "expected an object with " + joined(kRectKeys) + ", got " + describe(*rect));
+        return;
+    }
+    checkKeys(*rect, at, kRectKeys, "a rect");
+    n.Ui = true;
+    const std::pair<const char*, Vec2*> parts[] = {{"anchorMin", &n.AnchorMin},
+                                                   {"anchorMax", &n.AnchorMax},
+                                                   {"pivot", &n.Pivot},
+                                                   {"sizeDelta", &n.SizeDelta},
+                                                   {"anchoredPosition", &n.AnchoredPosition}};
+    for (const auto& [key, target] : parts) {
+        const auto v = rect->find(key);
+        if (v == rect->end()) continue;
+        float xy[2] = {0, 0};
+        if (readFloats(*v, 2, 2, xy)) *target = {xy[0], xy[1]};
+        else error(member(at, key), "expected [x, y], got " + describe(*v));
+    }
+}
+
+void Compiler::component(const Json& j, const std::string& where, uint32_t node) {
+    if (!j.is_object()) {
+        error(where, "expected an object with \"type\" and \"fields\", got " + describe(j));
+        return;
+    }
+    checkKeys(j, where, kComponentKeys, "a component");
+    const auto type = j.find("type");
+    if (type == j.end() || !type->is_string()) {
+        error(type == j.end() ? where : member(where, "type"), "a component needs \"type\": the name of a registered component class");
+        return;
+    }
+    const auto name = type->get<std::string>();
+    const ComponentType* registered = ComponentRegistry::Find(name);
+    if (!registered) {
+        error(member(where, "type"), "unknown component type " + inQuotes(name));
+        return;
+    }
+    if (!registered->CanCreate()) {
+        error(member(where, "type"), "component type " + inQuotes(name) + " cannot be added: it is abstract");
+        return;
+    }
+    TemplateComponent c{registered, true, {}};
+    if (const auto v = j.find("enabled"); v != j.end()) {
+        if (v->is_boolean()) c.Enabled = v->get<bool>();
+        else error(member(where, "enabled"), "expected true or false, got " + describe(*v));
+    }
+    std::vector<TemplateComponent>& list = mData->Nodes[node].Components;
+    list.push_back(std::move(c));
+    if (const auto f = j.find("fields"); f != j.end())
+        mPending.push_back({node, static_cast<uint32_t>(list.size() - 1), &*f, member(where, "fields")});
+}
+
+// ---- phase 2 ----
+
+void Compiler::applyOverride(const Override& o) {
+    const Json& j = *o.Entry;
+    if (!j.is_object()) {
+        error(o.Where, "expected an object with \"node\" and the values to change, got " + describe(j));
+        return;
+    }
+    checkKeys(j, o.Where, kOverrideKeys, "an override");
+    const auto path = j.find("node");
+    if (path == j.end() || !path->is_string()) {
+        error(path == j.end() ? o.Where : member(o.Where, "node"),
+              "an override needs \"node\": a path inside the nested template (\"\" for its root)");
+        return;
+    }
+    const Resolved target = resolve(o.Base, path->get<std::string>());
+    if (target.Node == kNone) {
+        if (!target.Excused)
+            error(member(o.Where, "node"), "names no node " + inQuotes(path->get<std::string>()) +
+                                               " in the nested template " + inQuotes(o.Template));
+        return;
+    }
+    placement(j, o.Where, target.Node);
+
+    const auto type = j.find("component");
+    if (type == j.end()) {
+        if (j.contains("fields") || j.contains("enabled"))
+            error(o.Where, "\"fields\" and \"enabled\" need \"component\": the type of the component to change");
+        return;
+    }
+    if (!type->is_string()) {
+        error(member(o.Where, "component"), "expected a component type name, got " + describe(*type));
+        return;
+    }
+    const uint32_t ordinal = componentNamed(target.Node, type->get<std::string>());
+    if (ordinal == kNone) {
+        error(member(o.Where, "component"), "node " + inQuotes(path->get<std::string>()) + " of " +
+                                                inQuotes(o.Template) + " has no component " +
+                                                inQuotes(type->get<std::string>()));
+        return;
+    }
+    if (const auto v = j.find("enabled"); v != j.end()) {
+        if (v->is_boolean()) mData->Nodes[target.Node].Components[ordinal].Enabled = v->get<bool>();
+        else error(member(o.Where, "enabled"), "expected true or false, got " + describe(*v));
+    }
+    if (const auto f = j.find("fields"); f != j.end()) fields(target.Node, ordinal, *f, member(o.Where, "fields"));
+}
+
+void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const std::string& where) {
+    if (!j.is_object()) {
+        error(where, "expected an object of field values by field name, got " + describe(j));
+        return;
+    }
+    const ComponentType& type = *mData->Nodes[node].Components[component].Type;
+    for (const auto& [name, v] : j.items()) {
+        const std::string at = member(where, name);
+        const FieldInfo* field = type.FindField(name);
+        if (!field) {
+            std::string known;
+            for (const FieldInfo& f : type.FieldList()) known += (known.empty() ? "" : ", ") + f.Name;
+            error(at, "unknown field " + inQuotes(name) + " of " + type.Name() +
+                          (known.empty() ? " (it has no fields)" : " (its fields: " + known + ")"));
+            continue;
+        }
+        TemplateValue parsed;
+        if (!value(*field->Type, v, at, parsed)) continue;
+        // Phase 2 adds no nodes, so the component stays where it is.
+        std::vector<TemplateField>& set = mData->Nodes[node].Components[component].Fields;
+        auto existing = std::find_if(set.begin(), set.end(), [&](const TemplateField& f) { return f.Field == field; });
+        if (existing != set.end()) existing->Value = std::move(parsed);
+        else set.push_back({field, std::move(parsed)});
+    }
+}
+
+bool Compiler::value(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out) {
+    auto wrong = [&](const std::string& expected) {
+        error(where, "expected " + expected + ", got " + describe(j));
+        return false;
+    };
+    float v[4] = {0, 0, 0, 1};
+    switch (type.Kind) {
+    case FieldKind::Bool:
+        if (!j.is_boolean()) return wrong("true or false");
+        out.Value = j.get<bool>();
+        return true;
+    case FieldKind::Int: {
+        if (!j.is_number_integer()) return wrong("an integer");
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT_MAX)
+                                   : (j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX))
+            return wrong("an integer within 32 bits");
+        out.Value = j.get<int>();
+        return true;
+    }
+    case FieldKind::Float:
+        if (!j.is_number()) return wrong("a number");
+        out.Value = j.get<float>();
+        return true;
+    case FieldKind::String:
+        if (!j.is_string()) return wrong("a string");
+        out.Value = j.get<std::string>();
+        return true;
+    case FieldKind::Vec2:
+        if (!readFloats(j, 2, 2, v)) return wrong("[x, y]");
+        out.Value = Vec2(v[0], v[1]);
+        return true;
+    case FieldKind::Vec3:
+        if (!readFloats(j, 3, 3, v)) return wrong("[x, y, z]");
+        out.Value = Vec3(v[0], v[1], v[2]);
+        return true;
+    case FieldKind::Rgba:
+        if (!readFloats(j, 3, 4, v)) return wrong("a colour [r, g, b] or [r, g, b, a] in 0..1");
+        out.Value = Rgba{v[0], v[1], v[2], v[3]};
+        return true;
+    case FieldKind::Enum: {
+        std::string names;
+        for (const auto& [name, number] : type.Enum->Values) names += (names.empty() ? "" : ", ") + name;
+        if (!j.is_string()) return wrong("the name of a " + type.Enum->Name + " (" + names + ")");
+        const int* number = type.Enum->ValueOf(j.get<std::string>());
+        if (!number) {
+            error(where, "unknown name " + inQuotes(j.get<std::string>()) + " for " + type.Enum->Name +
+                             "; its names are " + names);
+            return false;
+        }
+        out.Value = *number;
+        return true;
+    }
+    case FieldKind::Curve: {
+        Curve parsed;
+        if (!curve(j, where, parsed)) return false;
+        out.Value = std::move(parsed);
+        return true;
+    }
+    case FieldKind::NodeRef:
+    case FieldKind::ObjectRef: return nodeRef(type, j, where, out);
+    case FieldKind::ComponentRef: return componentRef(type, j, where, out);
+    case FieldKind::Asset: {
+        if (j.is_null()) {
+            out.Value = std::monostate{};
+            return true;
+        }
+        if (!j.is_string()) return wrong("the resource path of a " + ResourceStore::TypeName(*type.Target));
+        std::shared_ptr<void> asset = mStore.LoadAny(*type.Target, j.get<std::string>(), mProblems, mFile, where);
+        if (!asset) return false;
+        out.Value = std::move(asset);
+        return true;
+    }
+    case FieldKind::List: {
+        if (!j.is_array()) return wrong("an array");
+        TemplateList items(j.size());
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) ok = value(*type.Element, j[i], element(where, i), items[i]) && ok;
+        if (ok) out.Value = std::move(items);
+        return ok;
+    }
+    }
+    return wrong("a value this loader knows");
+}
+
+bool Compiler::curve(const Json& j, const std::string& where, Curve& out) {
+    if (!j.is_object() || !j.contains("keys")) {
+        error(where, "expected a curve {\"keys\": [[time, value, in, out], ...], \"pre\": \"Hold\", \"post\": "
+                     "\"Loop\"}, got " + describe(j));
+        return false;
+    }
+    checkKeys(j, where, kCurveKeys, "a curve");
+    const size_t before = mProblems.size();
+    std::vector<Curve::Key> keys;
+    const Json& list = j["keys"];
+    if (!list.is_array()) error(member(where, "keys"), "expected an array of keys, got " + describe(list));
+    else
+        for (size_t i = 0; i < list.size(); ++i) {
+            float k[4] = {0, 0, 0, 0};
+            if (readFloats(list[i], 2, 4, k) && list[i].size() != 3) keys.push_back({k[0], k[1], k[2], k[3]});
+            else error(element(member(where, "keys"), i), "expected [time, value] or [time, value, in, out], got " + describe(list[i]));
+        }
+    Curve::Wrap wraps[2] = {Curve::Wrap::Hold, Curve::Wrap::Hold};
+    const char* names[2] = {"pre", "post"};
+    for (int i = 0; i < 2; ++i) {
+        const auto w = j.find(names[i]);
+        if (w != j.end() && !(w->is_string() && wrapFromName(w->get<std::string>(), wraps[i])))
+            error(member(where, names[i]), "expected \"Hold\", \"Loop\" or \"PingPong\", got " + describe(*w));
+    }
+    if (mProblems.size() != before) return false;
+    out = Curve(std::move(keys), wraps[0], wraps[1]);
+    return true;
+}
+
+bool Compiler::nodeRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out) {
+    if (j.is_null()) {
+        out.Value = std::monostate{};
+        return true;
+    }
+    if (!j.is_string()) {
+        error(where, "expected a node path inside this template (\".\" for its root), got " + describe(j));
+        return false;
+    }
+    const auto path = j.get<std::string>();
+    const Resolved found = resolve(0, path);
+    if (found.Node == kNone) {
+        if (!found.Excused) error(where, "node reference " + inQuotes(path) + " names no node in this template");
+        return false;
+    }
+    if (type.Kind == FieldKind::NodeRef && *type.Target != typeid(Node)) {
+        if (*type.Target != typeid(UINode)) {
+            error(where, "references to " + ResourceStore::TypeName(*type.Target) + " cannot come from a template");
+            return false;
+        }
+        if (!mData->Nodes[found.Node].Ui) {
+            error(where, "node " + inQuotes(path) + " is not a UI node (it has no \"rect\")");
+            return false;
+        }
+    }
+    out.Value = TemplateNodeRef{found.Node};
+    return true;
+}
+
+bool Compiler::componentRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out) {
+    if (j.is_null()) {
+        out.Value = std::monostate{};
+        return true;
+    }
+    const std::string wanted = ResourceStore::TypeName(*type.Target);
+    if (!j.is_object() || !j.contains("node") || !j["node"].is_string() || !j.contains("component") ||
+        !j["component"].is_string()) {
+        error(where, "expected {\"node\": path, \"component\": \"" + wanted + "\"}, got " + describe(j));
+        return false;
+    }
+    checkKeys(j, where, kComponentRefKeys, "a component reference");
+    const auto path = j["node"].get<std::string>();
+    const auto name = j["component"].get<std::string>();
+    const Resolved found = resolve(0, path);
+    if (found.Node == kNone) {
+        if (!found.Excused)
+            error(member(where, "node"), "node reference " + inQuotes(path) + " names no node in this template");
+        return false;
+    }
+    const uint32_t ordinal = componentNamed(found.Node, name);
+    if (ordinal == kNone) {
+        error(member(where, "component"), "node " + inQuotes(path) + " has no component " + inQuotes(name));
+        return false;
+    }
+    if (!fits(type, *mData->Nodes[found.Node].Components[ordinal].Type)) {
+        error(member(where, "component"), inQuotes(name) + " is not a " + wanted);
+        return false;
+    }
+    out.Value = TemplateComponentRef{found.Node, ordinal};
+    return true;
+}
+
+Compiler::Resolved Compiler::resolve(uint32_t scope, const std::string& path) const {
+    if (path.empty() || path == ".") return {scope, false};
+    uint32_t current = scope;
+    size_t start = 0;
+    while (start <= path.size()) {
+        if (std::find(mFailedNested.begin(), mFailedNested.end(), current) != mFailedNested.end())
+            return {kNone, true};
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string_view name(path.data() + start, end - start);
+        const std::vector<uint32_t>& children = mData->Nodes[current].Children;
+        auto child = std::find_if(children.begin(), children.end(),
+                                  [&](uint32_t c) { return mData->Nodes[c].Name == name; });
+        if (child == children.end()) return {kNone, false};
+        current = *child;
+        start = end + 1;
+    }
+    return {current, false};
+}
+
+uint32_t Compiler::componentNamed(uint32_t node, const std::string& type) const {
+    const std::vector<TemplateComponent>& list = mData->Nodes[node].Components;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].Type->Name() == type) return static_cast<uint32_t>(i);
+    return kNone;
+}
+
+bool Compiler::fits(const FieldType& type, const ComponentType& component) {
+    // Whether a class derives from the field's class can only be asked of an object: a detached probe.
+    auto [it, added] = mFits.try_emplace({&type, &component}, false);
+    if (added) {
+        std::unique_ptr<Component> probe = component.Create();
+        it->second = probe && type.AcceptsRef(*probe);
+    }
+    return it->second;
+}
+
+} // namespace
+
+std::shared_ptr<ObjectTemplate> TemplateCompiler::Compile(std::string_view text, std::string file, std::string path,
+                                                          ResourceStore& store, AssetProblems& problems) {
+    std::unique_ptr<TemplateData> data = Compiler(std::move(file), std::move(path), store, problems).Run(text);
+    if (!data) return nullptr;
+    return std::shared_ptr<ObjectTemplate>(new ObjectTemplate(std::move(data)));
+}
+
+const TemplateData& TemplateCompiler::DataOf(const ObjectTemplate& objectTemplate) { return *objectTemplate.mData; }
