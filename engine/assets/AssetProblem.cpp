@@ -19,4 +19,5 @@ std::string ToString(const AssetProblems& problems) {
 }
 
 AssetError::AssetError(AssetProblems problems)
-    : std::runtime_error(::ToString(problems)), mProblems(std::move(problems)) {}
+    : std::runtime_error(::ToString(problems)), mProblems(std::move(problems)) {
+}

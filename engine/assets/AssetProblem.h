@@ -6,9 +6,10 @@
 #include <vector>
 
 struct AssetProblem {
-    std::string File;  // relative to the assets root ("Levels/Level1.json"), or the resource path asked for
-    std::string Where; // JSON path inside the file ("$.children[0].components[1].fields.Speed"); empty: the file
-    int Line = 0;      // 1-based; 0 when unknown
+    std::string File; // relative to the assets root ("Levels/Level1.json"), or the resource path asked for
+    std::string
+        Where;    // JSON path inside the file ("$.children[0].components[1].fields.Speed"); empty: the file
+    int Line = 0; // 1-based; 0 when unknown
     int Column = 0;
     std::string Reason;
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool kLoader = ResourceStore::RegisterLoader<ObjectTemplate>(
-    {".json"}, [](const AssetBytes& bytes) {
+[[maybe_unused]] const bool kLoader =
+    ResourceStore::RegisterLoader<ObjectTemplate>({".json"}, [](const AssetBytes& bytes) {
         return ObjectTemplate::Parse(bytes.Text(), bytes.File, bytes.Path, bytes.Store, bytes.Problems);
     });
 
@@ -24,15 +24,33 @@ void store(const FieldType& type, void* field, const TemplateValue& value, const
            const TemplateData& data) {
     const auto& v = value.Value;
     switch (type.Kind) {
-    case FieldKind::Bool: *static_cast<bool*>(field) = std::get<bool>(v); return;
-    case FieldKind::Int: *static_cast<int*>(field) = std::get<int>(v); return;
-    case FieldKind::Float: *static_cast<float*>(field) = std::get<float>(v); return;
-    case FieldKind::String: *static_cast<std::string*>(field) = std::get<std::string>(v); return;
-    case FieldKind::Vec2: *static_cast<Vec2*>(field) = std::get<Vec2>(v); return;
-    case FieldKind::Vec3: *static_cast<Vec3*>(field) = std::get<Vec3>(v); return;
-    case FieldKind::Rgba: *static_cast<Rgba*>(field) = std::get<Rgba>(v); return;
-    case FieldKind::Curve: *static_cast<Curve*>(field) = std::get<Curve>(v); return;
-    case FieldKind::Enum: type.SetInt(field, std::get<int>(v)); return;
+    case FieldKind::Bool:
+        *static_cast<bool*>(field) = std::get<bool>(v);
+        return;
+    case FieldKind::Int:
+        *static_cast<int*>(field) = std::get<int>(v);
+        return;
+    case FieldKind::Float:
+        *static_cast<float*>(field) = std::get<float>(v);
+        return;
+    case FieldKind::String:
+        *static_cast<std::string*>(field) = std::get<std::string>(v);
+        return;
+    case FieldKind::Vec2:
+        *static_cast<Vec2*>(field) = std::get<Vec2>(v);
+        return;
+    case FieldKind::Vec3:
+        *static_cast<Vec3*>(field) = std::get<Vec3>(v);
+        return;
+    case FieldKind::Rgba:
+        *static_cast<Rgba*>(field) = std::get<Rgba>(v);
+        return;
+    case FieldKind::Curve:
+        *static_cast<Curve*>(field) = std::get<Curve>(v);
+        return;
+    case FieldKind::Enum:
+        type.SetInt(field, std::get<int>(v));
+        return;
     case FieldKind::NodeRef:
     case FieldKind::ObjectRef: {
         Object* target = nullptr;
@@ -58,7 +76,8 @@ void store(const FieldType& type, void* field, const TemplateValue& value, const
     case FieldKind::List: {
         const TemplateList& items = std::get<TemplateList>(v);
         type.Resize(field, items.size());
-        for (size_t i = 0; i < items.size(); ++i) store(*type.Element, type.At(field, i), items[i], built, data);
+        for (size_t i = 0; i < items.size(); ++i)
+            store(*type.Element, type.At(field, i), items[i], built, data);
         return;
     }
     }
@@ -85,23 +104,30 @@ void build(Scene& scene, const TemplateData& data, uint32_t index, Node* parent,
         if (!n.Components[i].Enabled) c.SetEnabled(false);
         built.Components[n.FirstComponent + i] = &c;
     }
-    for (uint32_t child : n.Children) build(scene, data, child, &node, built);
+    for (uint32_t child : n.Children)
+        build(scene, data, child, &node, built);
 }
 
 } // namespace
 
-ObjectTemplate::ObjectTemplate(std::unique_ptr<TemplateData> data) : mData(std::move(data)) {}
+ObjectTemplate::ObjectTemplate(std::unique_ptr<TemplateData> data) : mData(std::move(data)) {
+}
 
 ObjectTemplate::~ObjectTemplate() = default;
 
-std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std::string file, std::string path,
-                                                      ResourceStore& store, AssetProblems& problems) {
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std::string file,
+                                                      std::string path, ResourceStore& store,
+                                                      AssetProblems& problems) {
     return TemplateCompiler::Compile(text, std::move(file), std::move(path), store, problems);
 }
 
-const std::string& ObjectTemplate::Path() const noexcept { return mData->Path; }
+const std::string& ObjectTemplate::Path() const noexcept {
+    return mData->Path;
+}
 
-size_t ObjectTemplate::ObjectCount() const noexcept { return mData->Nodes.size(); }
+size_t ObjectTemplate::ObjectCount() const noexcept {
+    return mData->Nodes.size();
+}
 
 SceneObject& ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
     // Creation callbacks wait for the batch to end, so they see every field set.

@@ -33,7 +33,9 @@ bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() > tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 } // namespace
 
@@ -59,7 +61,9 @@ const ResourceStore::LoaderEntry* ResourceStore::findLoader(const std::type_info
     return it == loaders().end() ? nullptr : &it->second;
 }
 
-bool ResourceStore::HasLoader(const std::type_info& type) { return findLoader(type) != nullptr; }
+bool ResourceStore::HasLoader(const std::type_info& type) {
+    return findLoader(type) != nullptr;
+}
 
 std::string ResourceStore::TypeName(const std::type_info& type) {
     int status = 0;
@@ -70,9 +74,12 @@ std::string ResourceStore::TypeName(const std::type_info& type) {
 
 // ---- root ----
 
-ResourceStore::ResourceStore(Scene& scene) : mScene(scene), mRoot(fs::absolute(DefaultRoot())) {}
+ResourceStore::ResourceStore(Scene& scene) : mScene(scene), mRoot(fs::absolute(DefaultRoot())) {
+}
 
-ResourceStore& ResourceStore::Current() { return Scene::Current().Service<ResourceStore>(); }
+ResourceStore& ResourceStore::Current() {
+    return Scene::Current().Service<ResourceStore>();
+}
 
 fs::path ResourceStore::DefaultRoot() {
     const char* env = std::getenv("GAME_ASSETS");
@@ -194,7 +201,8 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
         bytes.Fail(e.what());
     }
     mLoading.pop_back();
-    if (!asset && problems.size() == before) bytes.Fail("the " + TypeName(type) + " loader could not read it");
+    if (!asset && problems.size() == before)
+        bytes.Fail("the " + TypeName(type) + " loader could not read it");
     return asset;
 }
 
@@ -220,7 +228,8 @@ std::vector<ResourceStore::AssetFile> ResourceStore::ListAssets() const {
         const std::string path = file.substr(0, file.size() - longest);
         for (const auto& [type, entry] : loaders())
             for (const std::string& extension : entry.Extensions)
-                if (extension.size() == longest && endsWith(name, extension)) out.push_back({path, file, entry.Type});
+                if (extension.size() == longest && endsWith(name, extension))
+                    out.push_back({path, file, entry.Type});
     }
     std::sort(out.begin(), out.end(), [](const AssetFile& a, const AssetFile& b) {
         return a.File != b.File ? a.File < b.File : TypeName(*a.Type) < TypeName(*b.Type);

@@ -103,10 +103,12 @@ private:
         ErasedLoader Load;
     };
     static std::map<std::type_index, LoaderEntry>& loaders();
-    static bool addLoader(const std::type_info& type, std::vector<std::string> extensions, ErasedLoader loader);
+    static bool addLoader(const std::type_info& type, std::vector<std::string> extensions,
+                          ErasedLoader loader);
     static const LoaderEntry* findLoader(const std::type_info& type);
-    std::shared_ptr<void> loadFile(const std::type_info& type, const LoaderEntry& loader, const std::string& path,
-                                   AssetProblems& problems, const std::string& referrer, const std::string& where);
+    std::shared_ptr<void> loadFile(const std::type_info& type, const LoaderEntry& loader,
+                                   const std::string& path, AssetProblems& problems,
+                                   const std::string& referrer, const std::string& where);
 
     Scene& mScene;
     std::filesystem::path mRoot;

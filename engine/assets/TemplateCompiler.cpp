@@ -20,14 +20,14 @@ namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
-const std::initializer_list<const char*> kNodeKeys = {"name",       "active",   "position", "rotation",
-                                                       "scale",      "rect",     "components", "children",
-                                                       "template",   "overrides"};
+const std::initializer_list<const char*> kNodeKeys = {"name",     "active",   "position",   "rotation",
+                                                      "scale",    "rect",     "components", "children",
+                                                      "template", "overrides"};
 const std::initializer_list<const char*> kRectKeys = {"anchorMin", "anchorMax", "pivot", "sizeDelta",
-                                                       "anchoredPosition"};
+                                                      "anchoredPosition"};
 const std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields"};
-const std::initializer_list<const char*> kOverrideKeys = {"node",  "name", "active",    "position", "rotation",
-                                                           "scale", "rect", "component", "enabled",  "fields"};
+const std::initializer_list<const char*> kOverrideKeys = {
+    "node", "name", "active", "position", "rotation", "scale", "rect", "component", "enabled", "fields"};
 const std::initializer_list<const char*> kCurveKeys = {"keys", "pre", "post"};
 const std::initializer_list<const char*> kComponentRefKeys = {"node", "component"};
 
@@ -37,20 +37,29 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
 
 std::string joined(std::initializer_list<const char*> keys) {
     std::string out;
-    for (const char* k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
+    for (const char* k : keys)
+        out += (out.empty() ? "" : ", ") + std::string(k);
     return out;
 }
 
-std::string inQuotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string inQuotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 const char* kindOf(const Json& j) {
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a number";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
     }
 }
 
@@ -61,8 +70,12 @@ std::string describe(const Json& j) {
     return text + " (" + kindOf(j) + ")";
 }
 
-std::string member(const std::string& where, const std::string& key) { return where + "." + key; }
-std::string element(const std::string& where, size_t index) { return where + "[" + std::to_string(index) + "]"; }
+std::string member(const std::string& where, const std::string& key) {
+    return where + "." + key;
+}
+std::string element(const std::string& where, size_t index) {
+    return where + "[" + std::to_string(index) + "]";
+}
 
 std::string lastSegment(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -102,10 +115,13 @@ bool readFloats(const Json& j, size_t minCount, size_t maxCount, float* out) {
 }
 
 void offsetNodes(TemplateValue& value, uint32_t base) {
-    if (auto* n = std::get_if<TemplateNodeRef>(&value.Value)) n->Node += base;
-    else if (auto* c = std::get_if<TemplateComponentRef>(&value.Value)) c->Node += base;
+    if (auto* n = std::get_if<TemplateNodeRef>(&value.Value))
+        n->Node += base;
+    else if (auto* c = std::get_if<TemplateComponentRef>(&value.Value))
+        c->Node += base;
     else if (auto* list = std::get_if<TemplateList>(&value.Value))
-        for (TemplateValue& item : *list) offsetNodes(item, base);
+        for (TemplateValue& item : *list)
+            offsetNodes(item, base);
 }
 
 bool wrapFromName(const std::string& name, Curve::Wrap& out) {
@@ -193,8 +209,10 @@ std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
     mData = std::make_unique<TemplateData>();
     mData->Path = mPath;
     if (node(doc, "$", kNone) == kNone) return nullptr;
-    for (const Pending& p : mPending) fields(p.Node, p.Component, *p.Fields, p.Where);
-    for (const Override& o : mOverrides) applyOverride(o);
+    for (const Pending& p : mPending)
+        fields(p.Node, p.Component, *p.Fields, p.Where);
+    for (const Override& o : mOverrides)
+        applyOverride(o);
     if (mProblems.size() != before) return nullptr;
 
     uint32_t count = 0;
@@ -209,7 +227,8 @@ std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
 void Compiler::checkKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
                          const char* what) {
     for (const auto& [key, v] : j.items())
-        if (!isOneOf(key, keys)) error(member(where, key), "unknown key " + inQuotes(key) + "; " + what + " has " + joined(keys));
+        if (!isOneOf(key, keys))
+            error(member(where, key), "unknown key " + inQuotes(key) + "; " + what + " has " + joined(keys));
 }
 
 // ---- phase 1 ----
@@ -236,7 +255,8 @@ uint32_t Compiler::node(const Json& j, const std::string& where, uint32_t parent
         if (!list->is_array())
             error(member(where, "children"), "expected an array of scene objects, got " + describe(*list));
         else
-            for (size_t i = 0; i < list->size(); ++i) node((*list)[i], element(member(where, "children"), i), index);
+            for (size_t i = 0; i < list->size(); ++i)
+                node((*list)[i], element(member(where, "children"), i), index);
     }
     if (const auto list = j.find("overrides"); list != j.end()) {
         const std::string at = member(where, "overrides");
@@ -276,9 +296,11 @@ uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t pare
     const auto base = static_cast<uint32_t>(mData->Nodes.size());
     for (const TemplateNode& n : inner.Nodes) {
         TemplateNode& copy = mData->Nodes.emplace_back(n);
-        for (uint32_t& child : copy.Children) child += base;
+        for (uint32_t& child : copy.Children)
+            child += base;
         for (TemplateComponent& c : copy.Components)
-            for (TemplateField& f : c.Fields) offsetNodes(f.Value, base);
+            for (TemplateField& f : c.Fields)
+                offsetNodes(f.Value, base);
     }
     if (parent != kNone) mData->Nodes[parent].Children.push_back(base);
     return base;
@@ -287,25 +309,36 @@ uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t pare
 void Compiler::placement(const Json& j, const std::string& where, uint32_t index) {
     TemplateNode& n = mData->Nodes[index];
     if (const auto v = j.find("name"); v != j.end()) {
-        if (v->is_string()) n.Name = v->get<std::string>();
-        else error(member(where, "name"), "expected a string, got " + describe(*v));
+        if (v->is_string())
+            n.Name = v->get<std::string>();
+        else
+            error(member(where, "name"), "expected a string, got " + describe(*v));
     }
     if (const auto v = j.find("active"); v != j.end()) {
-        if (v->is_boolean()) n.Active = v->get<bool>();
-        else error(member(where, "active"), "expected true or false, got " + describe(*v));
+        if (v->is_boolean())
+            n.Active = v->get<bool>();
+        else
+            error(member(where, "active"), "expected true or false, got " + describe(*v));
     }
     float xyz[3] = {0, 0, 0};
     if (const auto v = j.find("position"); v != j.end()) {
-        if (readFloats(*v, 3, 3, xyz)) n.Position = {xyz[0], xyz[1], xyz[2]};
-        else error(member(where, "position"), "expected [x, y, z], got " + describe(*v));
+        if (readFloats(*v, 3, 3, xyz))
+            n.Position = {xyz[0], xyz[1], xyz[2]};
+        else
+            error(member(where, "position"), "expected [x, y, z], got " + describe(*v));
     }
     if (const auto v = j.find("rotation"); v != j.end()) {
-        if (readFloats(*v, 3, 3, xyz)) n.Rotation = math::QuatFromEuler({xyz[0], xyz[1], xyz[2]});
-        else error(member(where, "rotation"), "expected Euler angles in degrees [x, y, z], got " + describe(*v));
+        if (readFloats(*v, 3, 3, xyz))
+            n.Rotation = math::QuatFromEuler({xyz[0], xyz[1], xyz[2]});
+        else
+            error(member(where, "rotation"),
+                  "expected Euler angles in degrees [x, y, z], got " + describe(*v));
     }
     if (const auto v = j.find("scale"); v != j.end()) {
-        if (readFloats(*v, 3, 3, xyz)) n.Scale = {xyz[0], xyz[1], xyz[2]};
-        else error(member(where, "scale"), "expected [x, y, z], got " + describe(*v));
+        if (readFloats(*v, 3, 3, xyz))
+            n.Scale = {xyz[0], xyz[1], xyz[2]};
+        else
+            error(member(where, "scale"), "expected [x, y, z], got " + describe(*v));
     }
     const auto rect = j.find("rect");
     if (rect == j.end()) return;
@@ -325,8 +358,10 @@ void Compiler::placement(const Json& j, const std::string& where, uint32_t index
         const auto v = rect->find(key);
         if (v == rect->end()) continue;
         float xy[2] = {0, 0};
-        if (readFloats(*v, 2, 2, xy)) *target = {xy[0], xy[1]};
-        else error(member(at, key), "expected [x, y], got " + describe(*v));
+        if (readFloats(*v, 2, 2, xy))
+            *target = {xy[0], xy[1]};
+        else
+            error(member(at, key), "expected [x, y], got " + describe(*v));
     }
 }
 
@@ -338,7 +373,8 @@ void Compiler::component(const Json& j, const std::string& where, uint32_t node)
     checkKeys(j, where, kComponentKeys, "a component");
     const auto type = j.find("type");
     if (type == j.end() || !type->is_string()) {
-        error(type == j.end() ? where : member(where, "type"), "a component needs \"type\": the name of a registered component class");
+        error(type == j.end() ? where : member(where, "type"),
+              "a component needs \"type\": the name of a registered component class");
         return;
     }
     const auto name = type->get<std::string>();
@@ -353,8 +389,10 @@ void Compiler::component(const Json& j, const std::string& where, uint32_t node)
     }
     TemplateComponent c{registered, true, {}};
     if (const auto v = j.find("enabled"); v != j.end()) {
-        if (v->is_boolean()) c.Enabled = v->get<bool>();
-        else error(member(where, "enabled"), "expected true or false, got " + describe(*v));
+        if (v->is_boolean())
+            c.Enabled = v->get<bool>();
+        else
+            error(member(where, "enabled"), "expected true or false, got " + describe(*v));
     }
     std::vector<TemplateComponent>& list = mData->Nodes[node].Components;
     list.push_back(std::move(c));
@@ -389,7 +427,8 @@ void Compiler::applyOverride(const Override& o) {
     const auto type = j.find("component");
     if (type == j.end()) {
         if (j.contains("fields") || j.contains("enabled"))
-            error(o.Where, "\"fields\" and \"enabled\" need \"component\": the type of the component to change");
+            error(o.Where,
+                  "\"fields\" and \"enabled\" need \"component\": the type of the component to change");
         return;
     }
     if (!type->is_string()) {
@@ -404,10 +443,13 @@ void Compiler::applyOverride(const Override& o) {
         return;
     }
     if (const auto v = j.find("enabled"); v != j.end()) {
-        if (v->is_boolean()) mData->Nodes[target.Node].Components[ordinal].Enabled = v->get<bool>();
-        else error(member(o.Where, "enabled"), "expected true or false, got " + describe(*v));
+        if (v->is_boolean())
+            mData->Nodes[target.Node].Components[ordinal].Enabled = v->get<bool>();
+        else
+            error(member(o.Where, "enabled"), "expected true or false, got " + describe(*v));
     }
-    if (const auto f = j.find("fields"); f != j.end()) fields(target.Node, ordinal, *f, member(o.Where, "fields"));
+    if (const auto f = j.find("fields"); f != j.end())
+        fields(target.Node, ordinal, *f, member(o.Where, "fields"));
 }
 
 void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const std::string& where) {
@@ -421,7 +463,8 @@ void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const st
         const FieldInfo* field = type.FindField(name);
         if (!field) {
             std::string known;
-            for (const FieldInfo& f : type.FieldList()) known += (known.empty() ? "" : ", ") + f.Name;
+            for (const FieldInfo& f : type.FieldList())
+                known += (known.empty() ? "" : ", ") + f.Name;
             error(at, "unknown field " + inQuotes(name) + " of " + type.Name() +
                           (known.empty() ? " (it has no fields)" : " (its fields: " + known + ")"));
             continue;
@@ -430,9 +473,12 @@ void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const st
         if (!value(*field->Type, v, at, parsed)) continue;
         // Phase 2 adds no nodes, so the component stays where it is.
         std::vector<TemplateField>& set = mData->Nodes[node].Components[component].Fields;
-        auto existing = std::find_if(set.begin(), set.end(), [&](const TemplateField& f) { return f.Field == field; });
-        if (existing != set.end()) existing->Value = std::move(parsed);
-        else set.push_back({field, std::move(parsed)});
+        auto existing =
+            std::find_if(set.begin(), set.end(), [&](const TemplateField& f) { return f.Field == field; });
+        if (existing != set.end())
+            existing->Value = std::move(parsed);
+        else
+            set.push_back({field, std::move(parsed)});
     }
 }
 
@@ -477,7 +523,8 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
         return true;
     case FieldKind::Enum: {
         std::string names;
-        for (const auto& [name, number] : type.Enum->Values) names += (names.empty() ? "" : ", ") + name;
+        for (const auto& [name, number] : type.Enum->Values)
+            names += (names.empty() ? "" : ", ") + name;
         if (!j.is_string()) return wrong("the name of a " + type.Enum->Name + " (" + names + ")");
         const int* number = type.Enum->ValueOf(j.get<std::string>());
         if (!number) {
@@ -495,15 +542,18 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
         return true;
     }
     case FieldKind::NodeRef:
-    case FieldKind::ObjectRef: return nodeRef(type, j, where, out);
-    case FieldKind::ComponentRef: return componentRef(type, j, where, out);
+    case FieldKind::ObjectRef:
+        return nodeRef(type, j, where, out);
+    case FieldKind::ComponentRef:
+        return componentRef(type, j, where, out);
     case FieldKind::Asset: {
         if (j.is_null()) {
             out.Value = std::monostate{};
             return true;
         }
         if (!j.is_string()) return wrong("the resource path of a " + ResourceStore::TypeName(*type.Target));
-        std::shared_ptr<void> asset = mStore.LoadAny(*type.Target, j.get<std::string>(), mProblems, mFile, where);
+        std::shared_ptr<void> asset =
+            mStore.LoadAny(*type.Target, j.get<std::string>(), mProblems, mFile, where);
         if (!asset) return false;
         out.Value = std::move(asset);
         return true;
@@ -512,7 +562,8 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
         if (!j.is_array()) return wrong("an array");
         TemplateList items(j.size());
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) ok = value(*type.Element, j[i], element(where, i), items[i]) && ok;
+        for (size_t i = 0; i < j.size(); ++i)
+            ok = value(*type.Element, j[i], element(where, i), items[i]) && ok;
         if (ok) out.Value = std::move(items);
         return ok;
     }
@@ -522,27 +573,34 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
 
 bool Compiler::curve(const Json& j, const std::string& where, Curve& out) {
     if (!j.is_object() || !j.contains("keys")) {
-        error(where, "expected a curve {\"keys\": [[time, value, in, out], ...], \"pre\": \"Hold\", \"post\": "
-                     "\"Loop\"}, got " + describe(j));
+        error(where,
+              "expected a curve {\"keys\": [[time, value, in, out], ...], \"pre\": \"Hold\", \"post\": "
+              "\"Loop\"}, got " +
+                  describe(j));
         return false;
     }
     checkKeys(j, where, kCurveKeys, "a curve");
     const size_t before = mProblems.size();
     std::vector<Curve::Key> keys;
     const Json& list = j["keys"];
-    if (!list.is_array()) error(member(where, "keys"), "expected an array of keys, got " + describe(list));
+    if (!list.is_array())
+        error(member(where, "keys"), "expected an array of keys, got " + describe(list));
     else
         for (size_t i = 0; i < list.size(); ++i) {
             float k[4] = {0, 0, 0, 0};
-            if (readFloats(list[i], 2, 4, k) && list[i].size() != 3) keys.push_back({k[0], k[1], k[2], k[3]});
-            else error(element(member(where, "keys"), i), "expected [time, value] or [time, value, in, out], got " + describe(list[i]));
+            if (readFloats(list[i], 2, 4, k) && list[i].size() != 3)
+                keys.push_back({k[0], k[1], k[2], k[3]});
+            else
+                error(element(member(where, "keys"), i),
+                      "expected [time, value] or [time, value, in, out], got " + describe(list[i]));
         }
     Curve::Wrap wraps[2] = {Curve::Wrap::Hold, Curve::Wrap::Hold};
     const char* names[2] = {"pre", "post"};
     for (int i = 0; i < 2; ++i) {
         const auto w = j.find(names[i]);
         if (w != j.end() && !(w->is_string() && wrapFromName(w->get<std::string>(), wraps[i])))
-            error(member(where, names[i]), "expected \"Hold\", \"Loop\" or \"PingPong\", got " + describe(*w));
+            error(member(where, names[i]),
+                  "expected \"Hold\", \"Loop\" or \"PingPong\", got " + describe(*w));
     }
     if (mProblems.size() != before) return false;
     out = Curve(std::move(keys), wraps[0], wraps[1]);
@@ -561,12 +619,14 @@ bool Compiler::nodeRef(const FieldType& type, const Json& j, const std::string& 
     const auto path = j.get<std::string>();
     const Resolved found = resolve(0, path);
     if (found.Node == kNone) {
-        if (!found.Excused) error(where, "node reference " + inQuotes(path) + " names no node in this template");
+        if (!found.Excused)
+            error(where, "node reference " + inQuotes(path) + " names no node in this template");
         return false;
     }
     if (type.Kind == FieldKind::NodeRef && *type.Target != typeid(Node)) {
         if (*type.Target != typeid(UINode)) {
-            error(where, "references to " + ResourceStore::TypeName(*type.Target) + " cannot come from a template");
+            error(where,
+                  "references to " + ResourceStore::TypeName(*type.Target) + " cannot come from a template");
             return false;
         }
         if (!mData->Nodes[found.Node].Ui) {
@@ -578,7 +638,8 @@ bool Compiler::nodeRef(const FieldType& type, const Json& j, const std::string& 
     return true;
 }
 
-bool Compiler::componentRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out) {
+bool Compiler::componentRef(const FieldType& type, const Json& j, const std::string& where,
+                            TemplateValue& out) {
     if (j.is_null()) {
         out.Value = std::monostate{};
         return true;
@@ -595,7 +656,8 @@ bool Compiler::componentRef(const FieldType& type, const Json& j, const std::str
     const Resolved found = resolve(0, path);
     if (found.Node == kNone) {
         if (!found.Excused)
-            error(member(where, "node"), "node reference " + inQuotes(path) + " names no node in this template");
+            error(member(where, "node"),
+                  "node reference " + inQuotes(path) + " names no node in this template");
         return false;
     }
     const uint32_t ordinal = componentNamed(found.Node, name);
@@ -650,11 +712,15 @@ bool Compiler::fits(const FieldType& type, const ComponentType& component) {
 
 } // namespace
 
-std::shared_ptr<ObjectTemplate> TemplateCompiler::Compile(std::string_view text, std::string file, std::string path,
-                                                          ResourceStore& store, AssetProblems& problems) {
-    std::unique_ptr<TemplateData> data = Compiler(std::move(file), std::move(path), store, problems).Run(text);
+std::shared_ptr<ObjectTemplate> TemplateCompiler::Compile(std::string_view text, std::string file,
+                                                          std::string path, ResourceStore& store,
+                                                          AssetProblems& problems) {
+    std::unique_ptr<TemplateData> data =
+        Compiler(std::move(file), std::move(path), store, problems).Run(text);
     if (!data) return nullptr;
     return std::shared_ptr<ObjectTemplate>(new ObjectTemplate(std::move(data)));
 }
 
-const TemplateData& TemplateCompiler::DataOf(const ObjectTemplate& objectTemplate) { return *objectTemplate.mData; }
+const TemplateData& TemplateCompiler::DataOf(const ObjectTemplate& objectTemplate) {
+    return *objectTemplate.mData;
+}

@@ -29,7 +29,8 @@ void Watcher::OnCreate() {
     Probe* watched = Watched.Get();
     GetScene().Service<TestJournal>().Lines.push_back(
         GetSceneObject().Name() + " sees " +
-        (watched ? watched->GetSceneObject().Name() + " Count=" + std::to_string(watched->Count) : "nothing"));
+        (watched ? watched->GetSceneObject().Name() + " Count=" + std::to_string(watched->Count)
+                 : "nothing"));
 }
 
 GAME_REGISTER_COMPONENT(Probe);
@@ -47,4 +48,6 @@ namespace {
     });
 } // namespace
 
-std::filesystem::path FixtureRoot() { return std::filesystem::path(__FILE__).parent_path() / "fixtures"; }
+std::filesystem::path FixtureRoot() {
+    return std::filesystem::path(__FILE__).parent_path() / "fixtures";
+}

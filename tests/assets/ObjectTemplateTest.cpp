@@ -12,7 +12,9 @@ protected:
     void SetUp() override { store().SetRoot(FixtureRoot()); }
     Scene& scene() { return mRun.scene(); }
     ResourceStore& store() { return scene().Service<ResourceStore>(); }
-    SceneObject& instantiate(const char* path) { return store().Load<ObjectTemplate>(path)->Instantiate(scene()); }
+    SceneObject& instantiate(const char* path) {
+        return store().Load<ObjectTemplate>(path)->Instantiate(scene());
+    }
 
     SceneRunner mRun;
 };

@@ -45,9 +45,15 @@ TEST(Fields, ReferenceFieldsSetAndReadPlainObjectsOfTheirTargetClassOnly) {
         bool Accepted;
     };
     const Case cases[] = {
-        {"AnyNode", &plain.GetNode(), true}, {"AnyNode", &ui.GetNode(), true},  {"AnyNode", &plain, false},
-        {"UiNode", &ui.GetNode(), true},     {"UiNode", &plain.GetNode(), false}, {"Object", &plain, true},
-        {"Object", &plain.GetNode(), false}, {"Part", &derived, true},          {"Part", &other, false},
+        {"AnyNode", &plain.GetNode(), true},
+        {"AnyNode", &ui.GetNode(), true},
+        {"AnyNode", &plain, false},
+        {"UiNode", &ui.GetNode(), true},
+        {"UiNode", &plain.GetNode(), false},
+        {"Object", &plain, true},
+        {"Object", &plain.GetNode(), false},
+        {"Part", &derived, true},
+        {"Part", &other, false},
     };
     for (const Case& c : cases) {
         const FieldInfo& info = field(c.Field);
