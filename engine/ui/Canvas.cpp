@@ -1,0 +1,30 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Node.h"
+
+GAME_REGISTER_COMPONENT(Canvas);
+
+void Canvas::Reflect(Fields& f) {
+    f.Add("SortingOverride", &Canvas::SortingOverride);
+    f.Add("SortingOrder", &Canvas::mSortingOrder);
+    f.Add("ScaleFactor", &Canvas::ScaleFactor);
+}
+
+int Canvas::SortingOrder() const {
+    if (SortingOverride) return mSortingOrder;
+    const Canvas* parent = ParentCanvas();
+    return parent ? parent->SortingOrder() : mSortingOrder;
+}
+
+Canvas* Canvas::ParentCanvas() const {
+    for (const Node* n = GetNode().Parent(); n; n = n->Parent())
+        if (Canvas* c = n->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Canvas& Canvas::RootCanvas() {
+    Canvas* root = this;
+    while (Canvas* parent = root->ParentCanvas())
+        root = parent;
+    return *root;
+}
