@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/ClipSamples.h"
 
@@ -10,9 +11,18 @@
 
 namespace {
 
-AudioClip::Decoded failure(const std::string& name, const std::string& reason) {
-    return {nullptr, name + ": " + reason};
+AudioClip::Decoded failure(std::string reason) {
+    return {nullptr, std::move(reason)};
 }
+
+std::shared_ptr<const AudioClip> loadClip(const AssetBytes& bytes) {
+    auto decoded = AudioClip::Decode(AudioDevice::Instance(), bytes.Path, bytes.Data);
+    if (!decoded) bytes.Fail(decoded.Error);
+    return std::move(decoded.Clip);
+}
+
+[[maybe_unused]] const bool ClipLoader =
+    ResourceStore::RegisterLoader<const AudioClip>({".wav", ".ogg"}, &loadClip);
 
 double bytesPerSecond(int frequency, Uint16 format, int channels) {
     return static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
@@ -28,18 +38,18 @@ AudioClip::~AudioClip() = default;
 
 AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name,
                                      std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return failure(name, "the audio file is empty");
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return failure(name, "the audio file is too large");
+    if (bytes.empty()) return failure("the audio file is empty");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return failure("the audio file is too large");
 
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (stream == nullptr) return failure(name, std::string("cannot read the audio data: ") + SDL_GetError());
+    if (stream == nullptr) return failure(std::string("cannot read the audio data: ") + SDL_GetError());
 
     if (device.IsOpen()) {
         // Converted to the output format here, once, instead of on every play.
         Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
         if (chunk == nullptr)
-            return failure(name, std::string("cannot decode the audio (") + Mix_GetError() +
-                                     "); expected WAV or OGG data");
+            return failure(std::string("cannot decode the audio (") + Mix_GetError() +
+                           "); expected WAV or OGG data");
         int frequency = 0;
         Uint16 format = 0;
         int channels = 0;
@@ -55,8 +65,8 @@ AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name
     Uint8* buffer = nullptr;
     Uint32 size = 0;
     if (SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &size) == nullptr)
-        return failure(name, std::string("cannot decode the audio without an audio device (") +
-                                 SDL_GetError() + "); only WAV data can be measured then");
+        return failure(std::string("cannot decode the audio without an audio device (") + SDL_GetError() +
+                       "); only WAV data can be measured then");
     SDL_FreeWAV(buffer);
     const auto length = static_cast<float>(size / bytesPerSecond(spec.freq, spec.format, spec.channels));
     return {std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), length, nullptr)), {}};

@@ -41,10 +41,10 @@ private:
     std::unique_ptr<Samples> mSamples;
 };
 
-/// The outcome of a decode: a clip, or an error naming the clip and what is wrong with its data.
+/// The outcome of a decode: a clip, or what is wrong with the data.
 struct AudioClip::Decoded {
     std::shared_ptr<const AudioClip> Clip;
-    std::string Error;
+    std::string Error; // empty on success
 
     [[nodiscard]] explicit operator bool() const noexcept { return Clip != nullptr; }
 };

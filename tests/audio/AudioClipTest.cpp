@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "tests/audio/AudioFixtures.h"
 
@@ -49,7 +50,7 @@ TEST(AudioClip, LengthIsTheDecodedDurationForEveryFormat) {
 }
 
 TEST(AudioClip, OggDecodesOnlyWithAnOutput) {
-    const auto bytes = ReadFile(audio_fixtures::FixturePath("Tone.ogg"));
+    const auto bytes = ReadFile(audio_fixtures::FixturePath("fixtures/Audios/Tone.ogg"));
     ASSERT_FALSE(bytes.empty());
 
     const auto decoded = AudioClip::Decode(AudioDevice::Instance(), "Audios/Tone", bytes);
@@ -59,34 +60,49 @@ TEST(AudioClip, OggDecodesOnlyWithAnOutput) {
     const AudioDevice silent(AudioDevice::Output::Null);
     const auto refused = AudioClip::Decode(silent, "Audios/Tone", bytes);
     EXPECT_FALSE(refused);
-    EXPECT_NE(refused.Error.find("Audios/Tone: "), std::string::npos) << refused.Error;
     EXPECT_NE(refused.Error.find("only WAV"), std::string::npos) << refused.Error;
 }
 
-TEST(AudioClip, BadDataGivesAnErrorNamingTheClip) {
+TEST(AudioClip, BadDataSaysWhatIsWrong) {
     auto truncated = MakeWav(22050, 1, 16, 100);
     truncated.resize(20); // cut inside the format chunk
-    const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o', ',', ' ', 'n', 'o', 't', ' ',
-                                            'a', 'u', 'd', 'i', 'o', ' ', 'd', 'a', 't', 'a'};
+    const std::string text = "hello, not audio data";
     const struct {
         const char* What;
         std::vector<std::uint8_t> Bytes;
         const char* Reason;
     } cases[] = {
-        {"empty", {}, "empty"},
-        {"text", text, "expected WAV or OGG"},
+        {"empty", {}, "the audio file is empty"},
+        {"text", {text.begin(), text.end()}, "expected WAV or OGG"},
         {"truncated", truncated, "expected WAV or OGG"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         const auto decoded = AudioClip::Decode(AudioDevice::Instance(), "Audios/Broken", c.Bytes);
         EXPECT_FALSE(decoded);
-        EXPECT_EQ(decoded.Error.rfind("Audios/Broken: ", 0), 0u) << decoded.Error;
         EXPECT_NE(decoded.Error.find(c.Reason), std::string::npos) << decoded.Error;
     }
 }
 
-TEST(AudioClip, EveryShippedClipDecodesWithItsLength) {
+TEST(AudioClip, StoreLoadsWavAndOggAndNamesTheFileOfABadOne) {
+    Scene scene;
+    ResourceStore& store = scene.Service<ResourceStore>();
+    store.SetRoot(audio_fixtures::FixturePath("fixtures"));
+
+    const auto ogg = store.TryLoad<AudioClip>("Audios/Tone");
+    ASSERT_TRUE(ogg) << ToString(ogg.Problems);
+    EXPECT_EQ(ogg.Asset->Name(), "Audios/Tone");
+    EXPECT_NEAR(ogg.Asset->Length(), 0.5f, 0.001f);
+
+    const auto broken = store.TryLoad<AudioClip>("Audios/Broken");
+    EXPECT_FALSE(broken);
+    ASSERT_EQ(broken.Problems.size(), 1u);
+    EXPECT_EQ(broken.Problems[0].File, "Audios/Broken.wav");
+    EXPECT_NE(broken.Problems[0].Reason.find("expected WAV or OGG"), std::string::npos)
+        << broken.Problems[0].Reason;
+}
+
+TEST(AudioClip, EveryShippedClipLoadsWithItsLength) {
     const struct {
         const char* Name;
         float Seconds;
@@ -101,12 +117,14 @@ TEST(AudioClip, EveryShippedClipDecodesWithItsLength) {
         {"Lose", 2.2f},
         {"Button", 0.07f},
     };
+    Scene scene;
+    ResourceStore& store = scene.Service<ResourceStore>();
+    store.SetRoot(audio_fixtures::AssetsRoot());
     for (const auto& c : clips) {
         SCOPED_TRACE(c.Name);
-        const auto bytes = ReadFile(audio_fixtures::AssetsRoot() / "Audios" / (std::string(c.Name) + ".wav"));
-        const auto decoded =
-            AudioClip::Decode(AudioDevice::Instance(), std::string("Audios/") + c.Name, bytes);
-        ASSERT_TRUE(decoded) << decoded.Error;
-        EXPECT_NEAR(decoded.Clip->Length(), c.Seconds, 0.001f);
+        const auto loaded = store.TryLoad<AudioClip>(std::string("Audios/") + c.Name);
+        ASSERT_TRUE(loaded) << ToString(loaded.Problems);
+        EXPECT_TRUE(loaded.Asset->HasSamples());
+        EXPECT_NEAR(loaded.Asset->Length(), c.Seconds, 0.001f);
     }
 }

@@ -1,0 +1,11 @@
+#include "framework/ButtonSound.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Fields.h"
+
+GAME_REGISTER_COMPONENT(ButtonSound);
+
+void ButtonSound::Reflect(Fields& fields) {
+    Component::Reflect(fields);
+    fields.Add("Sound", &ButtonSound::Sound);
+}
