@@ -17,7 +17,11 @@ inline std::vector<std::uint8_t> MakeWav(int rate, int channels, int bits, int f
     const int frameBytes = channels * bits / 8;
     const auto dataBytes = static_cast<std::uint32_t>(frames * frameBytes);
     std::vector<std::uint8_t> out;
-    auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    out.reserve(44 + dataBytes);
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
