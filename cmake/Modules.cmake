@@ -3,6 +3,10 @@
 add_library(game_options INTERFACE)
 target_compile_options(game_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 target_include_directories(game_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports false -Wrestrict and -Wstringop-overflow inside std::string and std::vector at -O3.
+  target_compile_options(game_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(GAME_WERROR)
   target_compile_options(game_options INTERFACE -Werror)
 endif()
