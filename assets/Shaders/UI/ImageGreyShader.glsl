@@ -1,0 +1,23 @@
+// The look of a switched-off control: the element in grey, a little darker, keeping its transparency.
+@property _Color color 1 1 1 1
+@property _MainTex texture white
+@blend alpha
+@cull off
+@zwrite off
+@ztest always
+@vertex
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    v_Uv = a_Uv;
+    v_Color = i_Color;
+    gl_Position = u_Projection * u_View * i_Model * vec4(a_Position, 1.0);
+}
+@fragment
+in vec2 v_Uv;
+in vec4 v_Color;
+void main() {
+    vec4 c = texture(_MainTex, v_Uv) * v_Color;
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114)) * 0.8;
+    o_Color = vec4(vec3(grey), c.a);
+}

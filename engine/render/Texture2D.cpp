@@ -1,0 +1,116 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+std::uint8_t toByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(math::Clamp01(channel) * 255.0f));
+}
+
+// Rows of an image file run top-down, ours bottom-up.
+void flipRows(std::uint8_t* data, int width, int height) {
+    const auto stride = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> row(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = data + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* bottom = data + static_cast<std::size_t>(height - 1 - y) * stride;
+        std::memcpy(row.data(), top, stride);
+        std::memcpy(top, bottom, stride);
+        std::memcpy(bottom, row.data(), stride);
+    }
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+} // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : Texture(width, height), mPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+
+Rgba Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
+        return Rgba::Clear();
+    }
+    const std::uint8_t* p = &mPixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) +
+                                      static_cast<std::size_t>(x)) *
+                                     4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Rgba& colour) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
+        return;
+    }
+    std::uint8_t* p = &mPixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width()) +
+                                static_cast<std::size_t>(x)) *
+                               4];
+    p[0] = toByte(colour.r);
+    p[1] = toByte(colour.g);
+    p[2] = toByte(colour.b);
+    p[3] = toByte(colour.a);
+}
+
+void Texture2D::Fill(const Rgba& colour) {
+    const std::uint8_t texel[4] = {toByte(colour.r), toByte(colour.g), toByte(colour.b), toByte(colour.a)};
+    for (std::size_t i = 0; i < mPixels.size(); i += 4) {
+        std::memcpy(&mPixels[i], texel, 4);
+    }
+}
+
+bool Texture2D::Copy(const Texture2D& source, Texture2D& destination) {
+    if (source.Width() != destination.Width() || source.Height() != destination.Height()) {
+        return false;
+    }
+    destination.mPixels = source.mPixels;
+    destination.markChanged();
+    return true;
+}
+
+Texture2D::LoadResult Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string_view name) {
+    LoadResult result;
+    if (bytes.empty()) {
+        result.Error = std::string(name) + ": the file is empty";
+        return result;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels,
+                                          STBI_rgb_alpha);
+    if (data == nullptr) {
+        result.Error = std::string(name) + ": not a readable image (" + stbi_failure_reason() + ")";
+        return result;
+    }
+    auto texture = std::make_shared<Texture2D>(width, height);
+    texture->Name = std::string(name);
+    std::memcpy(texture->mPixels.data(), data, texture->mPixels.size());
+    stbi_image_free(data);
+    flipRows(texture->mPixels.data(), width, height);
+    result.Asset = std::move(texture);
+    return result;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodePng() const {
+    std::vector<std::uint8_t> out;
+    const int stride = Width() * 4;
+    // A negative stride from the last row writes the rows top-down without a flipped copy.
+    const std::uint8_t* lastRow = mPixels.data() + static_cast<std::size_t>(Height() - 1) * stride;
+    stbi_write_png_to_func(appendBytes, &out, Width(), Height(), 4, lastRow, -stride);
+    return out;
+}
+
+bool Texture2D::SavePng(const std::string& path) const {
+    const int stride = Width() * 4;
+    const std::uint8_t* lastRow = mPixels.data() + static_cast<std::size_t>(Height() - 1) * stride;
+    return stbi_write_png(path.c_str(), Width(), Height(), 4, lastRow, -stride) != 0;
+}

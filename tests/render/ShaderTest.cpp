@@ -1,0 +1,73 @@
+#include "engine/render/Shader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kStages = "@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n";
+
+} // namespace
+
+TEST(Shader, ReadsPropertiesAndRenderState) {
+    const std::string text = std::string("// comment\n@property _Color color 1 0.5 0 1\n@property _Amount float 0.25\n"
+                                         "@property _MainTex texture black\n@blend additive\n@cull off\n"
+                                         "@zwrite off\n@ztest always\n") +
+                             kStages;
+    const Shader::ParseResult parsed = Shader::Parse("Probe", "Shaders/Probe.glsl", text);
+    ASSERT_TRUE(parsed.Asset) << parsed.Error;
+    const Shader& shader = *parsed.Asset;
+    ASSERT_EQ(shader.Properties().size(), 3u);
+    EXPECT_EQ(shader.FindProperty("_Color")->DefaultColor, (Rgba{1, 0.5f, 0, 1}));
+    EXPECT_FLOAT_EQ(shader.FindProperty("_Amount")->DefaultFloat, 0.25f);
+    EXPECT_EQ(shader.FindProperty("_MainTex")->DefaultTex, DefaultTexture::Black);
+    EXPECT_EQ(shader.FindProperty("_Missing"), nullptr);
+    EXPECT_EQ(shader.State().Blend, BlendMode::Additive);
+    EXPECT_EQ(shader.State().Cull, CullMode::Off);
+    EXPECT_FALSE(shader.State().ZWrite);
+    EXPECT_EQ(shader.State().ZTest, DepthTest::Always);
+    EXPECT_TRUE(shader.IsTransparent());
+}
+
+TEST(Shader, BadFilesSayWhichLineAndWhy) {
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"@property _Color colour 1 1 1 1\n", "line 1: unknown property type 'colour'"},
+        {"\n@property _Color color 1 1 1\n", "line 2: color property '_Color' needs four numbers"},
+        {"@property _A float x\n", "line 1: float property '_A' needs one number"},
+        {"@property _T texture pink\n", "line 1: texture property '_T' needs a default"},
+        {"@property 9lives float 1\n", "is not a GLSL identifier"},
+        {"@property _A float 1\n@property _A float 2\n", "line 2: property '_A' is declared twice"},
+        {"@blend sometimes\n", "line 1: bad value for @blend"},
+        {"@pass\n", "line 1: unknown directive '@pass'"},
+        {"@vertex\nvoid main() {}\n", "no @fragment section"},
+        {"@fragment\nvoid main() {}\n", "no @vertex section"},
+        {"@vertex\n@fragment\n@vertex\n", "line 3: a second @vertex section"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(c.Text) + (std::string(c.Text).find("@vertex") == std::string::npos &&
+                                                                 std::string(c.Text).find("@fragment") == std::string::npos
+                                                             ? kStages
+                                                             : "");
+        const Shader::ParseResult parsed = Shader::Parse("Probe", "Shaders/Probe.glsl", text);
+        EXPECT_FALSE(parsed.Asset) << c.Text;
+        EXPECT_EQ(parsed.Error.rfind("Shaders/Probe.glsl: ", 0), 0u) << parsed.Error;
+        EXPECT_NE(parsed.Error.find(c.Expected), std::string::npos) << "got: " << parsed.Error;
+    }
+}
+
+TEST(Shader, StageSourcesTargetBothDialectsAndKeepFileLineNumbers) {
+    const Shader::ParseResult parsed =
+        Shader::Parse("Probe", "Shaders/Probe.glsl", "@property _Tint color 1 1 1 1\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n");
+    ASSERT_TRUE(parsed.Asset) << parsed.Error;
+    const std::string desktop = parsed.Asset->Source(ShaderStage::Fragment, ShaderDialect::Glsl330);
+    const std::string es = parsed.Asset->Source(ShaderStage::Fragment, ShaderDialect::GlslEs300);
+    EXPECT_EQ(desktop.rfind("#version 330 core\n", 0), 0u);
+    EXPECT_EQ(es.rfind("#version 300 es\n", 0), 0u);
+    EXPECT_NE(es.find("precision highp float;"), std::string::npos);
+    EXPECT_NE(desktop.find("uniform vec4 _Tint;"), std::string::npos);
+    // The body of @fragment starts on line 5 of the file.
+    EXPECT_NE(desktop.find("#line 5\nvoid main() {}"), std::string::npos);
+}
