@@ -65,10 +65,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 
     std::string failures;
     GlApi api = GlApi::DesktopCore33;
-    for (const GlApi attempt : {GlApi::DesktopCore33, GlApi::Es30}) {
+    const GlApi order[2] = {settings.PreferGles ? GlApi::Es30 : GlApi::DesktopCore33,
+                            settings.PreferGles ? GlApi::DesktopCore33 : GlApi::Es30};
+    for (const GlApi attempt : order) {
         requestContext(attempt);
-        handles->Sdl = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.Width, settings.Height, flags);
+        handles->Sdl = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, settings.Width, settings.Height, flags);
         if (handles->Sdl == nullptr) {
             failures += std::string(failures.empty() ? "" : "; ") + "window: " + SDL_GetError();
             continue;
@@ -94,7 +96,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 }
 
 Window::Window(std::unique_ptr<Handles> handles, bool headless, GlApi api)
-    : mHandles(std::move(handles)), mHeadless(headless), mApi(api) {}
+    : mHandles(std::move(handles)), mHeadless(headless), mApi(api) {
+}
 
 Window::~Window() = default;
 
@@ -115,6 +118,10 @@ std::string Window::Driver() const {
     return driver != nullptr ? driver : "";
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(mHandles->Sdl, mHandles->Context); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(mHandles->Sdl, mHandles->Context);
+}
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(mHandles->Sdl); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(mHandles->Sdl);
+}

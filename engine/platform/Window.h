@@ -7,12 +7,13 @@
 
 struct WindowSettings {
     std::string Title = "Stick Squad";
-    int Width = 540;  ///< in screen units; portrait by default
+    int Width = 540; ///< in screen units; portrait by default
     int Height = 960;
     bool Resizable = true;
-    bool HighDpi = true;  ///< ask for a drawable at the display's full pixel density
-    bool VSync = true;    ///< ignored when headless
-    bool Headless = false; ///< hidden window on the offscreen driver unless SDL_VIDEODRIVER says otherwise
+    bool HighDpi = true;     ///< ask for a drawable at the display's full pixel density
+    bool VSync = true;       ///< ignored when headless
+    bool Headless = false;   ///< hidden window on the offscreen driver unless SDL_VIDEODRIVER says otherwise
+    bool PreferGles = false; ///< try GLES 3.0 before desktop GL 3.3 core (what phones and browsers get)
 };
 
 enum class GlApi { DesktopCore33, Es30 };

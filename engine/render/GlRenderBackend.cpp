@@ -104,8 +104,7 @@ struct ProgramEntry : EntryBase {
     std::uint64_t GlobalsSerial = 0; // the Draw whose globals are already set
 };
 
-template <class Entry>
-class Cache {
+template <class Entry> class Cache {
 public:
     Entry& Get(const GpuResource& resource, bool& created) {
         auto [it, inserted] = mEntries.try_emplace(resource.Id());
@@ -116,8 +115,7 @@ public:
         }
         return it->second;
     }
-    template <class Free>
-    void Purge(Free free) {
+    template <class Free> void Purge(Free free) {
         for (auto it = mEntries.begin(); it != mEntries.end();) {
             if (!it->second.Owned || it->second.Owner.expired()) {
                 free(it->second);
@@ -127,8 +125,7 @@ public:
             }
         }
     }
-    template <class Free>
-    void Clear(Free free) {
+    template <class Free> void Clear(Free free) {
         for (auto& [id, entry] : mEntries) {
             free(entry);
         }
@@ -170,7 +167,8 @@ GLuint buildProgram(const Shader& shader, ShaderDialect dialect, std::string& lo
     if (vertex == 0) {
         return 0;
     }
-    const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, shader.Source(ShaderStage::Fragment, dialect), log);
+    const GLuint fragment =
+        compileStage(GL_FRAGMENT_SHADER, shader.Source(ShaderStage::Fragment, dialect), log);
     if (fragment == 0) {
         glDeleteShader(vertex);
         return 0;
@@ -199,12 +197,18 @@ GLuint buildProgram(const Shader& shader, ShaderDialect dialect, std::string& lo
 
 const char* glErrorName(GLenum error) {
     switch (error) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    default: return "unknown GL error";
+    case GL_INVALID_ENUM:
+        return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+        return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+        return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+        return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY:
+        return "GL_OUT_OF_MEMORY";
+    default:
+        return "unknown GL error";
     }
 }
 
@@ -295,12 +299,13 @@ struct GlRenderBackend::Impl {
             for (std::size_t i = 0; i < positions.size(); ++i) {
                 const Vec3 n = normals.empty() ? Vec3::Up() : normals[i];
                 const Vec2 uv = uvs.empty() ? Vec2::Zero() : uvs[i];
-                vertices[i] = {{positions[i].x, positions[i].y, positions[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+                vertices[i] = {
+                    {positions[i].x, positions[i].y, positions[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
             }
             glBindVertexArray(0);
             glBindBuffer(GL_ARRAY_BUFFER, e.Vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                         GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                         vertices.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.Ebo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
@@ -351,8 +356,8 @@ struct GlRenderBackend::Impl {
             glBindTexture(GL_TEXTURE_2D, e.Texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             if (e.Width == texture.Width() && e.Height == texture.Height()) {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                                texture.Pixels().data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_RGBA,
+                                GL_UNSIGNED_BYTE, texture.Pixels().data());
             } else {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, texture.Pixels().data());
@@ -376,13 +381,15 @@ struct GlRenderBackend::Impl {
             e.Height = desc.Height;
             glGenTextures(1, &e.Texture);
             glBindTexture(GL_TEXTURE_2D, e.Texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.Width, desc.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.Width, desc.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
             if (desc.DepthBits > 0) {
                 const bool deep = desc.DepthBits > 16;
                 glGenTextures(1, &e.Depth);
                 glBindTexture(GL_TEXTURE_2D, e.Depth);
                 glTexImage2D(GL_TEXTURE_2D, 0, deep ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, desc.Width,
-                             desc.Height, 0, GL_DEPTH_COMPONENT, deep ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+                             desc.Height, 0, GL_DEPTH_COMPONENT, deep ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                             nullptr);
             }
             ApplySampling(e, texture, true);
             glGenFramebuffers(1, &e.Framebuffer);
@@ -548,7 +555,9 @@ struct GlRenderBackend::Impl {
             glFrontFace(mirrored ? GL_CW : GL_CCW);
         }
         switch (state.Blend) {
-        case BlendMode::Off: glDisable(GL_BLEND); break;
+        case BlendMode::Off:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::Alpha:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -585,13 +594,18 @@ struct GlRenderBackend::Impl {
 
     // Sets the material's values; `mainOverride` replaces "_MainTex" (full-screen passes). Textures are
     // uploaded first and bound after, as an upload binds to whichever unit is active.
-    void SetMaterial(ProgramEntry& p, const Material& material, const Texture* mainOverride, GLuint depthTexture) {
+    void SetMaterial(ProgramEntry& p, const Material& material, const Texture* mainOverride,
+                     GLuint depthTexture) {
         BoundTextures.clear();
         for (const ProgramEntry::Slot& slot : p.Slots) {
             const ShaderProperty& property = slot.Property;
             switch (property.Type) {
-            case ShaderPropertyType::Color: setColorUniform(slot.Location, material.GetColor(property.Name)); break;
-            case ShaderPropertyType::Float: glUniform1f(slot.Location, material.GetFloat(property.Name)); break;
+            case ShaderPropertyType::Color:
+                setColorUniform(slot.Location, material.GetColor(property.Name));
+                break;
+            case ShaderPropertyType::Float:
+                glUniform1f(slot.Location, material.GetFloat(property.Name));
+                break;
             case ShaderPropertyType::Texture: {
                 std::shared_ptr<Texture> held;
                 const Texture* texture = mainOverride;
@@ -599,16 +613,16 @@ struct GlRenderBackend::Impl {
                     held = material.GetTexture(property.Name);
                     texture = held.get();
                 }
-                const GLuint name =
-                    texture != nullptr ? EnsureTexture(*texture).Texture : DefaultTextureName(property.DefaultTex);
+                const GLuint name = texture != nullptr ? EnsureTexture(*texture).Texture
+                                                       : DefaultTextureName(property.DefaultTex);
                 BoundTextures.emplace_back(slot.Unit, name);
                 break;
             }
             }
         }
         if (p.DepthUnit >= 0) {
-            BoundTextures.emplace_back(p.DepthUnit,
-                                       depthTexture != 0 ? depthTexture : DefaultTextureName(DefaultTexture::White));
+            BoundTextures.emplace_back(
+                p.DepthUnit, depthTexture != 0 ? depthTexture : DefaultTextureName(DefaultTexture::White));
         }
         for (const auto& [unit, name] : BoundTextures) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -632,7 +646,8 @@ struct GlRenderBackend::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
         const auto base = first * sizeof(InstanceData);
         for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(kInstanceModelLocation + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            glVertexAttribPointer(kInstanceModelLocation + column, 4, GL_FLOAT, GL_FALSE,
+                                  sizeof(InstanceData),
                                   reinterpret_cast<const void*>(base + offsetof(InstanceData, Model) +
                                                                 column * 4 * sizeof(float)));
         }
@@ -704,7 +719,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
     return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
 }
 
-GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {
+}
 
 GlRenderBackend::~GlRenderBackend() {
     Impl& m = *mImpl;
@@ -720,11 +736,21 @@ GlRenderBackend::~GlRenderBackend() {
     }
 }
 
-std::string GlRenderBackend::Description() const { return mImpl->Version + " on " + mImpl->Renderer; }
-ShaderDialect GlRenderBackend::Dialect() const { return mImpl->ShaderLanguage; }
-RenderStats GlRenderBackend::Stats() const { return mImpl->Stats; }
-int GlRenderBackend::ScreenWidth() const { return mImpl->ScreenWidth; }
-int GlRenderBackend::ScreenHeight() const { return mImpl->ScreenHeight; }
+std::string GlRenderBackend::Description() const {
+    return mImpl->Version + " on " + mImpl->Renderer;
+}
+ShaderDialect GlRenderBackend::Dialect() const {
+    return mImpl->ShaderLanguage;
+}
+RenderStats GlRenderBackend::Stats() const {
+    return mImpl->Stats;
+}
+int GlRenderBackend::ScreenWidth() const {
+    return mImpl->ScreenWidth;
+}
+int GlRenderBackend::ScreenHeight() const {
+    return mImpl->ScreenHeight;
+}
 
 std::vector<std::string> GlRenderBackend::TakeErrors() {
     mImpl->CollectGlErrors();
@@ -786,7 +812,8 @@ void GlRenderBackend::Draw(const RenderView& view, std::span<const DrawItem> ite
         if (x.Geometry->Id() != y.Geometry->Id()) {
             return x.Geometry->Id() < y.Geometry->Id();
         }
-        return std::less<>()(x.Surface->GetTexture("_MainTex").get(), y.Surface->GetTexture("_MainTex").get());
+        return std::less<>()(x.Surface->GetTexture("_MainTex").get(),
+                             y.Surface->GetTexture("_MainTex").get());
     });
     m.Distances.resize(items.size());
     for (auto it = firstTransparent; it != m.Order.end(); ++it) {
@@ -838,8 +865,8 @@ void GlRenderBackend::Blit(const Texture* source, RenderTexture* destination, co
     Impl& m = *mImpl;
     assert((source == nullptr || source != destination) && "a pass cannot read the texture it draws into");
     ++m.DrawSerial;
-    const Shader* shader = material != nullptr && material->GetShader() ? material->GetShader().get()
-                                                                         : m.CopyShader.get();
+    const Shader* shader =
+        material != nullptr && material->GetShader() ? material->GetShader().get() : m.CopyShader.get();
     ProgramEntry& program = m.EnsureProgram(*shader);
     if (program.Failed) {
         return;
@@ -865,7 +892,8 @@ void GlRenderBackend::Blit(const Texture* source, RenderTexture* destination, co
     Impl::ApplyState(shader->State(), false, true);
 
     m.Instances.resize(1);
-    Impl::SetInstance(m.Instances[0], glm::mat4(1.0f), material != nullptr ? material->GetColor("_Color") : Rgba::White());
+    Impl::SetInstance(m.Instances[0], glm::mat4(1.0f),
+                      material != nullptr ? material->GetColor("_Color") : Rgba::White());
     m.UploadInstances();
     m.DrawInstances(m.EnsureMesh(*m.Quad), 0, 1);
 }
@@ -883,6 +911,10 @@ void GlRenderBackend::EndFrame() {
     m.Textures.Purge(Impl::FreeTexture);
     m.Programs.Purge(Impl::FreeProgram);
     m.CollectGlErrors();
+}
+
+void GlRenderBackend::Finish() {
+    glFinish();
 }
 
 std::shared_ptr<Texture2D> GlRenderBackend::ReadPixels(const RenderTexture* source) {

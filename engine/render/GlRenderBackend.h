@@ -19,6 +19,7 @@ public:
     void Draw(const RenderView& view, std::span<const DrawItem> items) override;
     void Blit(const Texture* source, RenderTexture* destination, const Material* material) override;
     void EndFrame() override;
+    void Finish() override;
     [[nodiscard]] std::shared_ptr<Texture2D> ReadPixels(const RenderTexture* source) override;
     bool CopyTexture(const Texture& source, Texture2D& destination) override;
     [[nodiscard]] RenderStats Stats() const override;

@@ -7,10 +7,13 @@ std::uint64_t nextId() {
 }
 } // namespace
 
-GpuResource::GpuResource() : mId(nextId()) {}
+GpuResource::GpuResource() : mId(nextId()) {
+}
 
 // A copy is a new resource: it gets its own id and its own device copy.
-GpuResource::GpuResource(const GpuResource& /*other*/) : std::enable_shared_from_this<GpuResource>(), mId(nextId()) {}
+GpuResource::GpuResource(const GpuResource& /*other*/)
+    : std::enable_shared_from_this<GpuResource>(), mId(nextId()) {
+}
 
 GpuResource& GpuResource::operator=(const GpuResource& /*other*/) {
     markChanged();

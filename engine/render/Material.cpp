@@ -25,9 +25,15 @@ void Material::set(std::string_view name, Value value) {
     mProperties.push_back({std::string(name), std::move(value)});
 }
 
-void Material::SetColor(std::string_view name, const Rgba& colour) { set(name, colour); }
-void Material::SetFloat(std::string_view name, float value) { set(name, value); }
-void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) { set(name, std::move(texture)); }
+void Material::SetColor(std::string_view name, const Rgba& colour) {
+    set(name, colour);
+}
+void Material::SetFloat(std::string_view name, float value) {
+    set(name, value);
+}
+void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+    set(name, std::move(texture));
+}
 
 Rgba Material::GetColor(std::string_view name) const {
     if (const Value* v = FindValue(name); v != nullptr && std::holds_alternative<Rgba>(*v)) {
@@ -52,7 +58,8 @@ float Material::GetFloat(std::string_view name) const {
 }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
-    if (const Value* v = FindValue(name); v != nullptr && std::holds_alternative<std::shared_ptr<Texture>>(*v)) {
+    if (const Value* v = FindValue(name);
+        v != nullptr && std::holds_alternative<std::shared_ptr<Texture>>(*v)) {
         return std::get<std::shared_ptr<Texture>>(*v);
     }
     return nullptr;

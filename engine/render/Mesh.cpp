@@ -18,7 +18,9 @@ struct Builder {
         Uvs.push_back(uv);
         return static_cast<std::uint32_t>(Positions.size() - 1);
     }
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { Indices.insert(Indices.end(), {a, b, c}); }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        Indices.insert(Indices.end(), {a, b, c});
+    }
 
     std::shared_ptr<Mesh> Finish(std::string name) {
         auto mesh = std::make_shared<Mesh>();
@@ -38,7 +40,9 @@ struct ProfilePoint {
     float V;
 };
 
-Vec3 around(float radius, float y, float angle) { return {radius * std::sin(angle), y, radius * std::cos(angle)}; }
+Vec3 around(float radius, float y, float angle) {
+    return {radius * std::sin(angle), y, radius * std::cos(angle)};
+}
 
 // Turns the profile (listed bottom to top) about y. The seam is duplicated so u runs 0..1 without wrapping;
 // rings of radius 0 (poles) get no degenerate triangles.
@@ -56,7 +60,8 @@ void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
     }
     for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
         for (int s = 0; s < segments; ++s) {
-            const std::uint32_t a = first + static_cast<std::uint32_t>(k) * stride + static_cast<std::uint32_t>(s);
+            const std::uint32_t a =
+                first + static_cast<std::uint32_t>(k) * stride + static_cast<std::uint32_t>(s);
             const std::uint32_t d = a + stride;
             if (profile[k].Radius > 0.0f) {
                 b.Triangle(a, a + 1, d + 1);
@@ -94,8 +99,9 @@ void Mesh::SetGeometry(std::vector<Vec3> positions, std::vector<Vec3> normals, s
     assert((normals.empty() || normals.size() == positions.size()) && "one normal per position");
     assert((uvs.empty() || uvs.size() == positions.size()) && "one uv per position");
     assert(indices.size() % 3 == 0 && "indices come in triangles");
-    assert(std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); }) &&
-           "index past the last position");
+    assert(
+        std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); }) &&
+        "index past the last position");
     mPositions = std::move(positions);
     mNormals = std::move(normals);
     mUvs = std::move(uvs);
@@ -166,7 +172,8 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     };
     // Bottom half sphere up to its equator, then the top one from its equator; the body is the band between.
     for (int k = 0; k <= capRings; ++k) {
-        add(-0.5f * math::Pi * (1.0f - static_cast<float>(k) / static_cast<float>(capRings)), -halfBody, k == 0);
+        add(-0.5f * math::Pi * (1.0f - static_cast<float>(k) / static_cast<float>(capRings)), -halfBody,
+            k == 0);
     }
     for (int k = 0; k <= capRings; ++k) {
         add(0.5f * math::Pi * static_cast<float>(k) / static_cast<float>(capRings), halfBody, k == capRings);
@@ -219,7 +226,9 @@ std::shared_ptr<Mesh> Mesh::ToothedDisc(float tipRadius, float rootRadius, int t
     }
     const float half = 0.5f * thickness;
     const Vec3 up(0.0f, half, 0.0f);
-    auto uv = [&](const Vec3& p) { return Vec2(0.5f + 0.5f * p.x / tipRadius, 0.5f + 0.5f * p.z / tipRadius); };
+    auto uv = [&](const Vec3& p) {
+        return Vec2(0.5f + 0.5f * p.x / tipRadius, 0.5f + 0.5f * p.z / tipRadius);
+    };
     Builder b;
     const std::size_t count = rim.size();
     for (const bool top : {true, false}) {

@@ -39,12 +39,13 @@ public:
     [[nodiscard]] static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3::One());
     [[nodiscard]] static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 12);
     /// `height` is the full length, caps included (at least 2 * radius).
-    [[nodiscard]] static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 16,
-                                                       int capRings = 4);
+    [[nodiscard]] static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f,
+                                                       int segments = 16, int capRings = 4);
     [[nodiscard]] static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f,
                                                         int segments = 16);
     /// A flat square in the xz plane facing +y, split into `subdivisions` squared quads.
-    [[nodiscard]] static std::shared_ptr<Mesh> Plane(float width = 1.0f, float depth = 1.0f, int subdivisions = 1);
+    [[nodiscard]] static std::shared_ptr<Mesh> Plane(float width = 1.0f, float depth = 1.0f,
+                                                     int subdivisions = 1);
     /// A saw blade: a disc in the xz plane whose rim carries `teeth` slanted teeth reaching from
     /// `rootRadius` to `tipRadius`.
     [[nodiscard]] static std::shared_ptr<Mesh> ToothedDisc(float tipRadius = 0.5f, float rootRadius = 0.42f,

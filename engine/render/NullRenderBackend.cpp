@@ -18,9 +18,13 @@ void NullRenderBackend::Draw(const RenderView& /*view*/, std::span<const DrawIte
     }
 }
 
-void NullRenderBackend::Blit(const Texture* /*source*/, RenderTexture* /*destination*/, const Material* /*material*/) {}
+void NullRenderBackend::Blit(const Texture* /*source*/, RenderTexture* /*destination*/,
+                             const Material* /*material*/) {
+}
 
-std::shared_ptr<Texture2D> NullRenderBackend::ReadPixels(const RenderTexture* /*source*/) { return nullptr; }
+std::shared_ptr<Texture2D> NullRenderBackend::ReadPixels(const RenderTexture* /*source*/) {
+    return nullptr;
+}
 
 bool NullRenderBackend::CopyTexture(const Texture& source, Texture2D& destination) {
     // CPU textures copy without a device; render textures have no pixels here.

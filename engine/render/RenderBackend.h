@@ -42,6 +42,8 @@ public:
     virtual void Blit(const Texture* source, RenderTexture* destination, const Material* material) = 0;
     /// Shows the screen in the window and frees the device copies of resources that are gone.
     virtual void EndFrame() = 0;
+    /// Waits until the device has drawn everything asked so far (for measurements).
+    virtual void Finish() {}
 
     // Pixels
     /// The pixels of a render texture (null: the screen) as a new CPU texture; null when nothing is drawn.

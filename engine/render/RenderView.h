@@ -14,8 +14,8 @@ enum class ClearMode { ColorAndDepth, DepthOnly, None };
 struct RenderView {
     glm::mat4 View{1.0f};
     glm::mat4 Projection{1.0f};
-    Vec3 Position;         ///< camera position in the world
-    float Near = 0.3f;     ///< clip distances, also handed to shaders that read depth
+    Vec3 Position;     ///< camera position in the world
+    float Near = 0.3f; ///< clip distances, also handed to shaders that read depth
     float Far = 1000.0f;
     ClearMode Clear = ClearMode::ColorAndDepth;
     Rgba Background = Rgba::Black();

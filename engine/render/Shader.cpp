@@ -63,8 +63,7 @@ bool isIdentifier(std::string_view name) {
     return true;
 }
 
-template <class Enum>
-struct Choice {
+template <class Enum> struct Choice {
     std::string_view Word;
     Enum Value;
 };
@@ -102,7 +101,8 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
     int lineNumber = 0;
     std::size_t pos = 0;
     auto fail = [&](const std::string& reason) {
-        return ParseResult{nullptr, std::string(file) + ": line " + std::to_string(lineNumber) + ": " + reason};
+        return ParseResult{nullptr,
+                           std::string(file) + ": line " + std::to_string(lineNumber) + ": " + reason};
     };
 
     while (pos <= text.size()) {
@@ -145,8 +145,8 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
             if (w[2] == "color") {
                 p.Type = ShaderPropertyType::Color;
                 float c[4];
-                if (w.size() != 7 || !parseFloat(w[3], c[0]) || !parseFloat(w[4], c[1]) || !parseFloat(w[5], c[2]) ||
-                    !parseFloat(w[6], c[3])) {
+                if (w.size() != 7 || !parseFloat(w[3], c[0]) || !parseFloat(w[4], c[1]) ||
+                    !parseFloat(w[5], c[2]) || !parseFloat(w[6], c[3])) {
                     return fail("color property '" + p.Name + "' needs four numbers r g b a");
                 }
                 p.DefaultColor = {c[0], c[1], c[2], c[3]};
@@ -157,13 +157,15 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
                 }
             } else if (w[2] == "texture") {
                 p.Type = ShaderPropertyType::Texture;
-                static constexpr Choice<DefaultTexture> kTextures[] = {
-                    {"white", DefaultTexture::White}, {"black", DefaultTexture::Black}, {"grey", DefaultTexture::Grey}};
+                static constexpr Choice<DefaultTexture> kTextures[] = {{"white", DefaultTexture::White},
+                                                                       {"black", DefaultTexture::Black},
+                                                                       {"grey", DefaultTexture::Grey}};
                 if (w.size() != 4 || !choose(w[3], kTextures, p.DefaultTex)) {
                     return fail("texture property '" + p.Name + "' needs a default: white, black or grey");
                 }
             } else {
-                return fail("unknown property type '" + std::string(w[2]) + "' (use color, float or texture)");
+                return fail("unknown property type '" + std::string(w[2]) +
+                            "' (use color, float or texture)");
             }
             shader->mProperties.push_back(std::move(p));
             continue;
@@ -173,7 +175,8 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
             {"off", BlendMode::Off}, {"alpha", BlendMode::Alpha}, {"additive", BlendMode::Additive}};
         static constexpr Choice<CullMode> kCull[] = {
             {"back", CullMode::Back}, {"front", CullMode::Front}, {"off", CullMode::Off}};
-        static constexpr Choice<DepthTest> kZTest[] = {{"lequal", DepthTest::LessEqual}, {"always", DepthTest::Always}};
+        static constexpr Choice<DepthTest> kZTest[] = {{"lequal", DepthTest::LessEqual},
+                                                       {"always", DepthTest::Always}};
         static constexpr Choice<bool> kOnOff[] = {{"on", true}, {"off", false}};
         RenderState& state = shader->mState;
         bool known = true;
@@ -215,9 +218,15 @@ std::string Shader::Source(ShaderStage stage, ShaderDialect dialect) const {
     out << kCommonPrelude;
     for (const ShaderProperty& p : mProperties) {
         switch (p.Type) {
-        case ShaderPropertyType::Color: out << "uniform vec4 " << p.Name << ";\n"; break;
-        case ShaderPropertyType::Float: out << "uniform float " << p.Name << ";\n"; break;
-        case ShaderPropertyType::Texture: out << "uniform sampler2D " << p.Name << ";\n"; break;
+        case ShaderPropertyType::Color:
+            out << "uniform vec4 " << p.Name << ";\n";
+            break;
+        case ShaderPropertyType::Float:
+            out << "uniform float " << p.Name << ";\n";
+            break;
+        case ShaderPropertyType::Texture:
+            out << "uniform sampler2D " << p.Name << ";\n";
+            break;
         }
     }
     out << (stage == ShaderStage::Vertex ? kVertexPrelude : kFragmentPrelude);

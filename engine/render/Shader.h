@@ -28,8 +28,8 @@ enum class DefaultTexture { White, Black, Grey };
 struct ShaderProperty {
     std::string Name;
     ShaderPropertyType Type = ShaderPropertyType::Float;
-    Rgba DefaultColor;                            ///< Color
-    float DefaultFloat = 0.0f;                    ///< Float
+    Rgba DefaultColor;                                 ///< Color
+    float DefaultFloat = 0.0f;                         ///< Float
     DefaultTexture DefaultTex = DefaultTexture::White; ///< Texture, bound while the material sets none
 };
 
@@ -51,7 +51,7 @@ class Shader : public GpuResource {
 public:
     struct ParseResult {
         std::shared_ptr<Shader> Asset; ///< empty on failure
-        std::string Error;              ///< "<file>: line <n>: <reason>" on failure
+        std::string Error;             ///< "<file>: line <n>: <reason>" on failure
     };
     /// `name` is the shader's lookup name ("UI/ImageGreyShader"), `file` the path used in errors.
     [[nodiscard]] static ParseResult Parse(std::string name, std::string_view file, std::string_view text);

@@ -26,7 +26,8 @@ bool isSafeName(std::string_view name) {
 
 } // namespace
 
-ShaderLibrary::ShaderLibrary(std::filesystem::path root) : mRoot(std::move(root)) {}
+ShaderLibrary::ShaderLibrary(std::filesystem::path root) : mRoot(std::move(root)) {
+}
 
 std::shared_ptr<const Shader> ShaderLibrary::Find(std::string_view name) {
     auto it = mCache.find(name);
@@ -57,7 +58,8 @@ ShaderLibrary::Entry ShaderLibrary::load(const std::string& name) const {
 std::vector<std::string> ShaderLibrary::Names() const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(mRoot, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::recursive_directory_iterator it(mRoot, ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == kExtension) {
             std::filesystem::path relative = std::filesystem::relative(it->path(), mRoot);
             relative.replace_extension();

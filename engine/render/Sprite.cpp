@@ -14,7 +14,8 @@ Vec2 Sprite::UvMin() const {
     if (!Texture) {
         return Vec2::Zero();
     }
-    return {RectPosition.x / static_cast<float>(Texture->Width()), RectPosition.y / static_cast<float>(Texture->Height())};
+    return {RectPosition.x / static_cast<float>(Texture->Width()),
+            RectPosition.y / static_cast<float>(Texture->Height())};
 }
 
 Vec2 Sprite::UvMax() const {

@@ -35,7 +35,9 @@ void appendBytes(void* context, void* data, int size) {
 } // namespace
 
 Texture2D::Texture2D(int width, int height)
-    : Texture(width, height), mPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+    : Texture(width, height),
+      mPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {
+}
 
 Rgba Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) {
@@ -85,8 +87,8 @@ Texture2D::LoadResult Texture2D::Decode(std::span<const std::uint8_t> bytes, std
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels,
-                                          STBI_rgb_alpha);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                          &channels, STBI_rgb_alpha);
     if (data == nullptr) {
         result.Error = std::string(name) + ": not a readable image (" + stbi_failure_reason() + ")";
         return result;

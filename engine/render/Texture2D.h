@@ -35,7 +35,7 @@ public:
     // Files
     struct LoadResult {
         std::shared_ptr<Texture2D> Asset; ///< empty on failure
-        std::string Error;                  ///< "<name>: <reason>" on failure
+        std::string Error;                ///< "<name>: <reason>" on failure
     };
     /// Decodes PNG (or other stb_image formats) bytes; `name` is used in the error and as the texture's name.
     [[nodiscard]] static LoadResult Decode(std::span<const std::uint8_t> bytes, std::string_view name);

@@ -15,10 +15,19 @@ struct ShapeCase {
 };
 
 const ShapeCase kClosedShapes[] = {
-    {"box", [] { return Mesh::Box({1, 2, 3}); }, 6.0f, 1e-4f, {1, 2, 3}},
+    {"box",
+     [] {
+         return Mesh::Box({1, 2, 3});
+     },
+     6.0f,
+     1e-4f,
+     {1, 2, 3}},
     {"sphere", [] { return Mesh::Sphere(0.5f, 24, 16); }, 4.0f / 3.0f * math::Pi * 0.125f, 0.05f, {1, 1, 1}},
-    {"capsule", [] { return Mesh::Capsule(0.5f, 2.0f, 24, 8); },
-     math::Pi * 0.25f * 1.0f + 4.0f / 3.0f * math::Pi * 0.125f, 0.05f, {1, 2, 1}},
+    {"capsule",
+     [] { return Mesh::Capsule(0.5f, 2.0f, 24, 8); },
+     math::Pi * 0.25f * 1.0f + 4.0f / 3.0f * math::Pi * 0.125f,
+     0.05f,
+     {1, 2, 1}},
     {"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 32); }, math::Pi * 0.25f * 2.0f, 0.03f, {1, 2, 1}},
 };
 

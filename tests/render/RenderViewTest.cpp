@@ -13,12 +13,14 @@ TEST(RenderView, WorldToScreenPointKeepsRightRightAndUpUp) {
         float Depth;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 0, 0, 10}, {{2, 0, 0}, 1, 0, 10}, {{-2, 0, 0}, -1, 0, 10},
+        {{0, 0, 0}, 0, 0, 10}, {{2, 0, 0}, 1, 0, 10},   {{-2, 0, 0}, -1, 0, 10},
         {{0, 2, 0}, 0, 1, 10}, {{0, -2, 5}, 0, -1, 15},
     };
     for (const Case& c : cases) {
         const Vec3 screen = view.WorldToScreenPoint(c.World, 540.0f, 960.0f);
-        auto side = [](float v, float centre) { return std::abs(v - centre) < 0.01f ? 0.0f : (v > centre ? 1.0f : -1.0f); };
+        auto side = [](float v, float centre) {
+            return std::abs(v - centre) < 0.01f ? 0.0f : (v > centre ? 1.0f : -1.0f);
+        };
         EXPECT_EQ(side(screen.x, 270.0f), c.X) << c.World.x << "," << c.World.y << "," << c.World.z;
         EXPECT_EQ(side(screen.y, 480.0f), c.Y) << c.World.x << "," << c.World.y << "," << c.World.z;
         EXPECT_NEAR(screen.z, c.Depth, 1e-4f);

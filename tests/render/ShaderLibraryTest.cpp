@@ -9,7 +9,8 @@
 TEST(ShaderLibrary, FindsTheShippedShadersByTheirNames) {
     ShaderLibrary& library = TestShaders();
     // Gameplay looks these up by name.
-    for (const char* name : {"Lit", "Unlit", "UI/Default", "UI/ImageGreyShader", "Cunstom/CameraEffect", "Sky"}) {
+    for (const char* name :
+         {"Lit", "Unlit", "UI/Default", "UI/ImageGreyShader", "Cunstom/CameraEffect", "Sky"}) {
         const auto shader = library.Find(name);
         ASSERT_TRUE(shader) << library.LastError();
         EXPECT_EQ(shader->Name(), name);
@@ -35,7 +36,8 @@ TEST(ShaderLibrary, MissingAndEscapingNamesFailWithAReason) {
         << library.LastError();
     for (const char* name : {"../CMakeLists", "/etc/passwd", "UI/../../x", "", "UI//Default"}) {
         EXPECT_FALSE(library.Find(name)) << name;
-        EXPECT_NE(library.LastError().find("is not a relative path inside the shader folder"), std::string::npos)
+        EXPECT_NE(library.LastError().find("is not a relative path inside the shader folder"),
+                  std::string::npos)
             << library.LastError();
     }
 }

@@ -9,10 +9,11 @@ constexpr const char* kStages = "@vertex\nvoid main() {}\n@fragment\nvoid main()
 } // namespace
 
 TEST(Shader, ReadsPropertiesAndRenderState) {
-    const std::string text = std::string("// comment\n@property _Color color 1 0.5 0 1\n@property _Amount float 0.25\n"
-                                         "@property _MainTex texture black\n@blend additive\n@cull off\n"
-                                         "@zwrite off\n@ztest always\n") +
-                             kStages;
+    const std::string text =
+        std::string("// comment\n@property _Color color 1 0.5 0 1\n@property _Amount float 0.25\n"
+                    "@property _MainTex texture black\n@blend additive\n@cull off\n"
+                    "@zwrite off\n@ztest always\n") +
+        kStages;
     const Shader::ParseResult parsed = Shader::Parse("Probe", "Shaders/Probe.glsl", text);
     ASSERT_TRUE(parsed.Asset) << parsed.Error;
     const Shader& shader = *parsed.Asset;
@@ -30,8 +31,9 @@ TEST(Shader, ReadsPropertiesAndRenderState) {
 
 TEST(Shader, BadFilesSayWhichLineAndWhy) {
     struct Case {
-        const char* Text;
+        const char* Header; // followed by valid stages unless it brings its own
         const char* Expected;
+        bool OwnStages = false;
     };
     const Case cases[] = {
         {"@property _Color colour 1 1 1 1\n", "line 1: unknown property type 'colour'"},
@@ -42,17 +44,14 @@ TEST(Shader, BadFilesSayWhichLineAndWhy) {
         {"@property _A float 1\n@property _A float 2\n", "line 2: property '_A' is declared twice"},
         {"@blend sometimes\n", "line 1: bad value for @blend"},
         {"@pass\n", "line 1: unknown directive '@pass'"},
-        {"@vertex\nvoid main() {}\n", "no @fragment section"},
-        {"@fragment\nvoid main() {}\n", "no @vertex section"},
-        {"@vertex\n@fragment\n@vertex\n", "line 3: a second @vertex section"},
+        {"@vertex\nvoid main() {}\n", "no @fragment section", true},
+        {"@fragment\nvoid main() {}\n", "no @vertex section", true},
+        {"@vertex\n@fragment\n@vertex\n", "line 3: a second @vertex section", true},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string(c.Text) + (std::string(c.Text).find("@vertex") == std::string::npos &&
-                                                                 std::string(c.Text).find("@fragment") == std::string::npos
-                                                             ? kStages
-                                                             : "");
+        const std::string text = std::string(c.Header) + (c.OwnStages ? "" : kStages);
         const Shader::ParseResult parsed = Shader::Parse("Probe", "Shaders/Probe.glsl", text);
-        EXPECT_FALSE(parsed.Asset) << c.Text;
+        EXPECT_FALSE(parsed.Asset) << c.Header;
         EXPECT_EQ(parsed.Error.rfind("Shaders/Probe.glsl: ", 0), 0u) << parsed.Error;
         EXPECT_NE(parsed.Error.find(c.Expected), std::string::npos) << "got: " << parsed.Error;
     }
@@ -60,7 +59,8 @@ TEST(Shader, BadFilesSayWhichLineAndWhy) {
 
 TEST(Shader, StageSourcesTargetBothDialectsAndKeepFileLineNumbers) {
     const Shader::ParseResult parsed =
-        Shader::Parse("Probe", "Shaders/Probe.glsl", "@property _Tint color 1 1 1 1\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n");
+        Shader::Parse("Probe", "Shaders/Probe.glsl",
+                      "@property _Tint color 1 1 1 1\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n");
     ASSERT_TRUE(parsed.Asset) << parsed.Error;
     const std::string desktop = parsed.Asset->Source(ShaderStage::Fragment, ShaderDialect::Glsl330);
     const std::string es = parsed.Asset->Source(ShaderStage::Fragment, ShaderDialect::GlslEs300);

@@ -24,13 +24,13 @@ TEST(Texture2D, PixelsRoundTripAndWritesOutsideAreIgnored) {
     }
     expectColorNear(texture.GetPixel(3, 2), {1.0f, 0.5f, 0.25f, 1.0f});
     EXPECT_EQ(texture.GetPixel(0, 0), Rgba::Red());
-    EXPECT_EQ(texture.GetPixel(1, 0), Rgba::Clear()); // nothing leaked into the neighbour
+    EXPECT_EQ(texture.GetPixel(1, 0), Rgba::Clear());  // nothing leaked into the neighbour
     EXPECT_EQ(texture.Pixels()[(2 * 4 + 3) * 4], 255); // row 2, column 3: rows are bottom-up, 4 bytes a pixel
 }
 
 TEST(Texture2D, PngKeepsPixelsAndTheLowerLeftOrigin) {
     Texture2D texture(3, 2);
-    texture.SetPixel(0, 0, Rgba::Red());           // lower left
+    texture.SetPixel(0, 0, Rgba::Red());              // lower left
     texture.SetPixel(2, 1, {0.0f, 0.0f, 1.0f, 0.5f}); // upper right, half transparent
     const std::vector<std::uint8_t> png = texture.EncodePng();
     ASSERT_FALSE(png.empty());
