@@ -1,0 +1,334 @@
+#include "engine/platform/App.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/PointerSource.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+constexpr int kRunError = 1;
+constexpr int kMisuse = 2;
+constexpr float kDefaultFramesPerSecond = 60.0f;
+constexpr float kLongestLiveFrame =
+    0.1f; // seconds; a stall (a debugger, a dragged window) counts as this much
+const Vec2 kDefaultScreen{540.0f, 960.0f};
+
+bool hasDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
+        const std::string d(driver);
+        if (d == "offscreen" || d == "dummy" || d == "evdev") return false;
+        if (d == "kmsdrm") return true;
+    }
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string sizeText(Vec2 size) {
+    return fmt::format("{}x{}", size.x, size.y);
+}
+
+} // namespace
+
+App::App(AppOptions options, AppHooks hooks) : mOptions(std::move(options)), mHooks(std::move(hooks)) {
+}
+
+App::~App() {
+    // The renderer is attached to the scene: let it go first.
+    mDisplay.reset();
+    mScene.reset();
+}
+
+void App::AddObserver(std::unique_ptr<AppObserver> observer) {
+    if (observer) mObservers.push_back(std::move(observer));
+}
+
+int App::Run() {
+    try {
+        if (mOptions.Check) return runCheck();
+        if (const int code = prepare(); code != 0) return code;
+        loop();
+        return finish();
+    } catch (const std::exception& e) {
+        Log::Error(fmt::format("the run stopped: {}", e.what()));
+        return kRunError;
+    }
+}
+
+void App::FeedPointer(bool held, Vec2 position) {
+    if (mRecorder) mRecorder->Pointer(mFrame, held, position);
+    mScene->Service<Input>().FeedPointer(held, position);
+}
+
+void App::SetVisible(bool visible) {
+    if (visible == mVisible) return;
+    mVisible = visible;
+    if (mRecorder) mRecorder->Visibility(mFrame, visible);
+    notify([&](AppObserver& o) { o.OnVisibilityChanged(*this, visible); });
+}
+
+template <class F> void App::notify(F&& call) {
+    for (size_t i = 0; i < mObservers.size(); ++i)
+        call(*mObservers[i]);
+}
+
+int App::runCheck() {
+    if (!mHooks.Validate) {
+        Log::Error("--check: this build has no asset validator");
+        return kMisuse;
+    }
+    const std::vector<std::string> errors = mHooks.Validate(mOptions.AssetsDir);
+    for (const std::string& e : errors)
+        Log::Error(e);
+    Log::Info(fmt::format("check: {} {} under {}", errors.size(), errors.size() == 1 ? "error" : "errors",
+                          mOptions.AssetsDir.empty() ? "the assets root" : mOptions.AssetsDir));
+    return errors.empty() ? 0 : kRunError;
+}
+
+int App::prepare() {
+    std::optional<InputScript> script;
+    if (!mOptions.InputPath.empty()) {
+        std::vector<std::string> errors;
+        script = InputScript::Load(mOptions.InputPath, errors);
+        for (const std::string& e : errors)
+            Log::Error(e);
+        if (!script) return kRunError;
+    }
+
+    // A replay is exact only with the seed, screen and frame times it was recorded with.
+    mSeed = mOptions.Seed.value_or(script && script->Seed ? *script->Seed : 1u);
+    if (script && script->Seed && mOptions.Seed && *mOptions.Seed != *script->Seed) {
+        Log::Error(fmt::format("--seed {} differs from seed {} that {} was recorded with", *mOptions.Seed,
+                               *script->Seed, mOptions.InputPath));
+        return kMisuse;
+    }
+    Vec2 screen = mOptions.Size.value_or(script && script->Screen ? *script->Screen : kDefaultScreen);
+    if (script && script->Screen && mOptions.Size && *mOptions.Size != *script->Screen) {
+        Log::Error(fmt::format("--size {} differs from screen {} that {} was recorded on",
+                               sizeText(*mOptions.Size), sizeText(*script->Screen), mOptions.InputPath));
+        return kMisuse;
+    }
+    mFrameTime = 1.0f / mOptions.FramesPerSecond.value_or(kDefaultFramesPerSecond);
+    if (script && mOptions.FramesPerSecond && !script->FrameTimes.empty() &&
+        (script->FrameTimes.size() != 1 || script->FrameTimes[0].Seconds != mFrameTime)) {
+        Log::Error(
+            fmt::format("--fps: {} keeps its own frame times; replay it without --fps", mOptions.InputPath));
+        return kMisuse;
+    }
+    if (mOptions.Frames)
+        mFrameLimit = mOptions.Frames;
+    else if (script && script->Frames)
+        mFrameLimit = script->Frames;
+    if (script) mPlayer = std::make_unique<InputScriptPlayer>(std::move(*script));
+    if (!mOptions.RecordPath.empty()) mRecorder = std::make_unique<InputScriptRecorder>();
+
+    mScene = std::make_unique<Scene>(mSeed);
+    mScene->SetScreenSize(screen);
+    AppSession& session = mScene->Service<AppSession>();
+    session.mOptions = mOptions;
+
+    openDisplay(!mOptions.Headless && hasDisplay());
+    session.mHeadless = !mLive;
+    if (!mOptions.ScreenshotPath.empty() && !mDisplay) return kRunError;
+    if (!mLive && !mFrameLimit) {
+        mFrameLimit = kHeadlessFrameLimit;
+        mLimitIsDefault = true;
+    }
+
+    if (!mOptions.ScenePath.empty()) {
+        if (!mHooks.LoadScene) {
+            Log::Error("--scene: this build cannot load scene templates");
+            return kMisuse;
+        }
+        const std::vector<std::string> errors =
+            mHooks.LoadScene(*mScene, mOptions.AssetsDir, mOptions.ScenePath);
+        for (const std::string& e : errors)
+            Log::Error(e);
+        if (!errors.empty()) return kRunError;
+    }
+    notify([&](AppObserver& o) { o.OnStart(*this); });
+    return 0;
+}
+
+void App::openDisplay(bool wantWindow) {
+    const bool wantSurface = !wantWindow && !mOptions.ScreenshotPath.empty();
+    if (!wantWindow && !wantSurface) return;
+    if (!mHooks.OpenDisplay) {
+        if (wantSurface)
+            Log::Error("--screenshot: this build has no renderer");
+        else
+            Log::Info("this build has no renderer: running headless");
+        return;
+    }
+    DisplaySettings settings;
+    settings.Size = mOptions.Size.value_or(wantSurface ? mScene->ScreenSize() : kDefaultScreen);
+    settings.Headless = wantSurface;
+    std::string error;
+    mDisplay = mHooks.OpenDisplay(*mScene, settings, error);
+    if (!mDisplay) {
+        if (wantSurface) {
+            Log::Error(fmt::format("--screenshot: {}", error));
+        } else {
+            Log::Info(fmt::format("no window ({}): running headless", error));
+        }
+        return;
+    }
+    if (wantWindow) {
+        mLive = true;
+        mPointer = std::make_unique<PointerSource>([this](bool held, Vec2 p) { FeedPointer(held, p); });
+    }
+    mScene->SetScreenSize(mDisplay->PixelSize());
+}
+
+void App::loop() {
+    AppSession& session = Session();
+    while (!mQuit && (!mFrameLimit || mFrame < *mFrameLimit)) {
+        session.mFrame = mFrame;
+        if (mLive) {
+            mPointer->SetWindow(mDisplay->WindowSize(), mDisplay->PixelSize());
+            mScene->SetScreenSize(mDisplay->PixelSize());
+            if (!pumpEvents()) break;
+        }
+        const float dt = nextFrameTime();
+        if (mRecorder) mRecorder->FrameTime(mFrame, dt);
+        notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
+        mScene->Frame(dt);
+        mQuit = session.QuitRequested();
+        const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
+        if (last && mDisplay && !mOptions.ScreenshotPath.empty()) {
+            std::string error;
+            if (mDisplay->SaveScreenshot(mOptions.ScreenshotPath, error))
+                session.AddSummaryLine(fmt::format("screenshot: {}", mOptions.ScreenshotPath));
+            else
+                Log::Error(fmt::format("--screenshot: {}", error));
+        }
+        if (mDisplay) mDisplay->Present();
+        if (mLive && !mVisible) SDL_Delay(16); // hidden windows get no vsync to wait on
+        notify([&](AppObserver& o) { o.OnFrameEnd(*this); });
+        ++mFrame;
+    }
+}
+
+float App::nextFrameTime() {
+    if (mPlayer) {
+        // The script decides this frame's input and length; a live window only shows it.
+        const InputScriptPlayer::FrameEvents due = mPlayer->Advance(mFrame);
+        if (due.FrameTime) mFrameTime = *due.FrameTime;
+        for (const auto& v : due.Visibility)
+            SetVisible(v.Visible);
+        for (const auto& p : due.Pointer)
+            FeedPointer(p.Held, p.Position);
+        return mFrameTime;
+    }
+    if (!mLive) return mFrameTime;
+    const double now = steadySeconds();
+    const float measured = mLastFrameStart < 0 ? mFrameTime : static_cast<float>(now - mLastFrameStart);
+    mLastFrameStart = now;
+    return measured > kLongestLiveFrame ? kLongestLiveFrame : measured;
+}
+
+bool App::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) return false;
+            break;
+        default:
+            break;
+        }
+        if (mPlayer) continue; // a replay's pointer and visibility come from its script
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                mPointer->Release();
+                SetVisible(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                SetVisible(true);
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            mPointer->Release();
+            SetVisible(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetVisible(true);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as synthetic mouse events; the finger events below carry them.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                mPointer->MouseButton(e.type == SDL_MOUSEBUTTONDOWN,
+                                      Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                mPointer->MouseMotion(Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+            mPointer->FingerDown(e.tfinger.fingerId, Vec2(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            mPointer->FingerMotion(e.tfinger.fingerId, Vec2(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            mPointer->FingerUp(e.tfinger.fingerId, Vec2(e.tfinger.x, e.tfinger.y));
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+int App::finish() {
+    AppSession& session = Session();
+    notify([&](AppObserver& o) { o.OnEnd(*this); });
+    int code = session.QuitRequested() ? session.ExitCode() : 0;
+    const Clock& clock = mScene->GetClock();
+    Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
+                          mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));
+    if (mLimitIsDefault && mFrame >= *mFrameLimit && !session.QuitRequested())
+        Log::Info(fmt::format("stopped at the headless limit of {} frames (--frames sets another)", mFrame));
+    if (mPlayer) Log::Info(fmt::format("input: replayed {}", mOptions.InputPath));
+    if (mRecorder) {
+        std::string error;
+        if (mRecorder->Finish(mFrame, mSeed, mScene->ScreenSize()).Save(mOptions.RecordPath, error)) {
+            Log::Info(fmt::format("input: recorded to {}", mOptions.RecordPath));
+        } else {
+            Log::Error(error);
+            code = code ? code : kRunError;
+        }
+    }
+    for (const std::string& line : session.SummaryLines())
+        Log::Info(line);
+    return code;
+}

@@ -1,0 +1,126 @@
+#include "engine/platform/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kMisuse = 2;
+
+/// Decimal digits only (no sign, no spaces), within [min, max].
+std::optional<uint64_t> parseWhole(const std::string& text, uint64_t min, uint64_t max) {
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const uint64_t v = std::strtoull(text.c_str(), nullptr, 10);
+    if (v < min || v > max) return std::nullopt;
+    return v;
+}
+
+/// "540x960" -> pixels; each side 1 to 16384.
+std::optional<Vec2> parseSize(const std::string& text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+    const std::optional<uint64_t> w = parseWhole(text.substr(0, x), 1, 16384);
+    const std::optional<uint64_t> h = parseWhole(text.substr(x + 1), 1, 16384);
+    if (!w || !h) return std::nullopt;
+    return Vec2(static_cast<float>(*w), static_cast<float>(*h));
+}
+
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+AppOptionsResult misuse(std::string message) {
+    return {std::nullopt, kMisuse, std::move(message) + "\nRun with --help for the options."};
+}
+
+} // namespace
+
+AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
+    CLI::App cli{"Stick Squad: plays in a window where there is a display, headless otherwise."};
+    cli.name(argc > 0 && argv[0] ? argv[0] : "stick_squad");
+    AppOptions o;
+    // Numbers are taken as text and converted here, for messages that say what the option wants.
+    std::string frames, fps, seed, size, level, levels;
+    cli.add_flag("--headless", o.Headless, "no window, even where there is a display; a virtual clock");
+    auto* framesOpt = cli.add_option("--frames", frames, "frames to run, then stop")->type_name("N");
+    auto* fpsOpt =
+        cli.add_option("--fps", fps, "frames per second of the virtual clock (default 60)")->type_name("N");
+    auto* seedOpt =
+        cli.add_option("--seed", seed, "seed of the random generator (default 1)")->type_name("S");
+    cli.add_option("--input", o.InputPath, "replay this input script")->type_name("FILE");
+    cli.add_option("--record", o.RecordPath, "write the run's input to this file when it ends")
+        ->type_name("FILE");
+    cli.add_option("--assets", o.AssetsDir, "assets root directory")->type_name("DIR");
+    cli.add_option("--scene", o.ScenePath, "scene template to load, a resource path such as Scenes/Game")
+        ->type_name("PATH");
+    cli.add_option("--screenshot", o.ScreenshotPath, "write the last frame to this PNG file")
+        ->type_name("FILE.png");
+    auto* sizeOpt =
+        cli.add_option("--size", size, "screen size in pixels (default 540x960)")->type_name("WxH");
+    cli.add_flag("--check", o.Check, "validate every template and asset under the assets root, then exit");
+    auto* levelOpt = cli.add_option("--level", level, "the level to start with")->type_name("N");
+    auto* levelsOpt = cli.add_option("--levels", levels, "levels to play before exiting")->type_name("N");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {std::nullopt, 0, cli.help()};
+    } catch (const CLI::ParseError& e) {
+        return misuse(e.what());
+    }
+
+    if (framesOpt->count()) {
+        const std::optional<uint64_t> n = parseWhole(frames, 1, UINT64_MAX / 2);
+        if (!n)
+            return misuse(
+                fmt::format("--frames: expected a whole number of frames above 0, got '{}'", frames));
+        o.Frames = *n;
+    }
+    if (fpsOpt->count()) {
+        const std::optional<uint64_t> n = parseWhole(fps, 1, 1000);
+        if (!n) return misuse(fmt::format("--fps: expected frames per second from 1 to 1000, got '{}'", fps));
+        o.FramesPerSecond = static_cast<float>(*n);
+    }
+    if (seedOpt->count()) {
+        const std::optional<uint64_t> n = parseWhole(seed, 0, UINT32_MAX);
+        if (!n)
+            return misuse(
+                fmt::format("--seed: expected a whole number from 0 to {}, got '{}'", UINT32_MAX, seed));
+        o.Seed = static_cast<uint32_t>(*n);
+    }
+    if (levelOpt->count()) {
+        const std::optional<uint64_t> n = parseWhole(level, 1, INT32_MAX);
+        if (!n) return misuse(fmt::format("--level: expected a level number from 1, got '{}'", level));
+        o.Level = static_cast<int>(*n);
+    }
+    if (levelsOpt->count()) {
+        const std::optional<uint64_t> n = parseWhole(levels, 1, INT32_MAX);
+        if (!n)
+            return misuse(
+                fmt::format("--levels: expected how many levels to play, from 1, got '{}'", levels));
+        o.Levels = static_cast<int>(*n);
+    }
+    if (sizeOpt->count()) {
+        o.Size = parseSize(size);
+        if (!o.Size)
+            return misuse(fmt::format("--size: expected WxH in pixels, such as 540x960, got '{}'", size));
+    }
+    if (std::error_code ec; !o.AssetsDir.empty() && !std::filesystem::is_directory(o.AssetsDir, ec))
+        return misuse(fmt::format("--assets: '{}' is not a directory", o.AssetsDir));
+    if (!o.ScreenshotPath.empty() && !endsWithPng(o.ScreenshotPath))
+        return misuse(fmt::format("--screenshot: the file must end in .png, got '{}'", o.ScreenshotPath));
+    if (!o.RecordPath.empty() && o.RecordPath == o.InputPath)
+        return misuse(
+            fmt::format("--record: '{}' is the script being replayed; record to another file", o.RecordPath));
+    return {std::move(o), 0, {}};
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The game executable's command line.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// Everything the command line can set; "unset" leaves the choice to an input script or the default.
+struct AppOptions {
+    bool Headless = false;                ///< no window even where there is a display
+    std::optional<uint64_t> Frames;       ///< unset: until quit, the script's end, or the headless limit
+    std::optional<float> FramesPerSecond; ///< virtual frame rate; unset: the script's, else 60
+    std::optional<uint32_t> Seed;         ///< unset: the script's, else 1
+    std::optional<Vec2> Size; ///< screen pixels (window: its first size); unset: the script's, else 540 x 960
+    std::string InputPath;    ///< replay this input script
+    std::string RecordPath;   ///< write the run's input here when it ends
+    std::string AssetsDir;    ///< the assets root
+    std::string ScenePath;    ///< scene template (resource path); empty: an empty scene
+    std::string ScreenshotPath; ///< PNG of what the last frame shows
+    bool Check = false;         ///< validate every template and asset, then exit
+    std::optional<int> Level;   ///< the level to start with (the game reads it)
+    std::optional<int> Levels;  ///< levels to play before exiting (the game reads it)
+};
+
+struct AppOptionsResult {
+    std::optional<AppOptions> Options; ///< empty after an error or --help
+    int ExitCode = 0;                  ///< 2 after an error, 0 after --help
+    std::string Message;               ///< the error (naming the option), or the help text
+};
+/// argv[0] is the program name.
+[[nodiscard]] AppOptionsResult ParseAppOptions(int argc, const char* const* argv);

@@ -1,0 +1,261 @@
+#include "engine/platform/InputScript.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kEventForms =
+    "'<frame> <held 0|1> <x> <y>', '<frame> dt <seconds>' or '<frame> visible <0|1>'";
+
+std::vector<std::string_view> tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::optional<uint64_t> parseUnsigned(std::string_view s) {
+    if (s.empty() || s.size() > 19) return std::nullopt; // 19 digits always fit
+    uint64_t value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return value;
+}
+
+std::optional<float> parseFloat(std::string_view s) {
+    const std::string text(s); // strtof needs a terminated string
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> parseFlag(std::string_view s) {
+    if (s == "0") return false;
+    if (s == "1") return true;
+    return std::nullopt;
+}
+
+std::string joined(const std::vector<std::string_view>& parts) {
+    std::string out;
+    for (std::string_view p : parts) {
+        if (!out.empty()) out += ' ';
+        out += p;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view fileName,
+                                              std::vector<std::string>& errors) {
+    InputScript script;
+    const size_t errorsBefore = errors.size();
+    uint64_t lastFrame = 0;
+    size_t lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::vector<std::string_view> t = tokens(line);
+        if (t.empty()) continue;
+        auto fail = [&](const std::string& reason) {
+            errors.push_back(fmt::format("{}:{}: {}", fileName, lineNumber, reason));
+        };
+
+        if (t[0] == "seed" || t[0] == "frames") {
+            const bool isSeed = t[0] == "seed";
+            const std::optional<uint64_t> n = t.size() == 2 ? parseUnsigned(t[1]) : std::nullopt;
+            if (!n || (isSeed && *n > UINT32_MAX)) {
+                fail(fmt::format("expected '{} <{}>', got '{}'", t[0],
+                                 isSeed ? "unsigned 32-bit integer" : "frame count", joined(t)));
+            } else if (isSeed ? script.Seed.has_value() : script.Frames.has_value()) {
+                fail(fmt::format("'{}' is given twice", t[0]));
+            } else if (isSeed) {
+                script.Seed = static_cast<uint32_t>(*n);
+            } else {
+                script.Frames = *n;
+            }
+            continue;
+        }
+        if (t[0] == "screen") {
+            const std::optional<float> w = t.size() == 3 ? parseFloat(t[1]) : std::nullopt;
+            const std::optional<float> h = t.size() == 3 ? parseFloat(t[2]) : std::nullopt;
+            if (!w || !h || *w <= 0 || *h <= 0)
+                fail(fmt::format("expected 'screen <width> <height>' in pixels, got '{}'", joined(t)));
+            else if (script.Screen)
+                fail("'screen' is given twice");
+            else
+                script.Screen = Vec2(*w, *h);
+            continue;
+        }
+
+        const std::optional<uint64_t> frame = parseUnsigned(t[0]);
+        if (!frame) {
+            fail(fmt::format("expected {}, got '{}'", kEventForms, joined(t)));
+            continue;
+        }
+        if (*frame < lastFrame) {
+            fail(fmt::format("frame {} comes after frame {}: lines must be in frame order", *frame,
+                             lastFrame));
+            continue;
+        }
+        if (t.size() == 3 && t[1] == "dt") {
+            const std::optional<float> s = parseFloat(t[2]);
+            if (!s || *s <= 0) {
+                fail(
+                    fmt::format("expected '<frame> dt <seconds>' with seconds above 0, got '{}'", joined(t)));
+                continue;
+            }
+            script.FrameTimes.push_back({*frame, *s});
+        } else if (t.size() == 3 && t[1] == "visible") {
+            const std::optional<bool> v = parseFlag(t[2]);
+            if (!v) {
+                fail(fmt::format("expected '<frame> visible <0|1>', got '{}'", joined(t)));
+                continue;
+            }
+            script.Visibility.push_back({*frame, *v});
+        } else if (t.size() == 4 && (t[1] == "0" || t[1] == "1")) {
+            const std::optional<float> x = parseFloat(t[2]);
+            const std::optional<float> y = parseFloat(t[3]);
+            if (!x || !y) {
+                fail(fmt::format("expected pixel coordinates in '<frame> <held> <x> <y>', got '{}'",
+                                 joined(t)));
+                continue;
+            }
+            script.Pointer.push_back({*frame, t[1] == "1", Vec2(*x, *y)});
+        } else {
+            fail(fmt::format("expected {}, got '{}'", kEventForms, joined(t)));
+            continue;
+        }
+        lastFrame = *frame;
+    }
+    if (errors.size() != errorsBefore) return std::nullopt;
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(fmt::format("{}: cannot read the input script ({})", path, std::strerror(errno)));
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, errors);
+}
+
+std::string InputScript::ToText() const {
+    std::string out = "# input: '<frame> <held 0|1> <x> <y>' in pixels from the lower left, "
+                      "'<frame> dt <seconds>', '<frame> visible <0|1>'\n";
+    if (Seed) out += fmt::format("seed {}\n", *Seed);
+    if (Screen) out += fmt::format("screen {} {}\n", Screen->x, Screen->y);
+    if (Frames) out += fmt::format("frames {}\n", *Frames);
+    // Merge the three streams by frame; within a frame: duration, visibility, pointer.
+    size_t p = 0, d = 0, v = 0;
+    while (p < Pointer.size() || d < FrameTimes.size() || v < Visibility.size()) {
+        uint64_t frame = UINT64_MAX;
+        if (p < Pointer.size()) frame = std::min(frame, Pointer[p].Frame);
+        if (d < FrameTimes.size()) frame = std::min(frame, FrameTimes[d].Frame);
+        if (v < Visibility.size()) frame = std::min(frame, Visibility[v].Frame);
+        for (; d < FrameTimes.size() && FrameTimes[d].Frame == frame; ++d)
+            out += fmt::format("{} dt {}\n", frame, FrameTimes[d].Seconds);
+        for (; v < Visibility.size() && Visibility[v].Frame == frame; ++v)
+            out += fmt::format("{} visible {}\n", frame, Visibility[v].Visible ? 1 : 0);
+        for (; p < Pointer.size() && Pointer[p].Frame == frame; ++p)
+            out += fmt::format("{} {} {} {}\n", frame, Pointer[p].Held ? 1 : 0, Pointer[p].Position.x,
+                               Pointer[p].Position.y);
+    }
+    return out;
+}
+
+bool InputScript::Save(const std::string& path, std::string& error) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << ToText();
+    if (out) out.close();
+    if (!out) {
+        error = fmt::format("{}: cannot write the input script ({})", path, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// ---- player ----
+
+InputScriptPlayer::FrameEvents InputScriptPlayer::Advance(uint64_t frame) {
+    FrameEvents due;
+    // Skip what belongs to frames already past (a caller that starts late).
+    auto take = [frame](const auto& events, size_t& next) {
+        while (next < events.size() && events[next].Frame < frame)
+            ++next;
+        const size_t first = next;
+        while (next < events.size() && events[next].Frame == frame)
+            ++next;
+        return std::span(events.data() + first, next - first);
+    };
+    const auto times = take(mScript.FrameTimes, mNextFrameTime);
+    if (!times.empty()) due.FrameTime = times.back().Seconds;
+    due.Visibility = take(mScript.Visibility, mNextVisibility);
+    due.Pointer = take(mScript.Pointer, mNextPointer);
+    return due;
+}
+
+// ---- recorder ----
+
+void InputScriptRecorder::FrameTime(uint64_t frame, float seconds) {
+    auto& times = mScript.FrameTimes;
+    if (!times.empty() && times.back().Seconds == seconds) return;
+    if (!times.empty() && times.back().Frame == frame)
+        times.back().Seconds = seconds;
+    else
+        times.push_back({frame, seconds});
+}
+
+void InputScriptRecorder::Pointer(uint64_t frame, bool held, Vec2 position) {
+    auto& events = mScript.Pointer;
+    // Only the last feed of a run with one held state counts for the frame, so it may overwrite the run's
+    // earlier ones; a change of held state within the frame must stay (it may be a tap).
+    if (!events.empty() && events.back().Frame == frame && events.back().Held == held) {
+        events.back().Position = position;
+    } else if (held != mHeld || position != mPosition) {
+        events.push_back({frame, held, position});
+    }
+    mHeld = held;
+    mPosition = position;
+}
+
+void InputScriptRecorder::Visibility(uint64_t frame, bool visible) {
+    mScript.Visibility.push_back({frame, visible});
+}
+
+InputScript InputScriptRecorder::Finish(uint64_t frames, uint32_t seed, Vec2 screen) {
+    InputScript out = mScript;
+    out.Frames = frames;
+    out.Seed = seed;
+    out.Screen = screen;
+    return out;
+}
