@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then builds Release
-# and plays the levels headless.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release and
+# plays headless for a few hundred frames. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -11,11 +11,13 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# No display and no sound card here: GL through SDL's offscreen (EGL) driver on Mesa, the dummy audio driver.
+# GAME_REQUIRE_GL turns a GL test that cannot make a context into a failure instead of a skip.
+export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+export GAME_REQUIRE_GL=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_WERROR=ON
 cmake --build build/release -j "$jobs"
-if [ -x build/release/app/stick_squad ]; then
-  build/release/app/stick_squad --headless --frames 600
-fi
+build/release/app/stick_squad --headless --frames 600
