@@ -1,5 +1,7 @@
 #include "engine/platform/App.h"
 
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
@@ -45,6 +47,19 @@ double steadySeconds() {
 
 std::string sizeText(Vec2 size) {
     return fmt::format("{}x{}", size.x, size.y);
+}
+
+std::vector<std::string> instantiateTemplate(Scene& scene, const std::string& path) {
+    LoadResult<ObjectTemplate> loaded = scene.Service<ResourceStore>().TryLoad<ObjectTemplate>(path);
+    std::vector<std::string> problems;
+    for (const AssetProblem& p : loaded.Problems)
+        problems.push_back(p.ToString());
+    if (loaded && problems.empty()) {
+        loaded.Asset->Instantiate(scene);
+    } else if (problems.empty()) {
+        problems.push_back(fmt::format("{}: the scene template could not be loaded", path));
+    }
+    return problems;
 }
 
 } // namespace
@@ -143,6 +158,7 @@ int App::prepare() {
 
     mScene = std::make_unique<Scene>(mSeed);
     mScene->SetScreenSize(screen);
+    if (!mOptions.AssetsDir.empty()) mScene->Service<ResourceStore>().SetRoot(mOptions.AssetsDir);
     AppSession& session = mScene->Service<AppSession>();
     session.mOptions = mOptions;
 
@@ -155,12 +171,9 @@ int App::prepare() {
     }
 
     if (!mOptions.ScenePath.empty()) {
-        if (!mHooks.LoadScene) {
-            Log::Error("--scene: this build cannot load scene templates");
-            return kMisuse;
-        }
-        const std::vector<std::string> errors =
-            mHooks.LoadScene(*mScene, mOptions.AssetsDir, mOptions.ScenePath);
+        const std::vector<std::string> errors = mHooks.LoadScene
+                                                    ? mHooks.LoadScene(*mScene, mOptions.ScenePath)
+                                                    : instantiateTemplate(*mScene, mOptions.ScenePath);
         for (const std::string& e : errors)
             Log::Error(e);
         if (!errors.empty()) return kRunError;

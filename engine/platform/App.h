@@ -91,11 +91,10 @@ public:
 
 /// Services of the layers above the platform, handed in by the executable (and by tests); each may be empty.
 struct AppHooks {
-    /// Builds the scene template at resource path `path` into `scene`; every problem found, empty when
-    /// loaded.
-    std::function<std::vector<std::string>(Scene& scene, const std::string& assetsDir,
-                                           const std::string& path)>
-        LoadScene;
+    /// Builds the scene at resource path `path` into `scene`, whose resource store is rooted at --assets;
+    /// every problem found, empty when built. Empty hook: the object template at `path` is instantiated at
+    /// the root.
+    std::function<std::vector<std::string>(Scene& scene, const std::string& path)> LoadScene;
     /// Every problem of every template and asset under `assetsDir`.
     std::function<std::vector<std::string>(const std::string& assetsDir)> Validate;
     /// Opens a window or surface and attaches the renderer to `scene`; null with `error` when it cannot.

@@ -104,7 +104,7 @@ std::string readFile(const std::string& path) {
 
 AppHooks probeScene() {
     AppHooks hooks;
-    hooks.LoadScene = [](Scene& scene, const std::string&, const std::string&) {
+    hooks.LoadScene = [](Scene& scene, const std::string&) {
         scene.CreateObject("Probe").AddComponent<PointerLogger>();
         return std::vector<std::string>{};
     };
@@ -265,7 +265,7 @@ TEST(App, AMalformedScriptStopsTheRunBeforeTheSceneLoads) {
     options.InputPath = dir.Write("in.txt", "0 1 10 10\n1 held 10 10\n2 0 1e99 5\n");
     bool loaded = false;
     AppHooks hooks;
-    hooks.LoadScene = [&](Scene&, const std::string&, const std::string&) {
+    hooks.LoadScene = [&](Scene&, const std::string&) {
         loaded = true;
         return std::vector<std::string>{};
     };
@@ -314,32 +314,64 @@ TEST(App, CheckPrintsEveryProblemAndFailsOnAny) {
     EXPECT_EQ(r.Errors, std::vector<std::string>{"--check: this build has no asset validator"});
 }
 
+class CountFrames : public AppObserver {
+public:
+    explicit CountFrames(int& frames) : mFrames(frames) {}
+    void OnFrameBegin(App&) override { ++mFrames; }
+
+private:
+    int& mFrames;
+};
+
 TEST(App, SceneProblemsAreAllPrintedAndNoFrameRuns) {
-    class CountFrames : public AppObserver {
-    public:
-        explicit CountFrames(int& frames) : mFrames(frames) {}
-        void OnFrameBegin(App&) override { ++mFrames; }
-        int& mFrames;
-    };
     int frames = 0;
     AppOptions options;
     options.Headless = true;
     options.ScenePath = "Scenes/Broken";
     AppHooks hooks;
-    hooks.LoadScene = [](Scene& scene, const std::string&, const std::string& path) {
+    hooks.LoadScene = [](Scene& scene, const std::string& path) {
         EXPECT_EQ(path, "Scenes/Broken");
         EXPECT_EQ(scene.ObjectCount(), 0u);
         return std::vector<std::string>{"Scenes/Broken.json:3:7: syntax error",
-                                        "Scenes/Broken.json: /Huds: missing"};
+                                        "Scenes/Broken.json: $.Huds: missing"};
     };
-    RunResult r = run(options, hooks, observers(std::make_unique<CountFrames>(frames)));
+    const RunResult r = run(options, hooks, observers(std::make_unique<CountFrames>(frames)));
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Errors.size(), 2u);
     EXPECT_EQ(frames, 0);
+}
 
-    r = run(options, {});
-    EXPECT_EQ(r.Code, 2);
-    EXPECT_EQ(r.Errors, std::vector<std::string>{"--scene: this build cannot load scene templates"});
+TEST(App, TheSceneTemplateIsInstantiatedFromTheAssetsRoot) {
+    class ExpectTree : public AppObserver {
+    public:
+        explicit ExpectTree(bool& seen) : mSeen(seen) {}
+        void OnStart(App& app) override { mSeen = app.GetScene().Find("Tiny/Child") != nullptr; }
+
+    private:
+        bool& mSeen;
+    };
+    TempDir assets;
+    fs::create_directories(assets.File("Scenes"));
+    (void)assets.Write("Scenes/Tiny.json",
+                       R"({"name": "Tiny", "children": [{"name": "Child"}]} // a comment)");
+    AppOptions options;
+    options.Headless = true;
+    options.Frames = 1;
+    options.AssetsDir = assets.File("");
+    options.ScenePath = "Scenes/Tiny";
+    bool seen = false;
+    const RunResult ok = run(options, {}, observers(std::make_unique<ExpectTree>(seen)));
+    EXPECT_EQ(ok.Code, 0);
+    EXPECT_TRUE(ok.Errors.empty()) << ok.Errors.front();
+    EXPECT_TRUE(seen);
+
+    int frames = 0;
+    options.ScenePath = "Scenes/Missing";
+    const RunResult r = run(options, {}, observers(std::make_unique<CountFrames>(frames)));
+    EXPECT_EQ(r.Code, 1);
+    ASSERT_FALSE(r.Errors.empty());
+    EXPECT_NE(r.Errors[0].find("Scenes/Missing"), std::string::npos) << r.Errors[0];
+    EXPECT_EQ(frames, 0);
 }
 
 TEST(App, TheGameEndsTheRunWithItsExitCodeAndSummaryLines) {
@@ -347,7 +379,7 @@ TEST(App, TheGameEndsTheRunWithItsExitCodeAndSummaryLines) {
     options.Headless = true;
     options.ScenePath = "Game";
     AppHooks hooks;
-    hooks.LoadScene = [](Scene& scene, const std::string&, const std::string&) {
+    hooks.LoadScene = [](Scene& scene, const std::string&) {
         scene.CreateObject("Game").AddComponent<QuitAtFrame>(10u);
         return std::vector<std::string>{};
     };
