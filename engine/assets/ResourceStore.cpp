@@ -149,14 +149,18 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
         return fail(inQuotes(path) + " includes itself: " + chain + key);
     }
 
+    const size_t before = problems.size();
     std::shared_ptr<void> asset = loadFile(type, *loader, key, problems, from, at);
     if (asset) {
         mCache[{std::type_index(type), key}] = asset;
         mPaths[asset.get()] = key;
-    } else if (!referrer.empty()) {
-        fail(inQuotes(path) + " could not be loaded (see its own problems)");
+        return asset;
     }
-    return asset;
+    // Problems inside the asset name its file; the reference to it needs a line of its own.
+    const bool inAsset = std::any_of(problems.begin() + static_cast<std::ptrdiff_t>(before), problems.end(),
+                                     [&](const AssetProblem& p) { return p.File != from; });
+    if (!referrer.empty() && inAsset) fail(inQuotes(path) + " could not be loaded (see its own problems)");
+    return nullptr;
 }
 
 std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const LoaderEntry& loader,
