@@ -2,7 +2,12 @@
 
 std::string AssetProblem::ToString() const {
     std::string out = File;
-    if (Line > 0) out += ":" + std::to_string(Line) + ":" + std::to_string(Column);
+    if (Line > 0) {
+        out += ':';
+        out += std::to_string(Line);
+        out += ':';
+        out += std::to_string(Column);
+    }
     out += ": ";
     if (!Where.empty()) out += Where + ": ";
     out += Reason;

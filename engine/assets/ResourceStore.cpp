@@ -5,7 +5,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -23,10 +22,13 @@ bool isInside(const fs::path& root, const fs::path& file) {
 }
 
 bool readFile(const fs::path& file, std::vector<std::uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 bool endsWith(std::string_view text, std::string_view tail) {
@@ -34,7 +36,10 @@ bool endsWith(std::string_view text, std::string_view tail) {
 }
 
 std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string out(1, '\'');
+    out += text;
+    out += '\'';
+    return out;
 }
 
 } // namespace

@@ -72,7 +72,9 @@ void pretty(const Json& j, int indent, std::string& out) {
         if (j.is_object()) out += Json(it.key()).dump() + ": ";
         pretty(it.value(), indent + 2, out);
     }
-    out += "\n" + std::string(static_cast<size_t>(indent), ' ') + (j.is_array() ? "]" : "}");
+    out += '\n';
+    out.append(static_cast<size_t>(indent), ' ');
+    out += j.is_array() ? ']' : '}';
 }
 
 class Printer {
