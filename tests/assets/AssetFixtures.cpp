@@ -36,6 +36,7 @@ void Watcher::OnCreate() {
 GAME_REGISTER_COMPONENT(Probe);
 GAME_REGISTER_COMPONENT(Watcher);
 GAME_REGISTER_COMPONENT(AbstractPart);
+GAME_REGISTER_COMPONENT(Fragile);
 
 namespace {
 [[maybe_unused]] const bool kNoteLoader = ResourceStore::RegisterLoader<const TextNote>(

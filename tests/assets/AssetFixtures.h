@@ -59,6 +59,13 @@ public:
     static void Reflect(Fields& f) { f.Add("Watched", &Watcher::Watched); }
 };
 
+/// A component that cannot be built: its constructor throws.
+class Fragile : public Component {
+public:
+    Fragile() { throw std::runtime_error("Fragile cannot be built"); }
+    static void Reflect(Fields&) {}
+};
+
 /// A component type that templates cannot add.
 class AbstractPart : public Component {
 public:

@@ -153,3 +153,15 @@ TEST_F(ObjectTemplateTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences
     EXPECT_NE(e2->GetComponent<Watcher>(), nullptr);
     EXPECT_EQ(scene().Service<TestJournal>().Lines, (std::vector<std::string>{"E2 sees Gun Count=1"}));
 }
+
+TEST_F(ObjectTemplateTest, AnInstanceThatCannotBeBuiltLeavesNothingBehind) {
+    auto tpl = store().Load<ObjectTemplate>("Levels/Fragile");
+    SceneObject& parent = scene().CreateObject("Parent");
+    const size_t before = scene().ObjectCount();
+    EXPECT_THROW(tpl->Instantiate(scene(), &parent.GetNode()), std::runtime_error);
+    EXPECT_EQ(scene().ObjectCount(), before);
+    EXPECT_EQ(parent.GetNode().ChildCount(), 0u);
+    EXPECT_EQ(scene().FindService<TestJournal>(), nullptr) << "no creation callback ran";
+    mRun.Frames(1);
+    EXPECT_EQ(scene().ObjectCount(), before);
+}
