@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
-AssetProblems ValidateAll(const std::filesystem::path& root) {
+AssetProblems ValidateAll(const std::filesystem::path& given) {
+    const std::filesystem::path root = given.empty() ? ResourceStore::DefaultRoot() : given;
     std::error_code error;
     if (!std::filesystem::is_directory(root, error))
         return {{root.string(), "", 0, 0, "the assets root is not a directory"}};

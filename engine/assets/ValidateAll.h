@@ -7,4 +7,5 @@
 
 /// Loads every file under `root` that a registered loader reads, each as every type that reads it, into a
 /// scratch scene's store, and returns every problem found, each once, in file order. Empty: all is well.
+/// An empty `root` means the default root (ResourceStore::DefaultRoot).
 [[nodiscard]] AssetProblems ValidateAll(const std::filesystem::path& root);
