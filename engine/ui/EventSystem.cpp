@@ -1,0 +1,177 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Sibling indices from the scene root down to `node`; comparing them gives hierarchy (drawing) order.
+std::vector<int> hierarchyPath(const Node& node) {
+    std::vector<int> path;
+    const Node* n = &node;
+    for (; n->Parent(); n = n->Parent())
+        path.push_back(n->SiblingIndex());
+    const auto& roots = n->Owner().GetScene().Roots();
+    path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+template <class H> bool handles(const SceneObject& obj) {
+    for (const auto& c : obj.Components())
+        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    return false;
+}
+
+/// The object itself or its nearest parent with an enabled handler of kind H.
+template <class H> SceneObject* handlerOf(SceneObject* obj) {
+    for (Node* n = obj ? &obj->GetNode() : nullptr; n; n = n->Parent())
+        if (handles<H>(n->Owner())) return &n->Owner();
+    return nullptr;
+}
+
+/// Calls `call` on every enabled handler of kind H on the object; an exception is logged with its component.
+template <class H, class F> void send(SceneObject* obj, F&& call) {
+    if (!obj) return;
+    const Handle<SceneObject> alive(obj);
+    // By index and through handles: a handler may add components or destroy the object.
+    for (size_t i = 0; alive && i < obj->Components().size(); ++i) {
+        Component* c = obj->Components()[i].get();
+        auto* h = dynamic_cast<H*>(c);
+        if (!h || !c->IsActiveAndEnabled()) continue;
+        obj->GetScene().Guard(*c, "pointer event", [&] { call(*h); });
+    }
+}
+
+} // namespace
+
+void EventSystem::AddGraphic(Graphic& graphic) {
+    const Handle<Graphic> h(graphic);
+    if (std::find(mGraphics.begin(), mGraphics.end(), h) == mGraphics.end()) mGraphics.push_back(h);
+}
+
+void EventSystem::RemoveGraphic(Graphic& graphic) {
+    std::erase(mGraphics, Handle<Graphic>(graphic));
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
+    struct Hit {
+        Graphic* Target;
+        int Order;
+        std::vector<int> Path;
+    };
+    std::vector<Hit> hits;
+    for (const Handle<Graphic>& h : mGraphics) {
+        Graphic* g = h.Get();
+        if (!g || !g->RaycastTarget || !g->IsActiveAndEnabled() || g->GetSceneObject().IsDestroying())
+            continue;
+        const Canvas* canvas = g->GetCanvas();
+        if (!canvas || !canvas->IsActiveAndEnabled() || !g->Contains(screenPoint)) continue;
+        hits.push_back({g, canvas->SortingOrder(), hierarchyPath(g->GetNode())});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.Order != b.Order) return a.Order > b.Order;
+        return b.Path < a.Path; // later in the hierarchy draws on top
+    });
+    std::vector<Graphic*> out;
+    out.reserve(hits.size());
+    for (const Hit& hit : hits)
+        out.push_back(hit.Target);
+    return out;
+}
+
+void EventSystem::UIUpdate() {
+    std::erase_if(mGraphics, [](const Handle<Graphic>& h) { return !h.IsAlive(); });
+    const Input& input = Input::Current();
+    const Vec3 p = input.PointerPosition();
+    const Vec2 position(p.x, p.y);
+    mData.Delta = mHaveLastPosition ? Vec2(position - mData.Position) : Vec2();
+    mData.Position = position;
+    mHaveLastPosition = true;
+
+    const std::vector<Graphic*> hits = RaycastAll(position);
+    // Through a handle: a handler may destroy what is under the pointer.
+    const Handle<SceneObject> hit(hits.empty() ? nullptr : &hits.front()->GetSceneObject());
+    hover(hit.Get());
+    if (input.PointerPressed()) press(hit.Get());
+    if (mPressed) drag(mData.Delta != Vec2());
+    // A press without the pointer held ended within the frame.
+    if (mPressed && (input.PointerReleased() || !input.PointerHeld())) release(hit.Get());
+}
+
+void EventSystem::hover(SceneObject* hit) {
+    SceneObject* old = mData.PointerEnter.Get();
+    if (old == hit) return;
+    // Leave the old chain up to the first object both chains share, then enter the new chain below it.
+    auto chain = [](SceneObject* o) {
+        std::vector<Handle<SceneObject>> out;
+        for (Node* n = o ? &o->GetNode() : nullptr; n; n = n->Parent())
+            out.emplace_back(n->Owner());
+        return out;
+    };
+    const auto oldChain = chain(old);
+    const auto newChain = chain(hit);
+    auto inChain = [](const std::vector<Handle<SceneObject>>& c, const Handle<SceneObject>& o) {
+        return std::find(c.begin(), c.end(), o) != c.end();
+    };
+    mData.PointerEnter = Handle<SceneObject>(hit);
+    for (const auto& o : oldChain) {
+        if (inChain(newChain, o)) break;
+        send<IPointerExitHandler>(o.Get(), [this](IPointerExitHandler& h) { h.OnPointerExit(mData); });
+    }
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+        if (inChain(oldChain, *it)) continue;
+        send<IPointerEnterHandler>(it->Get(), [this](IPointerEnterHandler& h) { h.OnPointerEnter(mData); });
+    }
+}
+
+void EventSystem::press(SceneObject* hit) {
+    mPressed = true;
+    mData.PressPosition = mData.Position;
+    mData.Dragging = false;
+    mClickTarget = Handle<SceneObject>(handlerOf<IPointerClickHandler>(hit));
+    mData.PointerDrag = Handle<SceneObject>(handlerOf<IDragHandler>(hit));
+    SceneObject* down = handlerOf<IPointerDownHandler>(hit);
+    mData.PointerPress = Handle<SceneObject>(down ? down : mClickTarget.Get());
+    send<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(mData); });
+}
+
+void EventSystem::drag(bool moved) {
+    SceneObject* target = mData.PointerDrag.Get();
+    if (!target) return;
+    if (!mData.Dragging) {
+        if (Vec2::Distance(mData.Position, mData.PressPosition) < kDragThreshold) return;
+        mData.Dragging = true;
+        // Dragging something else (a list under a button) takes the press from its owner.
+        if (SceneObject* owner = mData.PointerPress.Get(); owner && owner != target) {
+            send<IPointerUpHandler>(owner, [this](IPointerUpHandler& h) { h.OnPointerUp(mData); });
+            mData.PointerPress.Reset();
+            mClickTarget.Reset();
+        }
+        send<IBeginDragHandler>(target, [this](IBeginDragHandler& h) { h.OnBeginDrag(mData); });
+        moved = true;
+    }
+    if (moved) send<IDragHandler>(mData.PointerDrag.Get(), [this](IDragHandler& h) { h.OnDrag(mData); });
+}
+
+void EventSystem::release(SceneObject* hit) {
+    mPressed = false;
+    const Handle<SceneObject> owner = mData.PointerPress;
+    const Handle<SceneObject> clickTarget = mClickTarget;
+    const Handle<SceneObject> releasedOver(handlerOf<IPointerClickHandler>(hit));
+    send<IPointerUpHandler>(owner.Get(), [this](IPointerUpHandler& h) { h.OnPointerUp(mData); });
+    if (clickTarget && clickTarget == releasedOver)
+        send<IPointerClickHandler>(clickTarget.Get(),
+                                   [this](IPointerClickHandler& h) { h.OnPointerClick(mData); });
+    if (mData.Dragging)
+        send<IEndDragHandler>(mData.PointerDrag.Get(), [this](IEndDragHandler& h) { h.OnEndDrag(mData); });
+    mData.PointerPress.Reset();
+    mData.PointerDrag.Reset();
+    mData.Dragging = false;
+    mClickTarget.Reset();
+}

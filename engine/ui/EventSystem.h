@@ -1,0 +1,49 @@
+#pragma once
+// Turns the pointer into UI events, once a frame in the UI phase. The element under the pointer is the
+// topmost enabled graphic that takes hits (higher canvas sorting order first, then later in the hierarchy);
+// each event goes to the nearest object from that graphic's up that handles it:
+//   down   at a press, to the nearest down handler; the press belongs to it, or else to the nearest click
+//   handler up     at the release, to the object the press belongs to click  at the release, when the nearest
+//   click handler under the pointer is the press's click handler enter / exit   when the element under the
+//   pointer changes, along the part of the chain that changed begin drag / drag / end drag   to the nearest
+//   drag handler once the press has moved past the threshold;
+//          a drag handler other than the press's owner takes the press over (no click follows)
+// A press and release between two frames count as both, in that frame.
+
+#include "engine/core/Scene.h"
+#include "engine/ui/PointerEvents.h"
+
+#include <vector>
+
+class Graphic;
+
+class EventSystem : public SceneSystem {
+public:
+    static constexpr float kDragThreshold = 10.0f; // pixels
+
+    /// The current scene's event system.
+    [[nodiscard]] static EventSystem& Current() { return Scene::Current().Service<EventSystem>(); }
+
+    /// Graphics that take hits under a screen point, topmost first.
+    [[nodiscard]] std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
+    /// The object of the topmost hit graphic under the pointer at the last update, or null.
+    [[nodiscard]] SceneObject* Hovered() const { return mData.PointerEnter.Get(); }
+
+    void UIUpdate() override;
+
+    // Graphics register while enabled
+    void AddGraphic(Graphic& graphic);
+    void RemoveGraphic(Graphic& graphic);
+
+private:
+    void press(SceneObject* hit);
+    void release(SceneObject* hit);
+    void drag(bool moved);
+    void hover(SceneObject* hit);
+
+    std::vector<Handle<Graphic>> mGraphics;
+    PointerEventData mData;
+    Handle<SceneObject> mClickTarget; // the press's click handler
+    bool mPressed = false;
+    bool mHaveLastPosition = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// A UI text: a string drawn in a named font inside the node's rectangle, wrapped at its width.
+
+#include "engine/ui/Graphic.h"
+
+#include <string>
+
+class Text : public Graphic {
+public:
+    enum class TextAnchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
+
+    std::string Font = "DejaVuSans";
+    int FontSize = 14; // pixels per em
+    float LineSpacing = 1.0f;
+    TextAnchor Alignment = TextAnchor::UpperLeft;
+
+    [[nodiscard]] const std::string& GetText() const noexcept { return mText; }
+    void SetText(std::string text) { mText = std::move(text); }
+
+    /// Estimated height in pixels of the text wrapped at the node's width (an average glyph is 0.55 em, a
+    /// line 1.2 em times LineSpacing); layout code sizes nodes to fit with it.
+    [[nodiscard]] float PreferredHeight() const;
+    /// Estimated width in pixels of the longest line, unwrapped.
+    [[nodiscard]] float PreferredWidth() const;
+
+    static void Reflect(Fields& f);
+
+private:
+    std::string mText;
+};
+
+GAME_ENUM_NAMES(Text::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+                {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+                {"LowerRight", 8})

@@ -1,0 +1,28 @@
+#include "engine/ui/UIMaterials.h"
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderLibrary.h"
+
+UIMaterials::UIMaterials(Scene& scene)
+    : mShaders(std::make_unique<ShaderLibrary>(scene.Service<ResourceStore>().Root() / "Shaders")) {
+}
+
+UIMaterials::~UIMaterials() = default;
+
+UIMaterials& UIMaterials::Current() {
+    return Scene::Current().Service<UIMaterials>();
+}
+
+const std::shared_ptr<Material>& UIMaterials::Default() {
+    // A missing shader still gives a material, so graphics keep working; the error says which file.
+    if (!mDefault) mDefault = std::make_shared<Material>(FindShader(kDefaultShader));
+    return mDefault;
+}
+
+std::shared_ptr<const Shader> UIMaterials::FindShader(std::string_view name) {
+    std::shared_ptr<const Shader> shader = mShaders->Find(name);
+    if (!shader) Log::Error("shader \"" + std::string(name) + "\": " + mShaders->LastError());
+    return shader;
+}

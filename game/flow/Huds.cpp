@@ -1,0 +1,101 @@
+#include "game/flow/Huds.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+GAME_REGISTER_COMPONENT(Huds);
+
+void Huds::Reflect(Fields& f) {
+    f.Add("HudRoot", &Huds::HudRoot);
+    f.Add("HudTemp", &Huds::HudTemp);
+}
+
+void Huds::OnCreate() {
+    if (Huds* live = mInstance.Get(); live && live != this) {
+        GetScene().Destroy(GetSceneObject());
+        return;
+    }
+    mInstance = Handle<Huds>(this);
+    mHuds.clear();
+    GetSceneObject().SetKeepAcrossLoads();
+}
+
+void Huds::AddHud(Node& from, int max, int cur) {
+    if (auto it = mHuds.find(Handle<Node>(from)); it != mHuds.end()) {
+        if (Node* bar = it->second.Get()) {
+            show(*bar, max, cur);
+            follow(from, *bar);
+            return;
+        }
+    }
+    UINode* temp = HudTemp.Get();
+    if (!temp) {
+        Log::Error("Huds on '" + GetSceneObject().Name() + "': field HudTemp names no live UI node");
+        return;
+    }
+    SceneObject& model = temp->Owner();
+    model.SetActive(true);
+    SceneObject& copy = GetScene().Instantiate(model);
+    copy.GetNode().SetParent(HudRoot.Get(), false);
+    model.SetActive(false);
+    follow(from, copy.GetNode());
+    show(copy.GetNode(), max, cur);
+    mHuds[Handle<Node>(from)] = Handle<Node>(copy.GetNode());
+}
+
+void Huds::RefreshHud(Node& from, int max, int cur) {
+    auto it = mHuds.find(Handle<Node>(from));
+    Node* bar = it == mHuds.end() ? nullptr : it->second.Get();
+    if (!bar) {
+        AddHud(from, max, cur);
+        return;
+    }
+    show(*bar, max, cur);
+}
+
+void Huds::DeleteHud(Node& from) {
+    auto it = mHuds.find(Handle<Node>(from));
+    if (it == mHuds.end()) return;
+    if (Node* bar = it->second.Get()) GetScene().Destroy(bar->Owner());
+    mHuds.erase(it);
+}
+
+void Huds::ClearHuds() {
+    for (auto& [from, bar] : mHuds)
+        if (Node* b = bar.Get()) GetScene().Destroy(b->Owner());
+}
+
+void Huds::Update() {
+    for (auto& [from, bar] : mHuds) {
+        const Node* followed = from.Get();
+        Node* b = bar.Get();
+        if (followed && b) follow(*followed, *b);
+    }
+}
+
+void Huds::follow(const Node& from, Node& bar) const {
+    const Camera* camera = Camera::Main();
+    UINode* ui = bar.AsUI();
+    if (!camera || !ui) return;
+    const Vec3 p = camera->WorldToScreenPoint(from.Position());
+    ui->AnchoredPosition = Vec2(p.x, p.y);
+}
+
+void Huds::show(Node& bar, int max, int cur) const {
+    Node* progress = bar.Find("Image/Progress");
+    Image* image = progress ? progress->GetComponent<Image>() : nullptr;
+    Node* label = bar.Find("Image/ProgressTxt");
+    Text* text = label ? label->GetComponent<Text>() : nullptr;
+    if (!image || !text) {
+        Log::Error("Huds: the bar '" + bar.Name() + "' needs an Image at \"Image/Progress\" and a Text at " +
+                   "\"Image/ProgressTxt\"");
+        return;
+    }
+    image->SetFillAmount(static_cast<float>(cur) / static_cast<float>(max));
+    text->SetText(std::to_string(cur));
+}

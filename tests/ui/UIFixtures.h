@@ -1,0 +1,134 @@
+#pragma once
+// Small UI scenes for tests: a root canvas over the 540 x 960 screen, rectangles placed in pixels, and
+// clicks fed through the pointer.
+
+#include "engine/core/Scene.h"
+#include "engine/core/UINode.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
+
+#include <string>
+#include <vector>
+
+namespace ui_fixtures {
+
+inline SceneObject& CanvasRoot(Scene& scene, int sortingOrder = 0, const char* name = "Canvas") {
+    SceneObject& root = scene.CreateUIObject(name);
+    UINode& n = *root.GetUINode();
+    n.AnchorMin = Vec2(0, 0);
+    n.AnchorMax = Vec2(1, 1);
+    n.SizeDelta = Vec2(0, 0);
+    Canvas& c = root.AddComponent<Canvas>();
+    c.SetSortingOrder(sortingOrder);
+    return root;
+}
+
+/// A UI object covering the pixel rectangle (x, y, w, h) of a parent that covers the screen.
+inline SceneObject& RectAt(Scene& scene, const std::string& name, Node& parent, float x, float y, float w,
+                           float h) {
+    SceneObject& o = scene.CreateUIObject(name, &parent);
+    UINode& n = *o.GetUINode();
+    n.AnchorMin = n.AnchorMax = Vec2(0, 0);
+    n.Pivot = Vec2(0, 0);
+    n.AnchoredPosition = Vec2(x, y);
+    n.SizeDelta = Vec2(w, h);
+    return o;
+}
+
+/// A child stretched over its parent.
+inline SceneObject& Stretched(Scene& scene, const std::string& name, Node& parent) {
+    SceneObject& o = scene.CreateUIObject(name, &parent);
+    UINode& n = *o.GetUINode();
+    n.AnchorMin = Vec2(0, 0);
+    n.AnchorMax = Vec2(1, 1);
+    n.SizeDelta = Vec2(0, 0);
+    return o;
+}
+
+/// Drives the pointer one frame at a time.
+struct Pointer {
+    Scene& S;
+    float Frame = 1.0f / 60.0f;
+    void Down(Vec2 p) { step(true, p); }
+    void Move(Vec2 p) { step(true, p); }
+    void Up(Vec2 p) { step(false, p); }
+    void Click(Vec2 p) {
+        Down(p);
+        Up(p);
+    }
+    /// Press and release between two frames.
+    void Tap(Vec2 p) {
+        Input::Current().FeedPointer(true, p);
+        step(false, p);
+    }
+    void step(bool held, Vec2 p) {
+        Input::Current().FeedPointer(held, p);
+        S.Frame(Frame);
+    }
+};
+
+/// Journals every pointer event it gets as "<object>:<event>".
+class EventProbe : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerClickHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+public:
+    explicit EventProbe(std::vector<std::string>& out) : mOut(out) {}
+    void OnPointerDown(PointerEventData&) override { note("down"); }
+    void OnPointerUp(PointerEventData&) override { note("up"); }
+    void OnPointerClick(PointerEventData&) override { note("click"); }
+    void OnPointerEnter(PointerEventData&) override { note("enter"); }
+    void OnPointerExit(PointerEventData&) override { note("exit"); }
+    void OnBeginDrag(PointerEventData&) override { note("begin drag"); }
+    void OnDrag(PointerEventData&) override { note("drag"); }
+    void OnEndDrag(PointerEventData&) override { note("end drag"); }
+
+private:
+    void note(const char* what) { mOut.push_back(GetSceneObject().Name() + ":" + what); }
+    std::vector<std::string>& mOut;
+};
+
+/// Journals presses: down, up and click.
+class PressProbe : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerClickHandler {
+public:
+    explicit PressProbe(std::vector<std::string>& out) : mOut(out) {}
+    void OnPointerDown(PointerEventData&) override { mOut.push_back(GetSceneObject().Name() + ":down"); }
+    void OnPointerUp(PointerEventData&) override { mOut.push_back(GetSceneObject().Name() + ":up"); }
+    void OnPointerClick(PointerEventData&) override { mOut.push_back(GetSceneObject().Name() + ":click"); }
+
+private:
+    std::vector<std::string>& mOut;
+};
+
+/// Journals clicks only.
+class ClickProbe : public Component, public IPointerClickHandler {
+public:
+    explicit ClickProbe(std::vector<std::string>& out) : mOut(out) {}
+    void OnPointerClick(PointerEventData&) override { mOut.push_back(GetSceneObject().Name() + ":click"); }
+
+private:
+    std::vector<std::string>& mOut;
+};
+
+/// Journals drags only.
+class DragProbe : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    explicit DragProbe(std::vector<std::string>& out) : mOut(out) {}
+    void OnBeginDrag(PointerEventData&) override { mOut.push_back(GetSceneObject().Name() + ":begin drag"); }
+    void OnDrag(PointerEventData&) override { mOut.push_back(GetSceneObject().Name() + ":drag"); }
+    void OnEndDrag(PointerEventData&) override { mOut.push_back(GetSceneObject().Name() + ":end drag"); }
+
+private:
+    std::vector<std::string>& mOut;
+};
+
+} // namespace ui_fixtures
