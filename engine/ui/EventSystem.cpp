@@ -10,16 +10,23 @@
 
 namespace {
 
-/// Sibling indices from the scene root down to `node`; comparing them gives hierarchy (drawing) order.
-std::vector<int> hierarchyPath(const Node& node) {
-    std::vector<int> path;
+/// Sibling indices from the scene root down to `node` into `path` (its capacity is reused); comparing them
+/// gives hierarchy (drawing) order.
+void hierarchyPath(const Node& node, std::vector<int>& path) {
+    path.clear();
     const Node* n = &node;
     for (; n->Parent(); n = n->Parent())
         path.push_back(n->SiblingIndex());
     const auto& roots = n->Owner().GetScene().Roots();
     path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
     std::reverse(path.begin(), path.end());
-    return path;
+}
+
+/// Enabled, hit-taking, inside an enabled canvas; null otherwise.
+const Canvas* hittableCanvas(const Graphic& g) {
+    if (!g.RaycastTarget || !g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying()) return nullptr;
+    const Canvas* canvas = g.GetCanvas();
+    return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
 }
 
 template <class H> bool handles(const SceneObject& obj) {
@@ -68,11 +75,10 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
     std::vector<Hit> hits;
     for (const Handle<Graphic>& h : mGraphics) {
         Graphic* g = h.Get();
-        if (!g || !g->RaycastTarget || !g->IsActiveAndEnabled() || g->GetSceneObject().IsDestroying())
-            continue;
-        const Canvas* canvas = g->GetCanvas();
-        if (!canvas || !canvas->IsActiveAndEnabled() || !g->Contains(screenPoint)) continue;
-        hits.push_back({g, canvas->SortingOrder(), hierarchyPath(g->GetNode())});
+        const Canvas* canvas = g ? hittableCanvas(*g) : nullptr;
+        if (!canvas || !g->Contains(screenPoint)) continue;
+        hits.push_back({g, canvas->SortingOrder(), {}});
+        hierarchyPath(g->GetNode(), hits.back().Path);
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.Order != b.Order) return a.Order > b.Order;
@@ -85,6 +91,25 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
     return out;
 }
 
+Graphic* EventSystem::topmost(Vec2 screenPoint) {
+    // The same order as RaycastAll without building the list: this runs every frame.
+    Graphic* best = nullptr;
+    int bestOrder = 0;
+    for (const Handle<Graphic>& h : mGraphics) {
+        Graphic* g = h.Get();
+        const Canvas* canvas = g ? hittableCanvas(*g) : nullptr;
+        if (!canvas || !g->Contains(screenPoint)) continue;
+        const int order = canvas->SortingOrder();
+        if (best && order < bestOrder) continue;
+        hierarchyPath(g->GetNode(), mCandidatePath);
+        if (best && order == bestOrder && mCandidatePath < mBestPath) continue;
+        best = g;
+        bestOrder = order;
+        std::swap(mBestPath, mCandidatePath);
+    }
+    return best;
+}
+
 void EventSystem::UIUpdate() {
     std::erase_if(mGraphics, [](const Handle<Graphic>& h) { return !h.IsAlive(); });
     const Input& input = Input::Current();
@@ -94,9 +119,9 @@ void EventSystem::UIUpdate() {
     mData.Position = position;
     mHaveLastPosition = true;
 
-    const std::vector<Graphic*> hits = RaycastAll(position);
     // Through a handle: a handler may destroy what is under the pointer.
-    const Handle<SceneObject> hit(hits.empty() ? nullptr : &hits.front()->GetSceneObject());
+    Graphic* top = topmost(position);
+    const Handle<SceneObject> hit(top ? &top->GetSceneObject() : nullptr);
     hover(hit.Get());
     if (input.PointerPressed()) press(hit.Get());
     if (mPressed) drag(mData.Delta != Vec2());

@@ -40,10 +40,12 @@ private:
     void release(SceneObject* hit);
     void drag(bool moved);
     void hover(SceneObject* hit);
+    [[nodiscard]] Graphic* topmost(Vec2 screenPoint);
 
     std::vector<Handle<Graphic>> mGraphics;
     PointerEventData mData;
     Handle<SceneObject> mClickTarget; // the press's click handler
     bool mPressed = false;
     bool mHaveLastPosition = false;
+    std::vector<int> mBestPath, mCandidatePath; // reused by topmost()
 };
