@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PointerSource.h"
+#include "engine/platform/WindowDisplay.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -185,24 +186,19 @@ int App::prepare() {
 void App::openDisplay(bool wantWindow) {
     const bool wantSurface = !wantWindow && !mOptions.ScreenshotPath.empty();
     if (!wantWindow && !wantSurface) return;
-    if (!mHooks.OpenDisplay) {
-        if (wantSurface)
-            Log::Error("--screenshot: this build has no renderer");
-        else
-            Log::Info("this build has no renderer: running headless");
-        return;
-    }
     DisplaySettings settings;
     settings.Size = mOptions.Size.value_or(wantSurface ? mScene->ScreenSize() : kDefaultScreen);
     settings.Headless = wantSurface;
     std::string error;
-    mDisplay = mHooks.OpenDisplay(*mScene, settings, error);
+    if (mHooks.OpenDisplay)
+        mDisplay = mHooks.OpenDisplay(*mScene, settings, error);
+    else
+        mDisplay = WindowDisplay::Open(settings, error);
     if (!mDisplay) {
-        if (wantSurface) {
+        if (wantSurface)
             Log::Error(fmt::format("--screenshot: {}", error));
-        } else {
+        else
             Log::Info(fmt::format("no window ({}): running headless", error));
-        }
         return;
     }
     if (wantWindow) {
@@ -229,19 +225,26 @@ void App::loop() {
         const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
         if (last && mDisplay && !mOptions.ScreenshotPath.empty()) {
             std::string error;
-            if (mDisplay->SaveScreenshot(mOptions.ScreenshotPath, error))
-                session.AddSummaryLine(fmt::format("screenshot: {}", mOptions.ScreenshotPath));
-            else
+            mScreenshotFailed = !mDisplay->SaveScreenshot(mOptions.ScreenshotPath, error);
+            if (mScreenshotFailed)
                 Log::Error(fmt::format("--screenshot: {}", error));
+            else
+                session.AddSummaryLine(fmt::format("screenshot: {}", mOptions.ScreenshotPath));
         }
         if (mDisplay) mDisplay->Present();
-        if (mLive && !mVisible) SDL_Delay(16); // hidden windows get no vsync to wait on
+        if (mLive) pace();
         notify([&](AppObserver& o) { o.OnFrameEnd(*this); });
         ++mFrame;
     }
 }
 
 float App::nextFrameTime() {
+    float measured = mFrameTime;
+    if (mLive) {
+        const double now = steadySeconds();
+        if (mLastFrameStart >= 0) measured = static_cast<float>(now - mLastFrameStart);
+        mLastFrameStart = now;
+    }
     if (mPlayer) {
         // The script decides this frame's input and length; a live window only shows it.
         const InputScriptPlayer::FrameEvents due = mPlayer->Advance(mFrame);
@@ -253,10 +256,15 @@ float App::nextFrameTime() {
         return mFrameTime;
     }
     if (!mLive) return mFrameTime;
-    const double now = steadySeconds();
-    const float measured = mLastFrameStart < 0 ? mFrameTime : static_cast<float>(now - mLastFrameStart);
-    mLastFrameStart = now;
     return measured > kLongestLiveFrame ? kLongestLiveFrame : measured;
+}
+
+void App::pace() {
+    // Vsync normally holds a frame to the display's rate; without it (hidden windows, some drivers) the loop
+    // would spin, so it waits out the rest of the frame's share of 1 / fps.
+    const double elapsed = steadySeconds() - mLastFrameStart;
+    const double rest = static_cast<double>(mFrameTime) - elapsed;
+    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
 }
 
 bool App::pumpEvents() {
@@ -326,6 +334,7 @@ int App::finish() {
     AppSession& session = Session();
     notify([&](AppObserver& o) { o.OnEnd(*this); });
     int code = session.QuitRequested() ? session.ExitCode() : 0;
+    if (mScreenshotFailed && code == 0) code = kRunError;
     const Clock& clock = mScene->GetClock();
     Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
                           mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));

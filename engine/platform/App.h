@@ -98,6 +98,7 @@ struct AppHooks {
     /// Every problem of every template and asset under `assetsDir`.
     std::function<std::vector<std::string>(const std::string& assetsDir)> Validate;
     /// Opens a window or surface and attaches the renderer to `scene`; null with `error` when it cannot.
+    /// Empty hook: the engine's window with the GL backend (WindowDisplay).
     std::function<std::unique_ptr<AppDisplay>(Scene& scene, const DisplaySettings& settings,
                                               std::string& error)>
         OpenDisplay;
@@ -135,6 +136,7 @@ private:
     void loop();
     [[nodiscard]] bool pumpEvents(); // false: quit asked for
     [[nodiscard]] float nextFrameTime();
+    void pace();
     [[nodiscard]] int finish();
     template <class F> void notify(F&& call);
 
@@ -154,5 +156,6 @@ private:
     bool mLive = false; // a window, with real time and real input
     bool mVisible = true;
     bool mQuit = false;
+    bool mScreenshotFailed = false;
     double mLastFrameStart = -1.0; // steady seconds, live runs
 };

@@ -401,9 +401,10 @@ TEST(App, AScreenshotIsTakenOnceAfterTheLastFrameIsDrawn) {
         Vec2 WindowSize() const override { return {360, 640}; }
         Vec2 PixelSize() const override { return {360, 640}; }
         void Present() override { mJournal.Calls.push_back("present"); }
-        bool SaveScreenshot(const std::string& path, std::string&) override {
+        bool SaveScreenshot(const std::string& path, std::string& error) override {
             mJournal.Calls.push_back("shot " + path);
-            return true;
+            error = path + ": cannot write";
+            return path != "fail.png";
         }
         Journal& mJournal;
     };
@@ -425,16 +426,16 @@ TEST(App, AScreenshotIsTakenOnceAfterTheLastFrameIsDrawn) {
     EXPECT_EQ(journal.Settings.Size, Vec2(360, 640));
     EXPECT_TRUE(contains(r.Info, "screenshot: out.png"));
 
-    // Without a screenshot a headless run opens nothing; without a renderer a screenshot cannot be taken.
+    // Without a screenshot a headless run opens nothing; a screenshot that cannot be written fails the run.
     journal.Calls.clear();
     options.ScreenshotPath.clear();
     r = run(options, hooks);
     EXPECT_EQ(r.Code, 0);
     EXPECT_TRUE(journal.Calls.empty());
-    options.ScreenshotPath = "out.png";
-    r = run(options, {});
+    options.ScreenshotPath = "fail.png";
+    r = run(options, hooks);
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Errors, std::vector<std::string>{"--screenshot: this build has no renderer"});
+    EXPECT_EQ(r.Errors, std::vector<std::string>{"--screenshot: fail.png: cannot write"});
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "engine/platform/WindowDisplay.h"
+
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Texture2D.h"
+
+#include <fmt/format.h>
+
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplaySettings& settings, std::string& error) {
+    WindowSettings window;
+    window.Width = static_cast<int>(settings.Size.x);
+    window.Height = static_cast<int>(settings.Size.y);
+    window.Headless = settings.Headless;
+    // A screenshot is of the size asked for, whatever the display's density.
+    window.HighDpi = !settings.Headless;
+    std::unique_ptr<Window> opened = Window::Create(window, error);
+    if (!opened) return nullptr;
+    std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(error);
+    if (!backend) return nullptr;
+    return std::unique_ptr<WindowDisplay>(new WindowDisplay(std::move(opened), std::move(backend)));
+}
+
+WindowDisplay::WindowDisplay(std::unique_ptr<Window> window, std::unique_ptr<RenderBackend> backend)
+    : mWindow(std::move(window)), mBackend(std::move(backend)) {
+}
+
+WindowDisplay::~WindowDisplay() {
+    mBackend.reset();
+}
+
+Vec2 WindowDisplay::WindowSize() const {
+    const ::PixelSize s = mWindow->Size();
+    return {static_cast<float>(s.Width), static_cast<float>(s.Height)};
+}
+
+Vec2 WindowDisplay::PixelSize() const {
+    const ::PixelSize s = mWindow->DrawableSize();
+    return {static_cast<float>(s.Width), static_cast<float>(s.Height)};
+}
+
+void WindowDisplay::Present() {
+    mWindow->SwapBuffers();
+}
+
+bool WindowDisplay::SaveScreenshot(const std::string& path, std::string& error) {
+    const std::shared_ptr<Texture2D> image =
+        mBackend->ScreenWidth() > 0 ? mBackend->ReadPixels(nullptr) : nullptr;
+    if (!image) {
+        error = "nothing has been drawn: the scene has no renderer";
+        return false;
+    }
+    if (!image->SavePng(path)) {
+        error = fmt::format("{}: cannot write the screenshot", path);
+        return false;
+    }
+    return true;
+}

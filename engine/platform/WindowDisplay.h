@@ -1,0 +1,35 @@
+#pragma once
+// The app's display on the engine's window: a window, or a hidden offscreen one for headless screenshots,
+// with the GL render backend drawing into it.
+
+#include "engine/platform/App.h"
+
+#include <memory>
+#include <string>
+
+class RenderBackend;
+class Window;
+
+class WindowDisplay final : public AppDisplay {
+public:
+    /// Null, with `error` saying what failed, when no window or GL context can be made.
+    [[nodiscard]] static std::unique_ptr<WindowDisplay> Open(const DisplaySettings& settings,
+                                                             std::string& error);
+    ~WindowDisplay() override;
+
+    [[nodiscard]] Vec2 WindowSize() const override;
+    [[nodiscard]] Vec2 PixelSize() const override;
+    /// Swaps the window's buffers; waits for the display's refresh when there is one.
+    void Present() override;
+    [[nodiscard]] bool SaveScreenshot(const std::string& path, std::string& error) override;
+
+    /// What draws into the window; the scene's renderer draws through it.
+    [[nodiscard]] RenderBackend& Backend() noexcept { return *mBackend; }
+
+private:
+    WindowDisplay(std::unique_ptr<Window> window, std::unique_ptr<RenderBackend> backend);
+
+    // The backend's GL objects go before the window's context.
+    std::unique_ptr<Window> mWindow;
+    std::unique_ptr<RenderBackend> mBackend;
+};
