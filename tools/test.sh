@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release and
-# plays headless for a few hundred frames. Installs missing Debian packages first.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release, checks
+# every asset and plays headless for a few hundred frames. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -20,4 +20,5 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_WERROR=ON
 cmake --build build/release -j "$jobs"
+build/release/app/stick_squad --check
 build/release/app/stick_squad --headless --frames 600

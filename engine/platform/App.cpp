@@ -2,6 +2,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/assets/ValidateAll.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
@@ -108,11 +109,13 @@ template <class F> void App::notify(F&& call) {
 }
 
 int App::runCheck() {
-    if (!mHooks.Validate) {
-        Log::Error("--check: this build has no asset validator");
-        return kMisuse;
+    std::vector<std::string> errors;
+    if (mHooks.Validate) {
+        errors = mHooks.Validate(mOptions.AssetsDir);
+    } else {
+        for (const AssetProblem& p : ValidateAll(mOptions.AssetsDir))
+            errors.push_back(p.ToString());
     }
-    const std::vector<std::string> errors = mHooks.Validate(mOptions.AssetsDir);
     for (const std::string& e : errors)
         Log::Error(e);
     Log::Info(fmt::format("check: {} {} under {}", errors.size(), errors.size() == 1 ? "error" : "errors",

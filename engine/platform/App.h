@@ -95,7 +95,7 @@ struct AppHooks {
     /// every problem found, empty when built. Empty hook: the object template at `path` is instantiated at
     /// the root.
     std::function<std::vector<std::string>(Scene& scene, const std::string& path)> LoadScene;
-    /// Every problem of every template and asset under `assetsDir`.
+    /// Every problem of every template and asset under `assetsDir`. Empty hook: ValidateAll.
     std::function<std::vector<std::string>(const std::string& assetsDir)> Validate;
     /// Opens a window or surface and attaches the renderer to `scene`; null with `error` when it cannot.
     /// Empty hook: the engine's window with the GL backend (WindowDisplay).

@@ -307,11 +307,25 @@ TEST(App, CheckPrintsEveryProblemAndFailsOnAny) {
         EXPECT_FALSE(contains(r.Info, "run: ")); // nothing runs
     }
 
+    // The engine's own check of an assets root: each broken file is named.
+    TempDir assets;
+    fs::create_directories(assets.File("Levels"));
+    (void)assets.Write("Levels/Good.json", R"({"name": "Good"})");
     AppOptions options;
     options.Check = true;
-    const RunResult r = run(options, {});
-    EXPECT_EQ(r.Code, 2);
-    EXPECT_EQ(r.Errors, std::vector<std::string>{"--check: this build has no asset validator"});
+    options.AssetsDir = assets.File("");
+    RunResult r = run(options, {});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Errors.empty()) << r.Errors.front();
+    (void)assets.Write("Levels/Broken.json", "{\"name\": \"Broken\",\n  \"children\": [}\n");
+    (void)assets.Write("Levels/Unknown.json",
+                       R"({"name": "U", "components": [{"type": "NoSuchComponent"}]})");
+    r = run(options, {});
+    EXPECT_EQ(r.Code, 1);
+    ASSERT_EQ(r.Errors.size(), 2u);
+    EXPECT_EQ(r.Errors[0].rfind("Levels/Broken.json:2:", 0), 0u) << r.Errors[0];
+    EXPECT_EQ(r.Errors[1].rfind("Levels/Unknown.json", 0), 0u) << r.Errors[1];
+    EXPECT_NE(r.Errors[1].find("NoSuchComponent"), std::string::npos) << r.Errors[1];
 }
 
 class CountFrames : public AppObserver {
