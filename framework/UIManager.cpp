@@ -94,13 +94,13 @@ void UIManager::Close(const std::string& uiName, const UIParams& param) {
         Log::Info("this ui is not opened! : " + uiName);
         return;
     }
-    // A window destroyed from outside (its root was replaced) only leaves the registry.
+    // Read through the handle at each step: a window destroyed from outside (its root was replaced, or a
+    // callback destroyed it at once) only leaves the registry.
     const Handle<UIBase> window = *entry;
-    if (UIBase* ui = window.Get()) {
-        ui->OnClose(&param);
-        if (UIBase* below = window.Get() ? getCurTopUI(*window.Get()) : nullptr) below->OnRefresh();
-        if (UIBase* closing = window.Get()) closing->GetScene().Destroy(closing->GetSceneObject());
-    }
+    if (UIBase* ui = window.Get()) ui->OnClose(&param);
+    if (UIBase* ui = window.Get())
+        if (UIBase* below = getCurTopUI(*ui)) below->OnRefresh();
+    if (UIBase* ui = window.Get()) ui->GetScene().Destroy(ui->GetSceneObject());
     mUIDic.Erase(uiName);
 }
 
