@@ -1,11 +1,16 @@
 // Drawing costs on the machine at hand (llvmpipe when headless): a crowd of instanced low-poly objects
 // at the portrait screen size, texture uploads after pixel painting, and the painting itself.
 
+#include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ShaderLibrary.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 
 #include <benchmark/benchmark.h>
@@ -37,10 +42,10 @@ Gl& gl() {
     return context;
 }
 
-ShaderLibrary& shaders() {
-    const char* assets = std::getenv("GAME_ASSETS");
-    static ShaderLibrary library(std::filesystem::path(assets != nullptr ? assets : "assets") / "Shaders");
-    return library;
+// Shaders come through the store of a scene that lives as long as the benchmarks.
+std::shared_ptr<const Shader> shader(const char* name) {
+    static Scene scene;
+    return Shader::Find(name);
 }
 
 // `count` objects spread over a run-like strip: figures (capsules), crates (boxes) and saws.
@@ -53,8 +58,8 @@ void BM_DrawCrowd(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const std::shared_ptr<Mesh> meshes[] = {Mesh::Capsule(0.3f, 1.6f, 8, 2), Mesh::Box(),
                                             Mesh::ToothedDisc()};
-    Material lit(shaders().Find("Lit"));
-    Material unlit(shaders().Find("Unlit"));
+    Material lit(shader("Lit"));
+    Material unlit(shader("Unlit"));
     const Material* materials[] = {&lit, &unlit};
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(-6.0f, 7.0f);
@@ -91,7 +96,7 @@ void BM_PaintSplashesAndUpload(benchmark::State& state) {
         return;
     }
     auto texture = std::make_shared<Texture2D>(512, 512);
-    Material unlit(shaders().Find("Unlit"));
+    Material unlit(shader("Unlit"));
     unlit.SetTexture("_MainTex", texture);
     const auto plane = Mesh::Plane();
     const DrawItem item{plane.get(), &unlit, glm::mat4(1.0f), Rgba::White()};
@@ -123,6 +128,23 @@ void BM_PaintSplashesAndUpload(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintSplashesAndUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a frame costs the CPU for walking the scene's renderers, with a backend that draws nothing.
+void BM_SceneFrameWithoutDevice(benchmark::State& state) {
+    Scene scene;
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    auto material = std::make_shared<Material>(Shader::Find("Lit"));
+    for (int i = 0; i < state.range(0); ++i) {
+        SceneObject& object = scene.CreateObject("Crate");
+        object.AddComponent<MeshFilter>().Shape = MeshShape::Box;
+        object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+        object.GetNode().SetPosition({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)});
+    }
+    for (auto _ : state) {
+        scene.Frame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_SceneFrameWithoutDevice)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

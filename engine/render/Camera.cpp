@@ -1,8 +1,9 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Scene.h"
-
-#include <glm/gtc/matrix_transform.hpp>
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,10 +21,12 @@ void Camera::Reflect(Fields& f) {
     f.Add("FieldOfView", &Camera::FieldOfView);
     f.Add("NearClip", &Camera::NearClip);
     f.Add("FarClip", &Camera::FarClip);
+    f.Add("ClearFlags", &Camera::ClearFlags);
     f.Add("ClearColor", &Camera::ClearColor);
     f.Add("IsMain", &Camera::IsMain);
     f.Add("Depth", &Camera::Depth);
     f.Add("DepthTextureMode", &Camera::DepthTextureMode);
+    f.Add("TargetTexture", &Camera::TargetTexture);
 }
 
 Camera* Camera::Main() {
@@ -40,32 +43,35 @@ void Camera::OnEnable() {
     auto& cams = GetScene().Service<MainCameras>().stack;
     std::erase(cams, Handle<Camera>(this));
     cams.push_back(Handle<Camera>(this));
+    GetScene().Service<SceneRenderer>().AddCamera(*this);
 }
 
 void Camera::OnDisable() {
     if (auto* cams = GetScene().FindService<MainCameras>()) std::erase(cams->stack, Handle<Camera>(this));
+    if (auto* renderer = GetScene().FindService<SceneRenderer>()) renderer->RemoveCamera(*this);
 }
 
-Vec2 Camera::PixelSize() const { return GetScene().ScreenSize(); }
+Vec2 Camera::PixelSize() const {
+    if (TargetTexture)
+        return {static_cast<float>(TargetTexture->Width()), static_cast<float>(TargetTexture->Height())};
+    return GetScene().ScreenSize();
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Node& n = GetNode();
-    const Vec3 eye = n.Position();
-    // Our cameras look along their forward (+z); GL looks along -z, so flip.
-    return glm::lookAt(glm::vec3(eye), glm::vec3(eye + n.Forward()), glm::vec3(n.Up()));
+    return RenderView::ViewMatrix(n.Position(), n.Rotation());
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
     const Vec2 size = PixelSize();
     const float aspect = size.y > 0 ? size.x / size.y : 1.0f;
-    return glm::perspective(FieldOfView * math::Deg2Rad, aspect, NearClip, FarClip);
+    return RenderView::Perspective(FieldOfView, aspect, NearClip, FarClip);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-    const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(glm::vec3(world), 1.0f);
+    RenderView view;
+    view.View = ViewMatrix();
+    view.Projection = ProjectionMatrix();
     const Vec2 size = PixelSize();
-    const float depth = Vec3::Dot(world - GetNode().Position(), GetNode().Forward());
-    if (clip.w == 0) return {0, 0, depth};
-    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, depth};
+    return view.WorldToScreenPoint(world, size.x, size.y);
 }

@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -248,6 +249,7 @@ struct GlRenderBackend::Impl {
     // Scratch kept between frames so steady frames allocate nothing.
     std::vector<std::size_t> Order;
     std::vector<float> Distances;
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uintptr_t>> Keys; // shader, mesh, main texture
     std::vector<InstanceData> Instances;
     std::vector<std::pair<GLint, GLuint>> BoundTextures;
 
@@ -801,20 +803,15 @@ void GlRenderBackend::Draw(const RenderView& view, std::span<const DrawItem> ite
     const auto firstTransparent = std::stable_partition(m.Order.begin(), m.Order.end(), [&](std::size_t i) {
         return !items[i].Surface->GetShader()->IsTransparent();
     });
-    std::stable_sort(m.Order.begin(), firstTransparent, [&](std::size_t a, std::size_t b) {
-        const DrawItem& x = items[a];
-        const DrawItem& y = items[b];
-        const std::uint64_t sx = x.Surface->GetShader()->Id();
-        const std::uint64_t sy = y.Surface->GetShader()->Id();
-        if (sx != sy) {
-            return sx < sy;
-        }
-        if (x.Geometry->Id() != y.Geometry->Id()) {
-            return x.Geometry->Id() < y.Geometry->Id();
-        }
-        return std::less<>()(x.Surface->GetTexture("_MainTex").get(),
-                             y.Surface->GetTexture("_MainTex").get());
-    });
+    // Sort keys are taken once per item, not in every comparison.
+    m.Keys.resize(items.size());
+    for (auto it = m.Order.begin(); it != firstTransparent; ++it) {
+        const DrawItem& item = items[*it];
+        m.Keys[*it] = {item.Surface->GetShader()->Id(), item.Geometry->Id(),
+                       reinterpret_cast<std::uintptr_t>(item.Surface->GetTexture("_MainTex").get())};
+    }
+    std::stable_sort(m.Order.begin(), firstTransparent,
+                     [&](std::size_t a, std::size_t b) { return m.Keys[a] < m.Keys[b]; });
     m.Distances.resize(items.size());
     for (auto it = firstTransparent; it != m.Order.end(); ++it) {
         m.Distances[*it] = -(view.View * items[*it].Model[3]).z;

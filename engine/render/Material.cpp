@@ -1,5 +1,121 @@
 #include "engine/render/Material.h"
 
+#include "engine/assets/ResourceStore.h"
+
+#include <charconv>
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            out.push_back(line.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+bool parseFloat(std::string_view text, float& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
+    const std::size_t before = bytes.Problems.size();
+    auto problem = [&](int line, std::string reason) {
+        bytes.Problems.push_back({bytes.File, {}, line, 0, std::move(reason)});
+    };
+    std::shared_ptr<const Shader> shader;
+    std::vector<std::pair<int, std::vector<std::string_view>>> settings;
+    const std::string_view text = bytes.Text();
+    int lineNumber = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        auto w = words(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNumber;
+        if (w.empty() || w[0].starts_with("//")) {
+            continue;
+        }
+        if (w[0] == "shader") {
+            if (w.size() != 2) {
+                problem(lineNumber, "shader needs one name, like 'shader Lit'");
+                continue;
+            }
+            const std::string where = "line " + std::to_string(lineNumber);
+            shader = std::static_pointer_cast<const Shader>(bytes.Store.LoadAny(
+                typeid(Shader), Shader::ResourcePath(w[1]), bytes.Problems, bytes.File, where));
+        } else {
+            settings.emplace_back(lineNumber, std::move(w));
+        }
+    }
+    if (!shader && bytes.Problems.size() == before) {
+        problem(0, "no shader line; a material needs one, like 'shader Lit'");
+    }
+    if (!shader) {
+        return nullptr;
+    }
+
+    auto material = std::make_shared<Material>(shader);
+    material->Name = bytes.Path;
+    for (const auto& [line, w] : settings) {
+        const std::string name = w.size() > 1 ? std::string(w[1]) : std::string();
+        const ShaderProperty* declared = shader->FindProperty(name);
+        if (w[0] != "color" && w[0] != "float" && w[0] != "texture") {
+            problem(line,
+                    "unknown setting '" + std::string(w[0]) + "' (expected shader, color, float or texture)");
+        } else if (declared == nullptr) {
+            problem(line, "shader '" + shader->Name() + "' has no property '" + name + "'");
+        } else if (w[0] == "color") {
+            float c[4];
+            if (declared->Type != ShaderPropertyType::Color || w.size() != 6 || !parseFloat(w[2], c[0]) ||
+                !parseFloat(w[3], c[1]) || !parseFloat(w[4], c[2]) || !parseFloat(w[5], c[3])) {
+                problem(line,
+                        "'" + name + "' wants a " +
+                            (declared->Type == ShaderPropertyType::Color ? "colour of four numbers r g b a"
+                                                                         : "value of another kind"));
+            } else {
+                material->SetColor(name, {c[0], c[1], c[2], c[3]});
+            }
+        } else if (w[0] == "float") {
+            float v = 0.0f;
+            if (declared->Type != ShaderPropertyType::Float || w.size() != 3 || !parseFloat(w[2], v)) {
+                problem(line, "'" + name + "' wants " +
+                                  (declared->Type == ShaderPropertyType::Float ? "one number"
+                                                                               : "a value of another kind"));
+            } else {
+                material->SetFloat(name, v);
+            }
+        } else {
+            if (declared->Type != ShaderPropertyType::Texture || w.size() != 3) {
+                problem(line,
+                        "'" + name + "' wants " +
+                            (declared->Type == ShaderPropertyType::Texture ? "one texture path"
+                                                                           : "a value of another kind"));
+                continue;
+            }
+            auto texture = std::static_pointer_cast<Texture>(bytes.Store.LoadAny(
+                typeid(Texture), w[2], bytes.Problems, bytes.File, "line " + std::to_string(line)));
+            material->SetTexture(name, std::move(texture));
+        }
+    }
+    return bytes.Problems.size() == before ? material : nullptr;
+}
+
+[[maybe_unused]] const bool kMaterialLoader =
+    ResourceStore::RegisterLoader<Material>({".mat"}, &loadMaterial);
+
+} // namespace
+
 Material::Material(std::shared_ptr<const Shader> shader) : mShader(std::move(shader)) {
     if (mShader) {
         Name = mShader->Name();

@@ -1,6 +1,12 @@
 #pragma once
 // A shader plus named property values ("_Color", "_MainTex", ...). Copying a material copies its values;
 // textures are shared between the copies, as they are assets of their own.
+//
+// Material files (assets/Materials/<name>.mat), one setting a line, // for comments:
+//   shader Lit
+//   color _Color 1 0.2 0.2 1
+//   float _LeastDepth 0.5
+//   texture _MainTex Textures/Crate
 
 #include "engine/core/Math.h"
 #include "engine/render/Shader.h"

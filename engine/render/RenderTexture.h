@@ -4,6 +4,8 @@
 #include "engine/render/Texture.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 enum class RenderTextureFormat { Rgba8 };
 
@@ -21,6 +23,16 @@ public:
 
     [[nodiscard]] const RenderTextureDesc& Desc() const noexcept { return mDesc; }
     [[nodiscard]] bool HasDepth() const noexcept { return mDesc.DepthBits > 0; }
+
+    /// Reads settings written one a line: "width 256", "height 256", "depth 24" (0, 16 or 24),
+    /// "filter point|bilinear"; lines starting with // are comments. The resource store loads
+    /// "RenderTextures/Mirror" from RenderTextures/Mirror.rendertexture through this.
+    struct Parsed {
+        std::shared_ptr<RenderTexture> Asset; ///< empty on failure
+        int Line = 0;
+        std::string Reason;
+    };
+    [[nodiscard]] static Parsed Parse(std::string_view text);
 
     /// A new render texture with the same size, format and depth buffer; nothing of the contents is copied.
     [[nodiscard]] static std::shared_ptr<RenderTexture> CreateLike(const RenderTexture& other);

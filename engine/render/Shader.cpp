@@ -1,5 +1,8 @@
 #include "engine/render/Shader.h"
 
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
+
 #include <charconv>
 #include <sstream>
 
@@ -79,7 +82,36 @@ bool choose(std::string_view word, const Choice<Enum> (&choices)[N], Enum& out) 
     return false;
 }
 
+constexpr std::string_view kFolder = "Shaders/";
+
+std::shared_ptr<const Shader> loadShader(const AssetBytes& bytes) {
+    std::string name = bytes.Path;
+    if (name.starts_with(kFolder)) {
+        name.erase(0, kFolder.size());
+    }
+    Shader::ParseResult parsed = Shader::Parse(std::move(name), bytes.File, bytes.Text());
+    if (!parsed.Asset) {
+        bytes.Problems.push_back({bytes.File, {}, parsed.Line, 0, parsed.Reason});
+    }
+    return std::move(parsed.Asset);
+}
+
+[[maybe_unused]] const bool kShaderLoader =
+    ResourceStore::RegisterLoader<const Shader>({".glsl"}, &loadShader);
+
 } // namespace
+
+std::string Shader::ResourcePath(std::string_view name) {
+    return std::string(kFolder) + std::string(name);
+}
+
+std::shared_ptr<const Shader> Shader::Find(std::string_view name) {
+    LoadResult<const Shader> loaded = ResourceStore::Current().TryLoad<const Shader>(ResourcePath(name));
+    if (!loaded) {
+        Log::Error("shader '" + std::string(name) + "' is not available: " + ToString(loaded.Problems));
+    }
+    return std::move(loaded.Asset);
+}
 
 const ShaderProperty* Shader::FindProperty(std::string_view name) const {
     for (const ShaderProperty& p : mProperties) {
@@ -102,7 +134,8 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
     std::size_t pos = 0;
     auto fail = [&](const std::string& reason) {
         return ParseResult{nullptr,
-                           std::string(file) + ": line " + std::to_string(lineNumber) + ": " + reason};
+                           std::string(file) + ": line " + std::to_string(lineNumber) + ": " + reason,
+                           lineNumber, reason};
     };
 
     while (pos <= text.size()) {
@@ -201,10 +234,10 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
         }
     }
     if (!sawVertex || !sawFragment) {
-        lineNumber = 0;
-        return fail(std::string("no ") + (sawVertex ? "@fragment" : "@vertex") + " section");
+        const std::string reason = std::string("no ") + (sawVertex ? "@fragment" : "@vertex") + " section";
+        return ParseResult{nullptr, std::string(file) + ": " + reason, 0, reason};
     }
-    return {std::move(shader), {}};
+    return {std::move(shader), {}, 0, {}};
 }
 
 std::string Shader::Source(ShaderStage stage, ShaderDialect dialect) const {

@@ -2,7 +2,8 @@
 // A shader asset: GLSL stage bodies written once, declared properties and fixed render state. The
 // backend builds it as GLSL 330 core or GLSL ES 300 by putting a shared prelude in front of each stage.
 //
-// File layout (assets/Shaders/<name>.glsl):
+// A shader's name is its resource path below Shaders/ ("UI/ImageGreyShader" is
+// assets/Shaders/UI/ImageGreyShader.glsl). File layout:
 //   @property _Color color 1 1 1 1      (color r g b a | float v | texture white|black|grey)
 //   @blend alpha                        (off | alpha | additive; default off)
 //   @cull off                           (back | front | off; default back)
@@ -52,9 +53,16 @@ public:
     struct ParseResult {
         std::shared_ptr<Shader> Asset; ///< empty on failure
         std::string Error;             ///< "<file>: line <n>: <reason>" on failure
+        int Line = 0;                  ///< of the failure; 0 when it concerns the whole file
+        std::string Reason;
     };
     /// `name` is the shader's lookup name ("UI/ImageGreyShader"), `file` the path used in errors.
     [[nodiscard]] static ParseResult Parse(std::string name, std::string_view file, std::string_view text);
+    /// The shader of that name from the current scene's resource store, loaded once; null, with the reason
+    /// logged as an error, when it is missing or broken.
+    [[nodiscard]] static std::shared_ptr<const Shader> Find(std::string_view name);
+    /// The resource path of a shader name: "Shaders/" + name.
+    [[nodiscard]] static std::string ResourcePath(std::string_view name);
 
     [[nodiscard]] const std::string& Name() const noexcept { return mName; }
     [[nodiscard]] const std::string& File() const noexcept { return mFile; }

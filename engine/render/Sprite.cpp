@@ -1,5 +1,24 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/assets/ResourceStore.h"
+
+namespace {
+
+// An image file as a sprite of the whole image, sharing the texture with texture fields of the same path.
+std::shared_ptr<const Sprite> loadSprite(const AssetBytes& bytes) {
+    auto texture = std::static_pointer_cast<Texture2D>(
+        bytes.Store.LoadAny(typeid(Texture2D), bytes.Path, bytes.Problems));
+    if (!texture) {
+        return nullptr;
+    }
+    return std::make_shared<const Sprite>(Sprite::FromTexture(std::move(texture)));
+}
+
+[[maybe_unused]] const bool kSpriteLoader =
+    ResourceStore::RegisterLoader<const Sprite>({".png", ".jpg"}, &loadSprite);
+
+} // namespace
+
 Sprite Sprite::FromTexture(std::shared_ptr<Texture2D> texture) {
     Sprite sprite;
     if (texture) {

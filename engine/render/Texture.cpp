@@ -1,6 +1,28 @@
 #include "engine/render/Texture.h"
 
+#include "engine/assets/ResourceStore.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+
 #include <cassert>
+
+namespace {
+
+// A field typed as any texture: images load as Texture2D, render texture settings as RenderTexture, each
+// shared with fields of the exact type.
+std::shared_ptr<Texture> loadAnyTexture(const AssetBytes& bytes) {
+    if (bytes.File.ends_with(".rendertexture")) {
+        return std::static_pointer_cast<RenderTexture>(
+            bytes.Store.LoadAny(typeid(RenderTexture), bytes.Path, bytes.Problems));
+    }
+    return std::static_pointer_cast<Texture2D>(
+        bytes.Store.LoadAny(typeid(Texture2D), bytes.Path, bytes.Problems));
+}
+
+[[maybe_unused]] const bool kAnyTextureLoader =
+    ResourceStore::RegisterLoader<Texture>({".png", ".jpg", ".rendertexture"}, &loadAnyTexture);
+
+} // namespace
 
 Texture::Texture(int width, int height) : mWidth(width), mHeight(height) {
     assert(width > 0 && height > 0 && "a texture needs at least one pixel");

@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/assets/ResourceStore.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -31,6 +33,17 @@ void appendBytes(void* context, void* data, int size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
 }
+
+std::shared_ptr<Texture2D> loadTexture(const AssetBytes& bytes) {
+    Texture2D::Decoded decoded = Texture2D::Decode(bytes.Data, bytes.Path);
+    if (!decoded.Asset) {
+        bytes.Fail(decoded.Reason);
+    }
+    return std::move(decoded.Asset);
+}
+
+[[maybe_unused]] const bool kTextureLoader =
+    ResourceStore::RegisterLoader<Texture2D>({".png", ".jpg"}, &loadTexture);
 
 } // namespace
 
@@ -78,11 +91,15 @@ bool Texture2D::Copy(const Texture2D& source, Texture2D& destination) {
     return true;
 }
 
-Texture2D::LoadResult Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string_view name) {
-    LoadResult result;
-    if (bytes.empty()) {
-        result.Error = std::string(name) + ": the file is empty";
+Texture2D::Decoded Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string_view name) {
+    Decoded result;
+    auto fail = [&](std::string reason) {
+        result.Error = std::string(name) + ": " + reason;
+        result.Reason = std::move(reason);
         return result;
+    };
+    if (bytes.empty()) {
+        return fail("the file is empty");
     }
     int width = 0;
     int height = 0;
@@ -90,8 +107,7 @@ Texture2D::LoadResult Texture2D::Decode(std::span<const std::uint8_t> bytes, std
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                           &channels, STBI_rgb_alpha);
     if (data == nullptr) {
-        result.Error = std::string(name) + ": not a readable image (" + stbi_failure_reason() + ")";
-        return result;
+        return fail(std::string("not a readable PNG or JPEG image (") + stbi_failure_reason() + ")");
     }
     auto texture = std::make_shared<Texture2D>(width, height);
     texture->Name = std::string(name);

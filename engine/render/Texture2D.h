@@ -33,12 +33,14 @@ public:
     static bool Copy(const Texture2D& source, Texture2D& destination);
 
     // Files
-    struct LoadResult {
+    struct Decoded {
         std::shared_ptr<Texture2D> Asset; ///< empty on failure
         std::string Error;                ///< "<name>: <reason>" on failure
+        std::string Reason;
     };
-    /// Decodes PNG (or other stb_image formats) bytes; `name` is used in the error and as the texture's name.
-    [[nodiscard]] static LoadResult Decode(std::span<const std::uint8_t> bytes, std::string_view name);
+    /// Decodes PNG or JPEG bytes; `name` is used in the error and as the texture's name. The resource store
+    /// loads "Textures/Crate" from Textures/Crate.png (or .jpg) through this.
+    [[nodiscard]] static Decoded Decode(std::span<const std::uint8_t> bytes, std::string_view name);
     [[nodiscard]] std::vector<std::uint8_t> EncodePng() const;
     /// Writes a PNG file; false when the file cannot be written.
     bool SavePng(const std::string& path) const;

@@ -1,8 +1,15 @@
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/assets/ResourceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostRenderPass.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/render/GlTestContext.h"
 
@@ -35,8 +42,8 @@ glm::mat4 at(const Vec3& position, float scale = 1.0f) {
 }
 
 Material material(const char* shader) {
-    auto found = TestShaders().Find(shader);
-    EXPECT_TRUE(found) << TestShaders().LastError();
+    auto found = Shader::Find(shader);
+    EXPECT_TRUE(found) << shader;
     return Material(found);
 }
 
@@ -310,11 +317,16 @@ TEST(GlRenderBackend, TransparentItemsBlendOverOpaqueOnesListedAfterThem) {
 
 TEST(GlRenderBackend, EveryShippedShaderBuildsForDesktopGlAndGles) {
     OPEN_GL_OR_LEAVE(gl);
-    const auto names = TestShaders().Names();
-    ASSERT_FALSE(names.empty());
+    std::vector<std::string> names;
+    for (const ResourceStore::AssetFile& file : ResourceStore::Current().ListAssets()) {
+        if (*file.Type == typeid(Shader)) {
+            names.push_back(file.Path.substr(std::string("Shaders/").size()));
+        }
+    }
+    ASSERT_GE(names.size(), 7u);
     for (const std::string& name : names) {
-        const auto shader = TestShaders().Find(name);
-        ASSERT_TRUE(shader) << TestShaders().LastError();
+        const auto shader = Shader::Find(name);
+        ASSERT_TRUE(shader) << name;
         for (const ShaderDialect dialect : {ShaderDialect::Glsl330, ShaderDialect::GlslEs300}) {
             if (dialect == ShaderDialect::Glsl330 && gl->Backend().Dialect() == ShaderDialect::GlslEs300) {
                 continue; // a GLES context cannot build desktop GLSL
@@ -417,4 +429,42 @@ TEST(GlRenderBackend, GlesDrawsWhatDesktopGlDraws) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(images[1]->GetPixel(kSize / 2, kSize / 2).r, 0.3f) << "the cube is there on GLES too";
+}
+
+TEST(GlRenderBackend, ASceneFrameDrawsItsCamerasAndTheirPassesOnTheDevice) {
+    OPEN_GL_OR_LEAVE(gl);
+    Scene& scene = gl->GetScene();
+    scene.SetScreenSize({kSize, kSize});
+    scene.Service<SceneRenderer>().SetBackend(gl->SharedBackend());
+    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.GetNode().SetPosition({0, 0, -4});
+    camera.ClearColor = kBlue;
+    camera.FarClip = 10.0f;
+    SceneObject& cube = scene.CreateObject("Cube");
+    cube.AddComponent<MeshFilter>().Shape = MeshShape::Box;
+    auto red = std::make_shared<Material>(Shader::Find("Unlit"));
+    red->SetColor("_Color", Rgba::Red());
+    cube.AddComponent<MeshRenderer>().SetSharedMaterial(red);
+    // A pass that blends what lies far away to green, reading the camera's depth.
+    class Fog : public Component, public PostRenderPass {
+    public:
+        Material Look{Shader::Find("Cunstom/CameraEffect")};
+        void OnRenderImage(RenderTexture& source, RenderTexture* destination) override {
+            Graphics::Blit(&source, destination, &Look);
+        }
+    };
+    Fog& fog = camera.GetSceneObject().AddComponent<Fog>();
+    fog.Look.SetColor("_BlendColor", Rgba::Green());
+
+    scene.Frame(1.0f / 60.0f);
+    auto image = gl->Backend().ReadPixels(nullptr);
+    EXPECT_EQ(image->GetPixel(kSize / 2, kSize / 2), Rgba::Red());
+    EXPECT_EQ(image->GetPixel(1, 1), Rgba::Green());
+
+    fog.SetEnabled(false);
+    scene.Frame(1.0f / 60.0f);
+    image = gl->Backend().ReadPixels(nullptr);
+    EXPECT_EQ(image->GetPixel(kSize / 2, kSize / 2), Rgba::Red());
+    EXPECT_EQ(image->GetPixel(1, 1), kBlue);
+    expectNoErrors(gl->Backend());
 }

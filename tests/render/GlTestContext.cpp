@@ -46,11 +46,3 @@ bool GlTestContext::Required() {
     const char* require = std::getenv("GAME_REQUIRE_GL");
     return require != nullptr && std::string_view(require) == "1";
 }
-
-ShaderLibrary& TestShaders() {
-    static ShaderLibrary library([] {
-        const char* assets = std::getenv("GAME_ASSETS");
-        return std::filesystem::path(assets != nullptr ? assets : "assets") / "Shaders";
-    }());
-    return library;
-}

@@ -1,10 +1,11 @@
 #pragma once
-// A hidden window with a GL backend for pixel tests. Where no GL context can be made the test is skipped
+// A hidden window with a GL backend, and a scene whose resource store reads the shipped assets, for pixel
+// tests. Where no GL context can be made the test is skipped
 // with the reason, unless GAME_REQUIRE_GL=1 asks for a failure instead.
 
+#include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
-#include "engine/render/ShaderLibrary.h"
 
 #include <memory>
 #include <string>
@@ -17,11 +18,15 @@ public:
     static bool Required();
 
     GlRenderBackend& Backend() { return *mBackend; }
+    const std::shared_ptr<GlRenderBackend>& SharedBackend() { return mBackend; }
     Window& Win() { return *mWindow; }
+    Scene& GetScene() { return mScene; }
 
 private:
+    // The scene may hold the backend (SceneRenderer), so it goes before the window and its context.
     std::unique_ptr<Window> mWindow;
-    std::unique_ptr<GlRenderBackend> mBackend;
+    Scene mScene;
+    std::shared_ptr<GlRenderBackend> mBackend;
 };
 
 /// Opens GL into `name` or leaves the test (skipped, or failed under GAME_REQUIRE_GL=1).
@@ -35,6 +40,3 @@ private:
         GTEST_SKIP() << "no GL context, pixel test skipped: " << name##Error;                                \
     }                                                                                                        \
     static_assert(true, "")
-
-/// The shaders shipped in assets/Shaders (GAME_ASSETS, set by the test runner, else ./assets).
-ShaderLibrary& TestShaders();

@@ -1,12 +1,13 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Scene.h"
 #include "engine/render/Texture2D.h"
-#include "tests/render/GlTestContext.h"
 
 #include <gtest/gtest.h>
 
 TEST(Material, UnsetPropertiesReadTheShaderDefaults) {
-    const Material material(TestShaders().Find("Cunstom/CameraEffect"));
+    Scene scene;
+    const Material material(Shader::Find("Cunstom/CameraEffect"));
     ASSERT_TRUE(material.GetShader());
     EXPECT_FLOAT_EQ(material.GetFloat("_LeastDepth"), 0.5f);
     EXPECT_EQ(material.GetColor("_BlendColor"), Rgba::Clear());
@@ -17,7 +18,8 @@ TEST(Material, UnsetPropertiesReadTheShaderDefaults) {
 }
 
 TEST(Material, CopiesHaveTheirOwnValuesButShareTextures) {
-    Material shared(TestShaders().Find("Lit"));
+    Scene scene;
+    Material shared(Shader::Find("Lit"));
     auto texture = std::make_shared<Texture2D>(2, 2);
     shared.SetColor("_Color", Rgba::Red());
     shared.SetTexture("_MainTex", texture);
@@ -33,7 +35,8 @@ TEST(Material, CopiesHaveTheirOwnValuesButShareTextures) {
 }
 
 TEST(Material, OnlyTheColourMayDifferWithinOneInstancedDraw) {
-    Material a(TestShaders().Find("Lit"));
+    Scene scene;
+    Material a(Shader::Find("Lit"));
     Material b = a;
     b.SetColor("_Color", Rgba::Green());
     EXPECT_TRUE(a.DrawsLike(b));
@@ -43,7 +46,7 @@ TEST(Material, OnlyTheColourMayDifferWithinOneInstancedDraw) {
     EXPECT_FALSE(a.DrawsLike(textured));
 
     Material otherShader = a;
-    otherShader.SetShader(TestShaders().Find("Unlit"));
+    otherShader.SetShader(Shader::Find("Unlit"));
     EXPECT_FALSE(a.DrawsLike(otherShader));
     EXPECT_EQ(otherShader.GetColor("_Color"), Rgba::White()) << "values stay with the material";
 }

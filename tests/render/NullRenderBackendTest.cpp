@@ -1,17 +1,18 @@
 #include "engine/render/NullRenderBackend.h"
 
+#include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
-#include "tests/render/GlTestContext.h"
 
 #include <gtest/gtest.h>
 
 TEST(NullRenderBackend, CountsWhatItIsAskedToDrawAndHasNoPixels) {
+    Scene scene;
     NullRenderBackend backend;
     const auto box = Mesh::Box();
-    const Material material(TestShaders().Find("Lit"));
+    const Material material(Shader::Find("Lit"));
     const DrawItem items[] = {{box.get(), &material}, {box.get(), &material}, {nullptr, &material}};
     backend.BeginFrame(540, 960);
     backend.Draw(RenderView{}, items);

@@ -34,7 +34,7 @@ TEST(Texture2D, PngKeepsPixelsAndTheLowerLeftOrigin) {
     texture.SetPixel(2, 1, {0.0f, 0.0f, 1.0f, 0.5f}); // upper right, half transparent
     const std::vector<std::uint8_t> png = texture.EncodePng();
     ASSERT_FALSE(png.empty());
-    const Texture2D::LoadResult loaded = Texture2D::Decode(png, "Textures/Probe.png");
+    const Texture2D::Decoded loaded = Texture2D::Decode(png, "Textures/Probe.png");
     ASSERT_TRUE(loaded.Asset) << loaded.Error;
     ASSERT_EQ(loaded.Asset->Width(), 3);
     ASSERT_EQ(loaded.Asset->Height(), 2);
@@ -45,7 +45,7 @@ TEST(Texture2D, PngKeepsPixelsAndTheLowerLeftOrigin) {
 TEST(Texture2D, UndecodableBytesNameTheFile) {
     const std::vector<std::uint8_t> garbage = {1, 2, 3, 4, 5};
     for (const auto& bytes : {std::vector<std::uint8_t>{}, garbage}) {
-        const Texture2D::LoadResult loaded = Texture2D::Decode(bytes, "Textures/Broken.png");
+        const Texture2D::Decoded loaded = Texture2D::Decode(bytes, "Textures/Broken.png");
         EXPECT_FALSE(loaded.Asset);
         EXPECT_EQ(loaded.Error.rfind("Textures/Broken.png: ", 0), 0u) << loaded.Error;
     }

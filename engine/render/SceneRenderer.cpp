@@ -1,0 +1,205 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/PostRenderPass.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+SceneRenderer::SceneRenderer(Scene& scene) : mScene(scene), mBackend(std::make_shared<NullRenderBackend>()) {
+    // Facing -z, towards a camera that looks along its +z.
+    mQuad = std::make_shared<Mesh>();
+    mQuad->Name = "Billboard";
+    mQuad->SetGeometry({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}},
+                       {Vec3::Back(), Vec3::Back(), Vec3::Back(), Vec3::Back()},
+                       {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 1, 2, 0, 2, 3});
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (Renderer* r : mRenderers) {
+        r->mRegistryIndex = SIZE_MAX;
+    }
+}
+
+void SceneRenderer::SetBackend(std::shared_ptr<RenderBackend> backend) {
+    mBackend = backend ? std::move(backend) : std::make_shared<NullRenderBackend>();
+    mTemporaries.clear();
+}
+
+// ---- registration ----
+
+void SceneRenderer::addRenderer(Renderer& renderer) {
+    if (renderer.mRegistryIndex != SIZE_MAX) {
+        return;
+    }
+    renderer.mRegistryIndex = mRenderers.size();
+    mRenderers.push_back(&renderer);
+}
+
+void SceneRenderer::removeRenderer(Renderer& renderer) {
+    const std::size_t index = renderer.mRegistryIndex;
+    if (index == SIZE_MAX || index >= mRenderers.size() || mRenderers[index] != &renderer) {
+        return;
+    }
+    mRenderers[index] = mRenderers.back();
+    mRenderers[index]->mRegistryIndex = index;
+    mRenderers.pop_back();
+    renderer.mRegistryIndex = SIZE_MAX;
+}
+
+void SceneRenderer::AddCamera(Camera& camera) {
+    if (std::find(mCameras.begin(), mCameras.end(), &camera) == mCameras.end()) {
+        mCameras.push_back(&camera);
+    }
+}
+
+void SceneRenderer::RemoveCamera(Camera& camera) {
+    std::erase(mCameras, &camera);
+}
+
+void SceneRenderer::AddBillboards(BillboardSource& source) {
+    if (std::find(mBillboardSources.begin(), mBillboardSources.end(), &source) == mBillboardSources.end()) {
+        mBillboardSources.push_back(&source);
+    }
+}
+
+void SceneRenderer::RemoveBillboards(BillboardSource& source) {
+    std::erase(mBillboardSources, &source);
+}
+
+// ---- drawing ----
+
+RenderView SceneRenderer::ViewOf(const Camera& camera) const {
+    RenderView view;
+    view.Position = camera.GetNode().Position();
+    view.View = camera.ViewMatrix();
+    view.Projection = camera.ProjectionMatrix();
+    view.Near = camera.NearClip;
+    view.Far = camera.FarClip;
+    view.Background = camera.ClearColor;
+    switch (camera.ClearFlags) {
+    case CameraClear::SolidColor:
+        view.Clear = ClearMode::ColorAndDepth;
+        break;
+    case CameraClear::DepthOnly:
+        view.Clear = ClearMode::DepthOnly;
+        break;
+    case CameraClear::Nothing:
+        view.Clear = ClearMode::None;
+        break;
+    }
+    view.Target = camera.TargetTexture.get();
+    view.LightDirection = LightDirection;
+    view.LightColor = LightColor;
+    view.AmbientColor = AmbientColor;
+    view.Time = mScene.GetClock().GameTime();
+    return view;
+}
+
+void SceneRenderer::Render() {
+    const Vec2 screen = mScene.ScreenSize();
+    mBackend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
+
+    mItems.clear();
+    for (std::size_t i = 0; i < mRenderers.size(); ++i) {
+        Renderer& renderer = *mRenderers[i];
+        mScene.Guard(renderer, "AppendDrawItems", [&] { renderer.AppendDrawItems(mItems); });
+    }
+    mRendererItemCount = mItems.size();
+
+    mFrameCameras.clear();
+    for (Camera* camera : mCameras) {
+        if (camera->IsActiveAndEnabled()) {
+            mFrameCameras.push_back(camera);
+        }
+    }
+    std::stable_sort(mFrameCameras.begin(), mFrameCameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    for (Camera* camera : mFrameCameras) {
+        drawCamera(*camera);
+    }
+}
+
+void SceneRenderer::drawCamera(Camera& camera) {
+    RenderView view = ViewOf(camera);
+    RenderTexture* const finalTarget = view.Target;
+
+    mPasses.clear();
+    for (const auto& component : camera.GetSceneObject().Components()) {
+        if (component->Enabled() && dynamic_cast<PostRenderPass*>(component.get()) != nullptr) {
+            mPasses.push_back(component.get());
+        }
+    }
+    // With passes the camera draws into a texture of its own, whose depth the passes can read.
+    std::shared_ptr<RenderTexture> image;
+    if (!mPasses.empty()) {
+        const int width = finalTarget != nullptr ? finalTarget->Width() : mBackend->ScreenWidth();
+        const int height = finalTarget != nullptr ? finalTarget->Height() : mBackend->ScreenHeight();
+        image = takeTemporary(width, height);
+        view.Target = image.get();
+    }
+
+    mItems.resize(mRendererItemCount);
+    appendBillboards(camera.GetNode().Rotation());
+    mBackend->Draw(view, mItems);
+
+    for (std::size_t i = 0; i < mPasses.size(); ++i) {
+        const bool last = i + 1 == mPasses.size();
+        std::shared_ptr<RenderTexture> next = last ? nullptr : takeTemporary(image->Width(), image->Height());
+        RenderTexture* destination = last ? finalTarget : next.get();
+        Component& component = *mPasses[i];
+        auto* pass = dynamic_cast<PostRenderPass*>(&component);
+        mScene.Guard(component, "OnRenderImage", [&] { pass->OnRenderImage(*image, destination); });
+        if (!last) {
+            image = std::move(next);
+        }
+    }
+    for (auto& texture : mInUse) {
+        mTemporaries.push_back(std::move(texture));
+    }
+    mInUse.clear();
+}
+
+void SceneRenderer::appendBillboards(const Quat& facing) {
+    const glm::mat4 turn = glm::mat4_cast(facing);
+    for (const BillboardSource* source : mBillboardSources) {
+        const Material* material = source->BillboardMaterial();
+        if (material == nullptr) {
+            continue;
+        }
+        mBillboards.clear();
+        source->CollectBillboards(mBillboards);
+        for (const Billboard& b : mBillboards) {
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(b.Position)) * turn;
+            model = glm::rotate(model, b.Rotation * math::Deg2Rad, glm::vec3(0, 0, 1));
+            model = glm::scale(model, glm::vec3(b.Size));
+            mItems.push_back({mQuad.get(), material, model, b.Color});
+        }
+    }
+}
+
+std::shared_ptr<RenderTexture> SceneRenderer::takeTemporary(int width, int height) {
+    auto it = std::find_if(mTemporaries.begin(), mTemporaries.end(),
+                           [&](const auto& t) { return t->Width() == width && t->Height() == height; });
+    std::shared_ptr<RenderTexture> texture;
+    if (it != mTemporaries.end()) {
+        texture = std::move(*it);
+        mTemporaries.erase(it);
+    } else {
+        texture =
+            std::make_shared<RenderTexture>(RenderTextureDesc{width, height, RenderTextureFormat::Rgba8, 24});
+        texture->Name = "Camera image";
+    }
+    mInUse.push_back(texture);
+    return texture;
+}
+
+void SceneRenderer::EndFrame() {
+    mBackend->EndFrame();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Draws a scene every frame: each active, enabled camera (by Depth, then enabling order) draws every
+// active, enabled renderer and billboard source, into its target texture or the screen, then runs the
+// post-render passes on its object. Made by the first renderer or camera; draws nothing until a backend
+// is set, so simulation runs need no device.
+
+#include "engine/core/Scene.h"
+#include "engine/render/BillboardSource.h"
+#include "engine/render/RenderBackend.h"
+
+#include <memory>
+#include <vector>
+
+class Camera;
+class Material;
+class Mesh;
+class RenderTexture;
+class Renderer;
+
+class SceneRenderer : public SceneSystem {
+public:
+    explicit SceneRenderer(Scene& scene);
+    ~SceneRenderer() override;
+
+    /// The device to draw with, shared with whoever owns the window; null goes back to drawing nothing.
+    void SetBackend(std::shared_ptr<RenderBackend> backend);
+    [[nodiscard]] RenderBackend& Backend() const noexcept { return *mBackend; }
+
+    // The light of every lit shader
+    Vec3 LightDirection = Vec3(0.3f, -1.0f, 0.6f).Normalized(); ///< the way the light travels
+    Rgba LightColor = Rgba::White();
+    Rgba AmbientColor = {0.45f, 0.45f, 0.5f, 1.0f};
+
+    // Registration, by the components themselves while they are enabled
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    void AddBillboards(BillboardSource& source);
+    void RemoveBillboards(BillboardSource& source);
+    [[nodiscard]] std::size_t RendererCount() const noexcept { return mRenderers.size(); }
+
+    /// The view a camera draws with this frame.
+    [[nodiscard]] RenderView ViewOf(const Camera& camera) const;
+
+    void Render() override;
+    void EndFrame() override;
+
+private:
+    friend class Renderer;
+    void addRenderer(Renderer& renderer);
+    void removeRenderer(Renderer& renderer);
+    void drawCamera(Camera& camera);
+    void appendBillboards(const Quat& facing);
+    std::shared_ptr<RenderTexture> takeTemporary(int width, int height);
+
+    Scene& mScene;
+    std::shared_ptr<RenderBackend> mBackend;
+    std::vector<Renderer*> mRenderers; // enabling order, but a removal moves the last one into the gap
+    std::vector<Camera*> mCameras;     // enabling order
+    std::vector<BillboardSource*> mBillboardSources;
+    std::shared_ptr<Mesh> mQuad; // billboards
+
+    // Scratch kept between frames so steady frames allocate nothing.
+    std::vector<DrawItem> mItems;
+    std::size_t mRendererItemCount = 0;
+    std::vector<Camera*> mFrameCameras;
+    std::vector<Component*> mPasses;
+    std::vector<Billboard> mBillboards;
+    std::vector<std::shared_ptr<RenderTexture>> mTemporaries; // free for reuse
+    std::vector<std::shared_ptr<RenderTexture>> mInUse;
+};
