@@ -106,7 +106,11 @@ std::string Shader::ResourcePath(std::string_view name) {
 }
 
 std::shared_ptr<const Shader> Shader::Find(std::string_view name) {
-    LoadResult<const Shader> loaded = ResourceStore::Current().TryLoad<const Shader>(ResourcePath(name));
+    return Find(name, ResourceStore::Current());
+}
+
+std::shared_ptr<const Shader> Shader::Find(std::string_view name, ResourceStore& store) {
+    LoadResult<const Shader> loaded = store.TryLoad<const Shader>(ResourcePath(name));
     if (!loaded) {
         Log::Error("shader '" + std::string(name) + "' is not available: " + ToString(loaded.Problems));
     }

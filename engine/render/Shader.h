@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+class ResourceStore;
+
 enum class ShaderPropertyType { Color, Float, Texture };
 enum class DefaultTexture { White, Black, Grey };
 
@@ -61,6 +63,8 @@ public:
     /// The shader of that name from the current scene's resource store, loaded once; null, with the reason
     /// logged as an error, when it is missing or broken.
     [[nodiscard]] static std::shared_ptr<const Shader> Find(std::string_view name);
+    /// The same from a given store (a scene's own).
+    [[nodiscard]] static std::shared_ptr<const Shader> Find(std::string_view name, ResourceStore& store);
     /// The resource path of a shader name: "Shaders/" + name.
     [[nodiscard]] static std::string ResourcePath(std::string_view name);
 

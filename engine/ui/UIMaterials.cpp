@@ -3,10 +3,9 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
-#include "engine/render/ShaderLibrary.h"
+#include "engine/render/Shader.h"
 
-UIMaterials::UIMaterials(Scene& scene)
-    : mShaders(std::make_unique<ShaderLibrary>(scene.Service<ResourceStore>().Root() / "Shaders")) {
+UIMaterials::UIMaterials(Scene& scene) : mScene(scene) {
 }
 
 UIMaterials::~UIMaterials() = default;
@@ -22,7 +21,6 @@ const std::shared_ptr<Material>& UIMaterials::Default() {
 }
 
 std::shared_ptr<const Shader> UIMaterials::FindShader(std::string_view name) {
-    std::shared_ptr<const Shader> shader = mShaders->Find(name);
-    if (!shader) Log::Error("shader \"" + std::string(name) + "\": " + mShaders->LastError());
-    return shader;
+    // Logs which file is missing or broken.
+    return Shader::Find(name, mScene.Service<ResourceStore>());
 }

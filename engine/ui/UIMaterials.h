@@ -9,7 +9,6 @@
 
 class Material;
 class Shader;
-class ShaderLibrary;
 
 class UIMaterials : public SceneService {
 public:
@@ -26,6 +25,6 @@ public:
     [[nodiscard]] std::shared_ptr<const Shader> FindShader(std::string_view name);
 
 private:
-    std::unique_ptr<ShaderLibrary> mShaders;
+    Scene& mScene;
     std::shared_ptr<Material> mDefault;
 };

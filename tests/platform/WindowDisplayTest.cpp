@@ -63,7 +63,7 @@ TEST(WindowDisplay, AHeadlessScreenshotShowsWhatTheFrameDrewAtTheSizeAsked) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
     std::filesystem::remove(path);
-    const Texture2D::LoadResult image = Texture2D::Decode(bytes, "shot");
+    const Texture2D::Decoded image = Texture2D::Decode(bytes, "shot");
     ASSERT_TRUE(image.Asset) << image.Error;
     EXPECT_EQ(image.Asset->Width(), 64);
     EXPECT_EQ(image.Asset->Height(), 32);
