@@ -198,10 +198,12 @@ void App::openDisplay(bool wantWindow) {
     else
         mDisplay = WindowDisplay::Open(settings, error);
     if (!mDisplay) {
-        if (wantSurface)
+        if (wantSurface) {
             Log::Error(fmt::format("--screenshot: {}", error));
-        else
+        } else {
             Log::Info(fmt::format("no window ({}): running headless", error));
+            openDisplay(false); // the screenshot, if asked for, from an offscreen surface
+        }
         return;
     }
     if (wantWindow) {
