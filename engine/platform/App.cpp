@@ -8,6 +8,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PointerSource.h"
 #include "engine/platform/WindowDisplay.h"
+#include "engine/render/SceneRenderer.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -70,9 +71,9 @@ App::App(AppOptions options, AppHooks hooks) : mOptions(std::move(options)), mHo
 }
 
 App::~App() {
-    // The renderer is attached to the scene: let it go first.
-    mDisplay.reset();
+    // The scene's renderer shares the display's GL backend, which has to go before the window's context.
     mScene.reset();
+    mDisplay.reset();
 }
 
 void App::AddObserver(std::unique_ptr<AppObserver> observer) {
@@ -193,10 +194,12 @@ void App::openDisplay(bool wantWindow) {
     settings.Size = mOptions.Size.value_or(wantSurface ? mScene->ScreenSize() : kDefaultScreen);
     settings.Headless = wantSurface;
     std::string error;
-    if (mHooks.OpenDisplay)
+    if (mHooks.OpenDisplay) {
         mDisplay = mHooks.OpenDisplay(*mScene, settings, error);
-    else
-        mDisplay = WindowDisplay::Open(settings, error);
+    } else if (std::unique_ptr<WindowDisplay> window = WindowDisplay::Open(settings, error)) {
+        mScene->Service<SceneRenderer>().SetBackend(window->Backend());
+        mDisplay = std::move(window);
+    }
     if (!mDisplay) {
         if (wantSurface) {
             Log::Error(fmt::format("--screenshot: {}", error));

@@ -12,7 +12,7 @@ public:
     [[nodiscard]] static Input& Current() { return Scene::Current().Service<Input>(); }
 
     // Reading (valid during the frame)
-    [[nodiscard]] bool PointerPressed() const noexcept { return mPressed; }  ///< went down this frame
+    [[nodiscard]] bool PointerPressed() const noexcept { return mPressed; } ///< went down this frame
     [[nodiscard]] bool PointerHeld() const noexcept { return mHeld; }
     [[nodiscard]] bool PointerReleased() const noexcept { return mReleased; } ///< went up this frame
     /// Screen position in pixels as a Vec3 with z = 0.

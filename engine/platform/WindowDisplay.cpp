@@ -20,7 +20,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplaySettings& settin
     return std::unique_ptr<WindowDisplay>(new WindowDisplay(std::move(opened), std::move(backend)));
 }
 
-WindowDisplay::WindowDisplay(std::unique_ptr<Window> window, std::unique_ptr<RenderBackend> backend)
+WindowDisplay::WindowDisplay(std::unique_ptr<Window> window, std::shared_ptr<RenderBackend> backend)
     : mWindow(std::move(window)), mBackend(std::move(backend)) {
 }
 
@@ -46,7 +46,7 @@ bool WindowDisplay::SaveScreenshot(const std::string& path, std::string& error) 
     const std::shared_ptr<Texture2D> image =
         mBackend->ScreenWidth() > 0 ? mBackend->ReadPixels(nullptr) : nullptr;
     if (!image) {
-        error = "nothing has been drawn: the scene has no renderer";
+        error = "nothing has been drawn yet";
         return false;
     }
     if (!image->SavePng(path)) {

@@ -23,13 +23,13 @@ public:
     void Present() override;
     [[nodiscard]] bool SaveScreenshot(const std::string& path, std::string& error) override;
 
-    /// What draws into the window; the scene's renderer draws through it.
-    [[nodiscard]] RenderBackend& Backend() noexcept { return *mBackend; }
+    /// What draws into the window; the scene's renderer shares it, and must let it go before this display.
+    [[nodiscard]] const std::shared_ptr<RenderBackend>& Backend() const noexcept { return mBackend; }
 
 private:
-    WindowDisplay(std::unique_ptr<Window> window, std::unique_ptr<RenderBackend> backend);
+    WindowDisplay(std::unique_ptr<Window> window, std::shared_ptr<RenderBackend> backend);
 
     // The backend's GL objects go before the window's context.
     std::unique_ptr<Window> mWindow;
-    std::unique_ptr<RenderBackend> mBackend;
+    std::shared_ptr<RenderBackend> mBackend;
 };
