@@ -1,0 +1,203 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/anim/AnimationEvents.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Advances every enabled animator once per frame, after the components' frame calls.
+class AnimatorSystem : public SceneSystem {
+public:
+    explicit AnimatorSystem(Scene& scene) : mScene(scene) {}
+
+    void Add(Animator& a) { mAnimators.push_back(&a); }
+    void Remove(Animator& a) {
+        auto it = std::find(mAnimators.begin(), mAnimators.end(), &a);
+        if (it == mAnimators.end()) return;
+        *it = nullptr; // the walk may be running: compact after it
+        mHoles = true;
+    }
+
+    void LateUpdate() override {
+        const float dt = mScene.GetClock().DeltaTime();
+        // Animators enabled during the walk start with the next frame.
+        for (size_t i = 0, n = mAnimators.size(); i < n; ++i)
+            if (Animator* a = mAnimators[i]) a->Advance(dt);
+        if (mHoles) {
+            std::erase(mAnimators, nullptr);
+            mHoles = false;
+        }
+    }
+
+private:
+    Scene& mScene;
+    std::vector<Animator*> mAnimators;
+    bool mHoles = false;
+};
+
+// Loops passed in one step beyond this are skipped (a clip far shorter than a frame).
+constexpr int kMaxLoopsPerStep = 64;
+} // namespace
+
+void Animator::Reflect(Fields& f) {
+    f.Add("Parameter", &Animator::Parameter);
+    f.Add("Values", &Animator::Values);
+    f.Add("Clips", &Animator::Clips);
+    f.Add("DefaultValue", &Animator::DefaultValue);
+    f.Add("Speed", &Animator::Speed);
+}
+
+GAME_REGISTER_COMPONENT(Animator);
+
+void Animator::OnCreate() {
+    if (Values.size() != Clips.size())
+        Log::Error("Animator on '" + GetSceneObject().Name() + "': Values has " + std::to_string(Values.size()) +
+                   " entries but Clips has " + std::to_string(Clips.size()));
+    if (!mHasValue) SetInteger(Parameter, DefaultValue);
+}
+
+void Animator::OnEnable() { GetScene().Service<AnimatorSystem>().Add(*this); }
+
+void Animator::OnDisable() {
+    if (auto* system = GetScene().FindService<AnimatorSystem>()) system->Remove(*this);
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (name != Parameter) {
+        for (auto& [n, v] : mParameters)
+            if (n == name) {
+                v = value;
+                return;
+            }
+        mParameters.emplace_back(std::string(name), value);
+        return;
+    }
+    if (mHasValue && value == mValue) return;
+    mValue = value;
+    mHasValue = true;
+    std::shared_ptr<AnimationClip> clip;
+    for (size_t i = 0; i < Values.size() && i < Clips.size(); ++i)
+        if (Values[i] == value) {
+            clip = Clips[i];
+            break;
+        }
+    play(clip);
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    if (name == Parameter) return mValue;
+    for (const auto& [n, v] : mParameters)
+        if (n == name) return v;
+    return 0;
+}
+
+void Animator::play(const std::shared_ptr<AnimationClip>& clip) {
+    mClip = clip;
+    mTime = 0;
+    mLoops = 0;
+    mFresh = true;
+    mFinished = false;
+    ++mSwitches;
+    bindChannels();
+}
+
+void Animator::bindChannels() {
+    mChannels.clear();
+    if (!mClip) return;
+    const auto& tracks = mClip->Tracks();
+    for (size_t t = 0; t < tracks.size(); ++t) {
+        const AnimationClip::Track& track = tracks[t];
+        Node* node = track.Path.empty() ? &GetNode() : GetNode().Find(track.Path);
+        if (!node) {
+            reportOnce("clip '" + mClip->Name() + "' animates '" + track.Path + "', which is not below it");
+            continue;
+        }
+        auto it = std::find_if(mChannels.begin(), mChannels.end(), [&](const Channel& c) {
+            return c.Target.Get() == node && c.Property == track.Target;
+        });
+        if (it == mChannels.end()) {
+            Channel c;
+            c.Target = Handle<Node>(node);
+            c.Property = track.Target;
+            if (track.Target == AnimationClip::Property::LocalEuler) c.Rest = restEuler(*node);
+            mChannels.push_back(c);
+            it = mChannels.end() - 1;
+        }
+        it->Track[track.Axis] = static_cast<int>(t);
+    }
+}
+
+Vec3 Animator::restEuler(Node& node) {
+    for (const auto& [n, rest] : mRestEulers)
+        if (n.Get() == &node) return rest;
+    const Vec3 rest = node.LocalEulerAngles();
+    mRestEulers.emplace_back(Handle<Node>(node), rest);
+    return rest;
+}
+
+void Animator::reportOnce(const std::string& problem) {
+    if (std::find(mReported.begin(), mReported.end(), problem) != mReported.end()) return;
+    mReported.push_back(problem);
+    Log::Error("Animator on '" + GetSceneObject().Name() + "': " + problem);
+}
+
+void Animator::pose() const {
+    const auto& tracks = mClip->Tracks();
+    for (const Channel& c : mChannels) {
+        Node* node = c.Target.Get();
+        if (!node) continue;
+        const bool euler = c.Property == AnimationClip::Property::LocalEuler;
+        Vec3 v = euler ? c.Rest : node->LocalPosition();
+        for (int axis = 0; axis < 3; ++axis)
+            if (c.Track[axis] >= 0) v[axis] = tracks[static_cast<size_t>(c.Track[axis])].Values.Evaluate(mTime);
+        if (euler)
+            node->SetLocalEulerAngles(v);
+        else
+            node->SetLocalPosition(v);
+    }
+}
+
+bool Animator::fireEvents(float from, float to, bool includeFrom) {
+    const uint32_t switches = mSwitches;
+    const std::shared_ptr<AnimationClip> clip = mClip; // an event may switch clips
+    for (const AnimationClip::Event& e : clip->Events()) {
+        if (e.Time > to) break;
+        if (e.Time < from || (e.Time == from && !includeFrom)) continue;
+        if (AnimationEvents::Send(GetSceneObject(), e.Function) == 0)
+            reportOnce("clip '" + clip->Name() + "' calls '" + e.Function + "', which no component here has");
+        if (mSwitches != switches || !IsActiveAndEnabled()) return false;
+    }
+    return true;
+}
+
+void Animator::Advance(float seconds) {
+    if (!mClip || mFinished) return;
+    const float length = mClip->Length();
+    float from = mTime;
+    float to = mTime + seconds * Speed;
+    bool first = mFresh;
+    mFresh = false;
+    if (mClip->Loop() && length > 0) {
+        for (int loops = 0; to >= length; ++loops) {
+            if (loops == kMaxLoopsPerStep) {
+                mLoops += static_cast<int>(to / length);
+                to = std::fmod(to, length);
+                break;
+            }
+            if (!fireEvents(from, length, first)) return;
+            to -= length;
+            from = 0;
+            first = true; // the next loop starts with its events at time 0
+            ++mLoops;
+        }
+    } else if (to >= length) {
+        to = length;
+        mFinished = true;
+    }
+    mTime = to;
+    pose();
+    fireEvents(from, to, first);
+}

@@ -1,0 +1,155 @@
+#include "engine/render/ParticleEmitter.h"
+
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+// Steps every enabled emitter once per frame, after the components' frame calls.
+class ParticleSimulator : public SceneSystem {
+public:
+    explicit ParticleSimulator(Scene& scene) : mScene(scene) {}
+
+    void Add(ParticleEmitter& e) { mEmitters.push_back(&e); }
+    void Remove(ParticleEmitter& e) {
+        auto it = std::find(mEmitters.begin(), mEmitters.end(), &e);
+        if (it == mEmitters.end()) return;
+        *it = nullptr; // the walk may be running: compact after it
+        mHoles = true;
+    }
+
+    void LateUpdate() override {
+        const float dt = mScene.GetClock().DeltaTime();
+        for (size_t i = 0, n = mEmitters.size(); i < n; ++i)
+            if (ParticleEmitter* e = mEmitters[i]) e->Simulate(dt);
+        if (mHoles) {
+            std::erase(mEmitters, nullptr);
+            mHoles = false;
+        }
+    }
+
+private:
+    Scene& mScene;
+    std::vector<ParticleEmitter*> mEmitters;
+    bool mHoles = false;
+};
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+} // namespace
+
+void ParticleEmitter::Reflect(Fields& f) {
+    f.Add("StartColor", &ParticleEmitter::StartColor);
+    f.Add("StartLifetime", &ParticleEmitter::StartLifetime);
+    f.Add("StartSpeed", &ParticleEmitter::StartSpeed);
+    f.Add("StartSize", &ParticleEmitter::StartSize);
+    f.Add("Duration", &ParticleEmitter::Duration);
+    f.Add("Looping", &ParticleEmitter::Looping);
+    f.Add("Burst", &ParticleEmitter::Burst);
+    f.Add("RateOverTime", &ParticleEmitter::RateOverTime);
+    f.Add("ConeAngle", &ParticleEmitter::ConeAngle);
+    f.Add("Gravity", &ParticleEmitter::Gravity);
+    f.Add("MaxParticles", &ParticleEmitter::MaxParticles);
+    f.Add("FadeOut", &ParticleEmitter::FadeOut);
+    f.Add("PlayOnCreate", &ParticleEmitter::PlayOnCreate);
+    f.Add("DestroyAfter", &ParticleEmitter::DestroyAfter);
+}
+
+GAME_REGISTER_COMPONENT(ParticleEmitter);
+
+void ParticleEmitter::OnCreate() {
+    if (PlayOnCreate) Play(false);
+}
+
+void ParticleEmitter::OnEnable() { GetScene().Service<ParticleSimulator>().Add(*this); }
+
+void ParticleEmitter::OnDisable() {
+    if (auto* sim = GetScene().FindService<ParticleSimulator>()) sim->Remove(*this);
+}
+
+void ParticleEmitter::Play(bool withChildren) {
+    if (withChildren) {
+        for (ParticleEmitter* e : GetSceneObject().GetComponentsInChildren<ParticleEmitter>())
+            if (e != this) e->Play(false);
+    }
+    mParticles.reserve(static_cast<size_t>(std::max(MaxParticles, 0)));
+    // Seeded from where it plays: effects differ from place to place yet repeat exactly, and the scene's
+    // generator that gameplay draws from is left alone.
+    const Vec3 p = GetNode().Position();
+    mRandom.Seed(Bits(p.x) * 73856093u ^ Bits(p.y) * 19349663u ^ Bits(p.z) * 83492791u);
+    mEmitting = true;
+    mPlayed = true;
+    mTime = 0;
+    mEmitCarry = 0;
+    emit(Burst);
+}
+
+void ParticleEmitter::Stop(bool withChildren) {
+    if (withChildren) {
+        for (ParticleEmitter* e : GetSceneObject().GetComponentsInChildren<ParticleEmitter>())
+            if (e != this) e->Stop(false);
+    }
+    mEmitting = false;
+}
+
+void ParticleEmitter::emit(int count) {
+    const Vec3 origin = GetNode().Position();
+    const Quat toWorld = GetNode().Rotation();
+    const float spread = std::clamp(ConeAngle, 0.0f, 180.0f) * math::Deg2Rad;
+    for (int i = 0; i < count && static_cast<int>(mParticles.size()) < MaxParticles; ++i) {
+        // A direction inside the cone around local up, uniform over the cap's area.
+        const float cosMax = std::cos(spread);
+        const float z = mRandom.Range(cosMax, 1.0f);
+        const float phi = mRandom.Range(0.0f, 2.0f * math::Pi);
+        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        const Vec3 local{r * std::cos(phi), z, r * std::sin(phi)};
+        Particle particle;
+        particle.Position = origin;
+        particle.Velocity = Vec3(toWorld * glm::vec3(local)) * StartSpeed;
+        particle.Color = StartColor;
+        particle.Size = StartSize;
+        particle.Lifetime = StartLifetime;
+        mParticles.push_back(particle);
+    }
+}
+
+void ParticleEmitter::Simulate(float seconds) {
+    if (!mPlayed) return;
+    mTime += seconds;
+    for (size_t i = 0; i < mParticles.size();) {
+        Particle& p = mParticles[i];
+        p.Age += seconds;
+        if (p.Age >= p.Lifetime) {
+            p = mParticles.back();
+            mParticles.pop_back();
+            continue;
+        }
+        p.Velocity.y -= Gravity * seconds;
+        p.Position += p.Velocity * seconds;
+        if (FadeOut) p.Color.a = StartColor.a * (1.0f - p.Age / p.Lifetime);
+        ++i;
+    }
+    if (mEmitting) {
+        if (RateOverTime > 0) {
+            mEmitCarry += RateOverTime * seconds;
+            const int due = static_cast<int>(mEmitCarry);
+            mEmitCarry -= static_cast<float>(due);
+            emit(due);
+        }
+        if (mTime >= Duration) {
+            if (Looping && Duration > 0) {
+                mTime -= Duration;
+                emit(Burst);
+            } else {
+                mEmitting = false;
+            }
+        }
+    }
+    if (DestroyAfter > 0 && mTime >= DestroyAfter && !GetSceneObject().IsDestroying())
+        GetScene().Destroy(GetSceneObject());
+}

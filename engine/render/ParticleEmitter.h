@@ -1,0 +1,68 @@
+#pragma once
+// A particle emitter: CPU simulation of billboard particles in world space. The renderer draws Particles();
+// the scene advances every playing emitter after the components' frame calls.
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+
+#include <vector>
+
+class ParticleEmitter : public Component {
+public:
+    struct Particle {
+        Vec3 Position;
+        Vec3 Velocity;
+        Rgba Color;
+        float Size = 0;
+        float Age = 0;      // seconds
+        float Lifetime = 0; // seconds
+    };
+
+    // Designer fields
+    Rgba StartColor = Rgba::White();
+    float StartLifetime = 1.0f; // seconds each particle lives
+    float StartSpeed = 3.0f;    // units per second
+    float StartSize = 0.2f;     // world units
+    float Duration = 0.5f;      // seconds of emission per play
+    bool Looping = false;
+    int Burst = 10;             // particles emitted at once when playing starts
+    float RateOverTime = 0;     // particles per second while emitting
+    float ConeAngle = 30.0f;    // degrees of spread around the node's up
+    float Gravity = 0;          // units per second squared, downwards
+    int MaxParticles = 64;
+    bool FadeOut = true;        // alpha falls to 0 over each particle's life
+    bool PlayOnCreate = false;
+    /// Seconds of frame time after Play at which the emitter's object removes itself; 0 keeps it.
+    float DestroyAfter = 0;
+
+    // Playback
+    /// Starts emitting from the beginning; withChildren plays every emitter on active objects below too.
+    void Play(bool withChildren = true);
+    /// Ends emission; living particles finish their lives.
+    void Stop(bool withChildren = true);
+    [[nodiscard]] bool IsEmitting() const noexcept { return mEmitting; }
+    /// Emitting or with living particles.
+    [[nodiscard]] bool IsAlive() const noexcept { return mEmitting || !mParticles.empty(); }
+    /// The living particles, in no particular order. Valid until the next simulation step.
+    [[nodiscard]] const std::vector<Particle>& Particles() const noexcept { return mParticles; }
+    /// One simulation step of `seconds`; the scene calls it every frame with the frame time.
+    void Simulate(float seconds);
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Reflect(Fields& f);
+
+private:
+    void emit(int count);
+
+    std::vector<Particle> mParticles;
+    Random mRandom;
+    bool mEmitting = false;
+    bool mPlayed = false;
+    float mTime = 0;        // seconds since Play
+    float mEmitCarry = 0;   // fractional particles owed by the rate
+};

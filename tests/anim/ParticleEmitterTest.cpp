@@ -1,0 +1,83 @@
+#include "engine/render/ParticleEmitter.h"
+#include "tests/common/SceneRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ParticleEmitter, PlayWithChildrenStartsEveryEmitterBelowInTheStartColour) {
+    SceneRunner run;
+    auto& root = run.scene().CreateObject("Blood");
+    auto& child = run.scene().CreateObject("Drops", &root.GetNode());
+    auto& off = run.scene().CreateObject("Off", &root.GetNode());
+    auto& a = root.AddComponent<ParticleEmitter>();
+    auto& b = child.AddComponent<ParticleEmitter>();
+    auto& c = off.AddComponent<ParticleEmitter>();
+    off.SetActive(false);
+    for (ParticleEmitter* e : {&a, &b, &c}) e->StartColor = Rgba::Green();
+    a.Play(true);
+    EXPECT_TRUE(a.IsEmitting());
+    EXPECT_TRUE(b.IsEmitting());
+    EXPECT_FALSE(c.IsEmitting()); // inactive objects are not played
+    ASSERT_EQ(b.Particles().size(), 10u);
+    for (const auto& p : b.Particles()) EXPECT_EQ(p.Color, Rgba::Green());
+    b.Stop(false);
+    a.Play(false);
+    EXPECT_FALSE(b.IsEmitting());
+}
+
+TEST(ParticleEmitter, ParticlesFlyInsideTheConeFadeAndDieAfterTheirLifetime) {
+    SceneRunner run;
+    auto& o = run.scene().CreateObject("Sparks");
+    o.GetNode().SetPosition({1, 2, 3});
+    auto& e = o.AddComponent<ParticleEmitter>();
+    e.ConeAngle = 20;
+    e.StartSpeed = 2;
+    e.StartLifetime = 0.5f;
+    e.Burst = 30;
+    e.Play();
+    run.Frames(15); // a quarter second
+    ASSERT_EQ(e.Particles().size(), 30u);
+    for (const auto& p : e.Particles()) {
+        const Vec3 d = p.Position - Vec3(1, 2, 3);
+        EXPECT_NEAR(d.Length(), 0.5f, 1e-3f);
+        EXPECT_GE(Vec3::Dot(d.Normalized(), Vec3::Up()), std::cos(20.0f * math::Deg2Rad) - 1e-4f);
+        EXPECT_NEAR(p.Color.a, 0.5f, 1e-3f);
+    }
+    run.Frames(16);
+    EXPECT_TRUE(e.Particles().empty());
+    EXPECT_FALSE(e.IsAlive());
+}
+
+TEST(ParticleEmitter, RateEmitsWhileTheDurationLastsAndNeverBeyondTheCap) {
+    SceneRunner run;
+    auto& e = run.scene().CreateObject("Smoke").AddComponent<ParticleEmitter>();
+    e.Burst = 0;
+    e.RateOverTime = 60;
+    e.Duration = 0.5f;
+    e.StartLifetime = 10;
+    e.MaxParticles = 20;
+    e.Play();
+    run.Frames(10);
+    EXPECT_EQ(e.Particles().size(), 10u);
+    run.Frames(50);
+    EXPECT_EQ(e.Particles().size(), 20u);
+    EXPECT_FALSE(e.IsEmitting());
+}
+
+TEST(ParticleEmitter, EffectObjectRemovesItselfAfterItsLifetime) {
+    SceneRunner run;
+    auto& o = run.scene().CreateObject("Effect");
+    run.scene().CreateObject("Part", &o.GetNode());
+    auto& e = o.AddComponent<ParticleEmitter>();
+    e.DestroyAfter = 1.0f;
+    const Handle<SceneObject> effect(o);
+    e.Play();
+    run.Frames(59);
+    EXPECT_TRUE(effect.IsAlive());
+    run.Frames(2);
+    EXPECT_FALSE(effect.IsAlive());
+    EXPECT_EQ(run.scene().ObjectCount(), 0u);
+}
+
+} // namespace
