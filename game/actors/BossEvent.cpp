@@ -1,0 +1,5 @@
+#include "game/actors/BossEvent.h"
+
+#include "engine/core/Fields.h"
+
+GAME_REGISTER_COMPONENT(BossEvent);

@@ -1,0 +1,8 @@
+#include "game/actors/CameraMove.h"
+
+void CameraMove::Reflect(Fields& f) {
+    f.Add("Dir", &CameraMove::Dir);
+    f.Add("Speed", &CameraMove::Speed);
+}
+
+GAME_REGISTER_COMPONENT(CameraMove);

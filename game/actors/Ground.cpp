@@ -1,0 +1,5 @@
+#include "game/actors/Ground.h"
+
+#include "engine/core/Fields.h"
+
+GAME_REGISTER_COMPONENT(Ground);

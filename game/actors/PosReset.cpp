@@ -1,0 +1,11 @@
+#include "game/actors/PosReset.h"
+
+#include "engine/core/Fields.h"
+
+GAME_REGISTER_COMPONENT(PosReset);
+
+void PosReset::Update() {
+    Vec3 p = GetNode().Position();
+    p.y = kHeight;
+    GetNode().SetPosition(p);
+}

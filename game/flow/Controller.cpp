@@ -1,0 +1,189 @@
+#include "game/flow/Controller.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "framework/UIManager.h"
+#include "game/actors/BaseBoss.h"
+#include "game/actors/ContentError.h"
+#include "game/actors/GameSounds.h"
+#include "game/actors/PlayerMove.h"
+#include "game/flow/GameUI.h"
+#include "game/flow/Huds.h"
+
+#include <algorithm>
+
+Handle<Controller> Controller::Instance;
+
+void Controller::Reflect(Fields& f) {
+    f.Add("BloodEffect", &Controller::BloodEffect);
+    f.Add("BloodEffect1", &Controller::BloodEffect1);
+    f.Add("Cam", &Controller::Cam);
+    f.Add("Players", &Controller::Players);
+    f.Add("BossPoint", &Controller::BossPoint);
+    f.Add("BossGroup", &Controller::BossGroup);
+    f.Add("Dir", &Controller::Dir);
+    f.Add("Speed", &Controller::Speed);
+}
+
+GAME_REGISTER_COMPONENT(Controller);
+
+namespace {
+PlayerMove* FigureOf(const Handle<Node>& member) {
+    Node* node = member.Get();
+    return node ? node->GetComponent<PlayerMove>() : nullptr;
+}
+
+GameUI* GameWindow() { return dynamic_cast<GameUI*>(UIManager::Instance().GetUI("GameUI")); }
+} // namespace
+
+void Controller::OnCreate() { Instance = Handle<Controller>(this); }
+
+void Controller::Start() {
+    // The run needs these; without them the level cannot play, so the controller stops here.
+    const std::pair<const char*, const Handle<Node>*> required[] = {
+        {"Cam", &Cam}, {"BossPoint", &BossPoint}, {"BossGroup", &BossGroup}};
+    bool missing = false;
+    for (const auto& [field, ref] : required)
+        if (!ref->Get()) {
+            ReportContentError(*this, field, "is not set; the controller stops");
+            missing = true;
+        }
+    if (missing) {
+        SetEnabled(false);
+        return;
+    }
+    UIManager& ui = UIManager::Instance();
+    if (!ui.IsUIOpened("GameUI")) openWindow("GameUI");
+    GameUI* window = GameWindow();
+    if (!window) {
+        ReportContentError(*this, "window \"GameUI\"", "cannot be opened; the controller stops");
+        SetEnabled(false);
+        return;
+    }
+    window->ShowHand();
+    if (Huds* huds = Huds::Instance()) huds->ClearHuds();
+}
+
+void Controller::openWindow(const char* name) { UIManager::Instance().Open(name, {}); }
+
+void Controller::setAnimations(int value) {
+    for (const Handle<Node>& member : Players)
+        if (Node* node = member.Get())
+            if (Animator* animator = node->Owner().GetComponentInChildren<Animator>())
+                animator->SetInteger("animation", value);
+}
+
+void Controller::move() {
+    if (mBossStage) return;
+    const Input& input = Input::Current();
+    if (input.PointerPressed()) {
+        if (GameUI* window = GameWindow()) window->HideHand();
+        mMoving = true;
+        mLastMousePos = input.PointerPosition();
+        setAnimations(1);
+    }
+    if (!mMoving) return;
+
+    const float dx = input.PointerPosition().x - mLastMousePos.x;
+    const Vec3 shift{dx * kSideFactor, 0.0f, 0.0f};
+    bool allowed = true;
+    for (const Handle<Node>& member : Players) {
+        const Node* node = member.Get();
+        if (!node) continue;
+        if ((shift.x < 0 && node->Position().x <= kLeftBound) || (shift.x > 0 && node->Position().x >= kRightBound)) {
+            allowed = false; // one member at a bound holds the whole squad
+            break;
+        }
+    }
+    const Vec3 run = Dir * (Time::DeltaTime() * Speed);
+    for (const Handle<Node>& member : Players)
+        if (Node* node = member.Get()) node->SetPosition(node->Position() + (allowed ? shift : Vec3()) + run);
+    Node& cam = *Cam;
+    cam.SetPosition(cam.Position() + run);
+    mLastMousePos = input.PointerPosition();
+
+    if (cam.Position().z >= BossPoint->Position().z) {
+        setAnimations(0);
+        mMoving = false;
+        mBossStage = true;
+        ShowBoss();
+    }
+}
+
+void Controller::AddPlayer(Node& trans) {
+    const Handle<Node> member(trans);
+    if (std::find(Players.begin(), Players.end(), member) == Players.end()) Players.push_back(member);
+}
+
+void Controller::DeletePlayer(Node& trans) {
+    auto it = std::find(Players.begin(), Players.end(), Handle<Node>(trans));
+    if (it != Players.end()) Players.erase(it);
+    if (!Players.empty()) return;
+    Log::Info("lose");
+    GameSounds::Current().Play("Lose");
+    openWindow("FailUI");
+}
+
+void Controller::ShowDeadEffect(const Vec3& pos, const Rgba& col) {
+    const Vec3 at{pos.x, kEffectHeight, pos.z};
+    spawnEffect(BloodEffect, "BloodEffect", at, col, true);
+    spawnEffect(BloodEffect1, "BloodEffect1", at, col, false);
+}
+
+void Controller::spawnEffect(const std::shared_ptr<ObjectTemplate>& effect, const char* field, const Vec3& at,
+                             const Rgba& col, bool tintObject) {
+    if (!effect) {
+        ReportContentError(*this, field, "is not set; no death effect is shown");
+        return;
+    }
+    SceneObject& instance = effect->Instantiate(GetScene());
+    instance.GetNode().SetPosition(at);
+    const std::vector<ParticleEmitter*> emitters = instance.GetComponentsInChildren<ParticleEmitter>();
+    for (ParticleEmitter* emitter : emitters) emitter->StartColor = col;
+    if (!emitters.empty()) emitters.front()->Play(true);
+    if (!tintObject) return;
+    Node* object = instance.GetNode().Find("Object");
+    Renderer* renderer = object ? object->GetComponent<Renderer>() : nullptr;
+    if (!renderer) {
+        ReportContentError(*this, field, "has no child \"Object\" with a renderer to tint");
+        return;
+    }
+    renderer->GetMaterial()->SetColor("_Color", col);
+}
+
+void Controller::ShowBoss() {
+    if (Node* group = BossGroup.Get())
+        for (BaseBoss* boss : group->Owner().GetComponentsInChildren<BaseBoss>()) boss->Enter();
+    WaitBoss();
+}
+
+void Controller::WaitBoss() {
+    for (const Handle<Node>& member : Players)
+        if (PlayerMove* figure = FigureOf(member)) {
+            figure->CurState = PlayerMove::State::WaitBoss;
+            figure->Attacking = false;
+        }
+}
+
+void Controller::AttackBoss() {
+    // By index: a figure's side-step change never changes the list, but stay safe against it.
+    for (size_t i = 0; i < Players.size(); ++i)
+        if (PlayerMove* figure = FigureOf(Players[i])) figure->AttackBoss();
+}
+
+void Controller::BossDead() {
+    Node* group = BossGroup.Get();
+    if (!group) return;
+    for (Node* child : group->Children())
+        if (child->Owner().ActiveSelf()) return; // another boss still stands
+    for (size_t i = 0; i < Players.size(); ++i)
+        if (PlayerMove* figure = FigureOf(Players[i])) figure->Win();
+    GameSounds::Current().Play("Win");
+    openWindow("FinishUI");
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The fail window: a restart button that reloads the level and closes the window.
+
+#include "engine/core/Fields.h"
+#include "framework/UIBase.h"
+
+class FailUI : public UIBase {
+public:
+    Handle<Node> RestartBtn;
+
+    void OnOpen(const UIParams* param) override;
+
+    static void Reflect(Fields& f);
+
+private:
+    void onRestartBtnClicked(Handle<Node> trans, Any param);
+};
