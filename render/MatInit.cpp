@@ -10,7 +10,8 @@ GAME_REGISTER_COMPONENT(MatInit);
 
 void MatInit::Start() {
     auto fail = [this](const char* problem) {
-        Log::Error("MatInit on '" + GetSceneObject().Name() + "': " + problem + "; the object keeps its material");
+        Log::Error("MatInit on '" + GetSceneObject().Name() + "': " + problem +
+                   "; the object keeps its material");
     };
     Renderer* renderer = GetSceneObject().GetComponent<Renderer>();
     if (!renderer) return fail("there is no renderer");

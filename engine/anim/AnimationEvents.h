@@ -28,5 +28,6 @@ private:
                     std::function<void(Component&)> call);
 };
 
-#define GAME_ANIMATION_EVENT(T, Method) \
-    [[maybe_unused]] static const bool kAnimationEvent_##T##_##Method = ::AnimationEvents::Register<T>(#Method, &T::Method)
+#define GAME_ANIMATION_EVENT(T, Method)                                                                      \
+    [[maybe_unused]] static const bool kAnimationEvent_##T##_##Method =                                      \
+        ::AnimationEvents::Register<T>(#Method, &T::Method)

@@ -54,12 +54,14 @@ GAME_REGISTER_COMPONENT(Animator);
 
 void Animator::OnCreate() {
     if (Values.size() != Clips.size())
-        Log::Error("Animator on '" + GetSceneObject().Name() + "': Values has " + std::to_string(Values.size()) +
-                   " entries but Clips has " + std::to_string(Clips.size()));
+        Log::Error("Animator on '" + GetSceneObject().Name() + "': Values has " +
+                   std::to_string(Values.size()) + " entries but Clips has " + std::to_string(Clips.size()));
     if (!mHasValue) SetInteger(Parameter, DefaultValue);
 }
 
-void Animator::OnEnable() { GetScene().Service<AnimatorSystem>().Add(*this); }
+void Animator::OnEnable() {
+    GetScene().Service<AnimatorSystem>().Add(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* system = GetScene().FindService<AnimatorSystem>()) system->Remove(*this);
@@ -152,7 +154,8 @@ void Animator::pose() const {
         const bool euler = c.Property == AnimationClip::Property::LocalEuler;
         Vec3 v = euler ? c.Rest : node->LocalPosition();
         for (int axis = 0; axis < 3; ++axis)
-            if (c.Track[axis] >= 0) v[axis] = tracks[static_cast<size_t>(c.Track[axis])].Values.Evaluate(mTime);
+            if (c.Track[axis] >= 0)
+                v[axis] = tracks[static_cast<size_t>(c.Track[axis])].Values.Evaluate(mTime);
         if (euler)
             node->SetLocalEulerAngles(v);
         else

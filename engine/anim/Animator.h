@@ -69,7 +69,7 @@ private:
     std::shared_ptr<AnimationClip> mClip;
     float mTime = 0;
     int mLoops = 0;
-    bool mFresh = false;   // no step of the current clip yet
+    bool mFresh = false; // no step of the current clip yet
     bool mFinished = false;
     uint32_t mSwitches = 0;
 };

@@ -17,16 +17,24 @@
 namespace {
 using Json = nlohmann::json;
 
-std::string Member(const std::string& where, const char* key) { return where + "." + key; }
-std::string Element(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+std::string Member(const std::string& where, const char* key) {
+    return where + "." + key;
+}
+std::string Element(const std::string& where, size_t i) {
+    return where + "[" + std::to_string(i) + "]";
+}
 
 bool ParseWrap(const Json& j, Curve::Wrap& out) {
     if (!j.is_string()) return false;
     const std::string name = j.get<std::string>();
-    if (name == "Hold") out = Curve::Wrap::Hold;
-    else if (name == "Loop") out = Curve::Wrap::Loop;
-    else if (name == "PingPong") out = Curve::Wrap::PingPong;
-    else return false;
+    if (name == "Hold")
+        out = Curve::Wrap::Hold;
+    else if (name == "Loop")
+        out = Curve::Wrap::Loop;
+    else if (name == "PingPong")
+        out = Curve::Wrap::PingPong;
+    else
+        return false;
     return true;
 }
 
@@ -95,7 +103,8 @@ std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
             const std::string property = t.value("property", "");
             const std::string axis = t.value("axis", "");
             AnimationClip::Property target = AnimationClip::Property::LocalPosition;
-            if (property == "LocalEuler") target = AnimationClip::Property::LocalEuler;
+            if (property == "LocalEuler")
+                target = AnimationClip::Property::LocalEuler;
             else if (property != "LocalPosition") {
                 bytes.Fail("expected \"LocalPosition\" or \"LocalEuler\"", Member(where, "property"));
                 continue;
@@ -113,8 +122,8 @@ std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
         if (!events->is_array()) bytes.Fail("expected an array of events", "$.events");
         for (size_t i = 0; events->is_array() && i < events->size(); ++i) {
             const Json& e = (*events)[i];
-            const bool ok = e.is_object() && e.contains("time") && e["time"].is_number() && e.contains("function") &&
-                            e["function"].is_string();
+            const bool ok = e.is_object() && e.contains("time") && e["time"].is_number() &&
+                            e.contains("function") && e["function"].is_string();
             if (!ok) {
                 bytes.Fail("expected {\"time\": seconds, \"function\": name}", Element("$.events", i));
                 continue;

@@ -1,6 +1,8 @@
 #include "engine/render/ParticleEmitter.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +60,7 @@ void ParticleEmitter::Reflect(Fields& f) {
     f.Add("FadeOut", &ParticleEmitter::FadeOut);
     f.Add("PlayOnCreate", &ParticleEmitter::PlayOnCreate);
     f.Add("DestroyAfter", &ParticleEmitter::DestroyAfter);
+    f.Add("RenderMaterial", &ParticleEmitter::RenderMaterial);
 }
 
 GAME_REGISTER_COMPONENT(ParticleEmitter);
@@ -66,10 +69,19 @@ void ParticleEmitter::OnCreate() {
     if (PlayOnCreate) Play(false);
 }
 
-void ParticleEmitter::OnEnable() { GetScene().Service<ParticleSimulator>().Add(*this); }
+void ParticleEmitter::OnEnable() {
+    GetScene().Service<ParticleSimulator>().Add(*this);
+    GetScene().Service<SceneRenderer>().AddBillboards(*this);
+}
 
 void ParticleEmitter::OnDisable() {
     if (auto* sim = GetScene().FindService<ParticleSimulator>()) sim->Remove(*this);
+    if (auto* renderer = GetScene().FindService<SceneRenderer>()) renderer->RemoveBillboards(*this);
+}
+
+void ParticleEmitter::CollectBillboards(std::vector<Billboard>& out) const {
+    for (const Particle& p : mParticles)
+        out.push_back({p.Position, p.Size, 0.0f, p.Color});
 }
 
 void ParticleEmitter::Play(bool withChildren) {

@@ -1,15 +1,17 @@
 #pragma once
-// A particle emitter: CPU simulation of billboard particles in world space. The renderer draws Particles();
-// the scene advances every playing emitter after the components' frame calls.
+// A particle emitter: CPU simulation of billboard particles in world space, drawn by the scene renderer as
+// billboards of RenderMaterial. The scene advances every playing emitter after the components' frame calls.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/render/BillboardSource.h"
 
+#include <memory>
 #include <vector>
 
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public BillboardSource {
 public:
     struct Particle {
         Vec3 Position;
@@ -27,15 +29,17 @@ public:
     float StartSize = 0.2f;     // world units
     float Duration = 0.5f;      // seconds of emission per play
     bool Looping = false;
-    int Burst = 10;             // particles emitted at once when playing starts
-    float RateOverTime = 0;     // particles per second while emitting
-    float ConeAngle = 30.0f;    // degrees of spread around the node's up
-    float Gravity = 0;          // units per second squared, downwards
+    int Burst = 10;          // particles emitted at once when playing starts
+    float RateOverTime = 0;  // particles per second while emitting
+    float ConeAngle = 30.0f; // degrees of spread around the node's up
+    float Gravity = 0;       // units per second squared, downwards
     int MaxParticles = 64;
-    bool FadeOut = true;        // alpha falls to 0 over each particle's life
+    bool FadeOut = true; // alpha falls to 0 over each particle's life
     bool PlayOnCreate = false;
     /// Seconds of frame time after Play at which the emitter's object removes itself; 0 keeps it.
     float DestroyAfter = 0;
+    std::shared_ptr<Material>
+        RenderMaterial; // normally of the shader "Particles/Billboard"; none draws nothing
 
     // Playback
     /// Starts emitting from the beginning; withChildren plays every emitter on active objects below too.
@@ -50,6 +54,10 @@ public:
     /// One simulation step of `seconds`; the scene calls it every frame with the frame time.
     void Simulate(float seconds);
 
+    // Drawing
+    void CollectBillboards(std::vector<Billboard>& out) const override;
+    [[nodiscard]] const Material* BillboardMaterial() const override { return RenderMaterial.get(); }
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -63,6 +71,6 @@ private:
     Random mRandom;
     bool mEmitting = false;
     bool mPlayed = false;
-    float mTime = 0;        // seconds since Play
-    float mEmitCarry = 0;   // fractional particles owed by the rate
+    float mTime = 0;      // seconds since Play
+    float mEmitCarry = 0; // fractional particles owed by the rate
 };

@@ -26,7 +26,8 @@ GAME_ANIMATION_EVENT(BaseBoss, HandActive);
 GAME_ANIMATION_EVENT(BaseBoss, HandInActive);
 
 void BaseBoss::setAnimation(int value) {
-    if (Animator* animator = GetSceneObject().GetComponentInChildren<Animator>()) animator->SetInteger("animation", value);
+    if (Animator* animator = GetSceneObject().GetComponentInChildren<Animator>())
+        animator->SetInteger("animation", value);
 }
 
 void BaseBoss::Init() {

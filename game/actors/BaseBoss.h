@@ -1,7 +1,7 @@
 #pragma once
 // The boss: stands until the controller calls Enter, walks in from its start point, shows its health bar and,
-// 1.5 seconds later, fights: it walks to the nearest figure and strikes it with its hands (BossHand) while its
-// strike clip calls HandActive / HandInActive. Each squad shot costs one hit point.
+// 1.5 seconds later, fights: it walks to the nearest figure and strikes it with its hands (BossHand) while
+// its strike clip calls HandActive / HandInActive. Each squad shot costs one hit point.
 
 #include "engine/core/Any.h"
 #include "game/actors/BaseEnemy.h"
@@ -17,11 +17,11 @@ public:
     static constexpr float kFightDelay = 1.5f; // seconds of real time between arrival and fight
 
     Handle<Node> StartPoint;
-    Handle<Node> EnterPoint;               // only its z decides arrival
-    float AttackDistance = 1.0f;           // strike range
-    float AttackMoveSpeed = 2.0f;          // units per second towards the target
+    Handle<Node> EnterPoint;      // only its z decides arrival
+    float AttackDistance = 1.0f;  // strike range
+    float AttackMoveSpeed = 2.0f; // units per second towards the target
     int HP = 20;
-    bool IsAttacking = false;              // a strike is live
+    bool IsAttacking = false; // a strike is live
     BossState CurBossState = BossState::Wait;
 
     void Init() override;

@@ -30,10 +30,12 @@ std::deque<Handle<SceneObject>>& BaseBullet::Pool::Get(const std::shared_ptr<Obj
     return entry.second;
 }
 
-BaseBullet::Pool& BaseBullet::BulletPool() { return Scene::Current().Service<Pool>(); }
+BaseBullet::Pool& BaseBullet::BulletPool() {
+    return Scene::Current().Service<Pool>();
+}
 
-void BaseBullet::CreateBullet(const std::shared_ptr<ObjectTemplate>& temp, const Vec3& startPos, const Vec3& dir,
-                              bool fromEnemy) {
+void BaseBullet::CreateBullet(const std::shared_ptr<ObjectTemplate>& temp, const Vec3& startPos,
+                              const Vec3& dir, bool fromEnemy) {
     if (!temp) return; // callers report their unset template once
     Pool& pool = BulletPool();
     std::deque<Handle<SceneObject>>& queue = pool.Get(temp);

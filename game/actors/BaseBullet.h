@@ -25,7 +25,8 @@ public:
 
     private:
         friend class BaseBullet;
-        std::map<const ObjectTemplate*, std::pair<std::shared_ptr<ObjectTemplate>, std::deque<Handle<SceneObject>>>>
+        std::map<const ObjectTemplate*,
+                 std::pair<std::shared_ptr<ObjectTemplate>, std::deque<Handle<SceneObject>>>>
             mQueues;
         int mCreated = 0;
     };
@@ -33,14 +34,14 @@ public:
     float MoveSpeed = 10.0f; // units per second
     Vec3 MoveDir;
     bool FromEnemy = false;
-    float HideTime = 10.0f;  // lifetime, seconds of real time
-    float StartTime = 0;     // real time when fired
+    float HideTime = 10.0f; // lifetime, seconds of real time
+    float StartTime = 0;    // real time when fired
 
     /// The current scene's pools.
     [[nodiscard]] static Pool& BulletPool();
     /// Fires one shot of `temp` from `startPos` along `dir`, reusing a waiting shot of that template.
-    static void CreateBullet(const std::shared_ptr<ObjectTemplate>& temp, const Vec3& startPos, const Vec3& dir,
-                             bool fromEnemy);
+    static void CreateBullet(const std::shared_ptr<ObjectTemplate>& temp, const Vec3& startPos,
+                             const Vec3& dir, bool fromEnemy);
     /// Deactivates the shot and queues it for reuse. A shot that is not in flight (already returned for this
     /// contact, or never fired) is left alone, so no shot enters its queue twice.
     static void ReturnBullet(BaseBullet& bullet);

@@ -59,7 +59,9 @@ size_t BaseEnemy::nearestTarget(float& distance) const {
     return best;
 }
 
-void BaseEnemy::Start() { Init(); }
+void BaseEnemy::Start() {
+    Init();
+}
 
 void BaseEnemy::Init() {
     PatrolIndex = 0;
@@ -71,11 +73,18 @@ void BaseEnemy::Init() {
 void BaseEnemy::Update() {
     checkingPlayer();
     switch (CurState) {
-    case State::Patrol: Patrol(); break;
-    case State::SearchTarget: SearchTarget(); break;
-    case State::Attaking: Attaking(); break;
+    case State::Patrol:
+        Patrol();
+        break;
+    case State::SearchTarget:
+        SearchTarget();
+        break;
+    case State::Attaking:
+        Attaking();
+        break;
     case State::None:
-    case State::Dead: break;
+    case State::Dead:
+        break;
     }
 }
 
@@ -201,7 +210,8 @@ void BaseEnemy::OnTriggerBegin(Node& other) {
 
 void BaseEnemy::Dead() {
     CurState = State::Dead;
-    if (Controller* squad = Controller::Instance.Get()) squad->ShowDeadEffect(GetNode().Position(), Rgba::Red());
+    if (Controller* squad = Controller::Instance.Get())
+        squad->ShowDeadEffect(GetNode().Position(), Rgba::Red());
     GameSounds::Current().Play("Hit");
     GetSceneObject().SetActive(false);
 }

@@ -19,20 +19,20 @@ public:
     enum class State : int { None = 0, Patrol = 1, SearchTarget = 2, Attaking = 3, Dead = 4 };
 
     State CurState = State::None;
-    Handle<Node> BulletStartPos;           // muzzle of the enemy's shots
+    Handle<Node> BulletStartPos; // muzzle of the enemy's shots
     std::shared_ptr<ObjectTemplate> BulletTemp;
-    std::vector<Handle<Node>> Targets;     // designer list; Init binds the squad controller's list instead
+    std::vector<Handle<Node>> Targets; // designer list; Init binds the squad controller's list instead
     std::vector<Handle<Node>> PatrolPoints;
     float ChangePatrolPointDistance = 0.5f;
-    int PatrolIndex = 0;                   // the point last reached
+    int PatrolIndex = 0; // the point last reached
     float PatrolTurnSpeed = 720.0f;
-    float PatrolMoveSpeed = 1.0f;          // read by nothing: enemies travel by their scene set-up
+    float PatrolMoveSpeed = 1.0f; // read by nothing: enemies travel by their scene set-up
     float FindDistance = 10.0f;
     float TurnSpeed = 360.0f;
     Handle<Node> CurTarget;
-    Handle<Node> CurAttackTarget;          // the boss's strike target
-    float FindAngle = 20.0f;               // compared with an arc cosine in radians
-    float AttackSpeed = 1.0f;              // attacks per second
+    Handle<Node> CurAttackTarget; // the boss's strike target
+    float FindAngle = 20.0f;      // compared with an arc cosine in radians
+    float AttackSpeed = 1.0f;     // attacks per second
     bool IsDead = false;
 
     virtual void Init();
@@ -69,4 +69,5 @@ private:
     bool mSquadBound = false;
 };
 
-GAME_ENUM_NAMES(BaseEnemy::State, {"None", 0}, {"Patrol", 1}, {"SearchTarget", 2}, {"Attaking", 3}, {"Dead", 4})
+GAME_ENUM_NAMES(BaseEnemy::State, {"None", 0}, {"Patrol", 1}, {"SearchTarget", 2}, {"Attaking", 3},
+                {"Dead", 4})

@@ -3,7 +3,9 @@
 #include "game/actors/BaseBoss.h"
 #include "game/actors/PlayerMove.h"
 
-void BossHand::Reflect(Fields& f) { f.Add("Root", &BossHand::Root); }
+void BossHand::Reflect(Fields& f) {
+    f.Add("Root", &BossHand::Root);
+}
 
 GAME_REGISTER_COMPONENT(BossHand);
 

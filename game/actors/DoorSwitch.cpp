@@ -20,7 +20,8 @@ GAME_REGISTER_COMPONENT(DoorSwitch);
 void DoorSwitch::Start() {
     if (Switch.IsEmpty()) Switch = Handle<Node>(GetNode());
     if (Froms.size() < Doors.size() || Tos.size() < Doors.size())
-        ReportContentError(*this, "Froms/Tos", "hold fewer entries than Doors; the doors without angles stay shut");
+        ReportContentError(*this, "Froms/Tos",
+                           "hold fewer entries than Doors; the doors without angles stay shut");
 }
 
 void DoorSwitch::OnTriggerBegin(Node& other) {

@@ -1,7 +1,10 @@
 #include "game/actors/GameSounds.h"
 
-#include "engine/core/Time.h"
 #include "engine/audio/AudioSource.h" // MusicManager.h needs it complete
+#include "engine/core/Node.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "framework/ButtonSound.h"
 #include "framework/MusicManager.h"
 
 void GameSounds::Shot() {
@@ -12,4 +15,11 @@ void GameSounds::Shot() {
     Play("Shot");
 }
 
-void GameSounds::Play(const std::string& name) { MusicManager::Instance().PlaySound(name); }
+void GameSounds::Play(const std::string& name) {
+    MusicManager::Instance().PlaySound(name);
+}
+
+void GameSounds::Button(Node& button) {
+    if (ButtonSound* sound = button.GetComponent<ButtonSound>(); sound && sound->Sound)
+        MusicManager::Instance().PlayButtonSound(sound->Sound);
+}

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class Node;
+
 class GameSounds : public SceneService {
 public:
     static constexpr float kShotInterval = 0.25f; // seconds of real time between shot sounds
@@ -16,6 +18,8 @@ public:
     /// A squad shot; dropped when the last one started less than kShotInterval ago.
     void Shot();
     void Play(const std::string& name);
+    /// The clip of the button's ButtonSound, if it has one.
+    void Button(Node& button);
     [[nodiscard]] int ShotsPlayed() const noexcept { return mShotsPlayed; }
 
 private:

@@ -23,10 +23,12 @@
 
 namespace {
 constexpr int kSplashRays = 20;
-constexpr float kRayBack = 2.0f;  // rays start this far in front of the obstacle
+constexpr float kRayBack = 2.0f; // rays start this far in front of the obstacle
 constexpr float kRayLength = 3.0f;
 
-Renderer* RendererOn(Node& node) { return node.GetComponent<Renderer>(); }
+Renderer* RendererOn(Node& node) {
+    return node.GetComponent<Renderer>();
+}
 } // namespace
 
 void PlayerMove::Reflect(Fields& f) {
@@ -47,7 +49,8 @@ GAME_REGISTER_COMPONENT(PlayerMove);
 void PlayerMove::Start() {
     Node* head = GetNode().Find(kHeadPath);
     if (!head || !RendererOn(*head)) {
-        ReportContentError(*this, kHeadPath, head ? "has no renderer; the figure stops" : "is missing; the figure stops");
+        ReportContentError(*this, kHeadPath,
+                           head ? "has no renderer; the figure stops" : "is missing; the figure stops");
         mBroken = true;
         SetEnabled(false);
         return;
@@ -65,7 +68,8 @@ void PlayerMove::headColour(Node& figure, const Rgba& colour) {
 }
 
 void PlayerMove::setAnimation(int value) {
-    if (Animator* animator = GetSceneObject().GetComponentInChildren<Animator>()) animator->SetInteger("animation", value);
+    if (Animator* animator = GetSceneObject().GetComponentInChildren<Animator>())
+        animator->SetInteger("animation", value);
 }
 
 void PlayerMove::turnTowards(const Vec3& v) {
@@ -163,7 +167,8 @@ void PlayerMove::changeMoveDir(const Any&) {
 
 void PlayerMove::contact(Node& other) {
     if (mBroken) return;
-    if (other.GetComponent<BossHand>() || other.GetComponent<BaseBoss>() || other.GetComponent<DoorSwitch>()) return;
+    if (other.GetComponent<BossHand>() || other.GetComponent<BaseBoss>() || other.GetComponent<DoorSwitch>())
+        return;
     if (BaseBullet* bullet = other.GetComponent<BaseBullet>()) {
         if (bullet->FromEnemy) Dead();
         return;
@@ -213,7 +218,8 @@ void PlayerMove::showDeatEffect(Node& trans) {
 
     Renderer* renderer = RendererOn(trans);
     std::shared_ptr<Texture2D> texture =
-        renderer ? std::dynamic_pointer_cast<Texture2D>(renderer->GetMaterial()->GetTexture("_MainTex")) : nullptr;
+        renderer ? std::dynamic_pointer_cast<Texture2D>(renderer->GetMaterial()->GetTexture("_MainTex"))
+                 : nullptr;
     if (!texture) {
         ReportContentError(*this, "obstacle '" + trans.Name() + "'",
                            "has no renderer with a _MainTex texture to splash; nothing is painted");
@@ -241,7 +247,8 @@ void PlayerMove::showDeatEffect(Node& trans) {
         const int left = std::max(cx - half, 0);
         for (int i = top; i <= top + a && i < height; ++i)
             for (int j = left; j <= left + a && j < width; ++j)
-                if ((j - cx) * (j - cx) + (i - cy) * (i - cy) < half * half) texture->SetPixel(j, i, Rgba::Green());
+                if ((j - cx) * (j - cx) + (i - cy) * (i - cy) < half * half)
+                    texture->SetPixel(j, i, Rgba::Green());
     }
     texture->Apply();
     mTexCoords.clear();

@@ -16,7 +16,15 @@ class ObjectTemplate;
 
 class PlayerMove : public Component {
 public:
-    enum class State : int { Idle = 0, Move = 1, Attaking = 2, WaitBoss = 3, AttackBoss = 4, Dead = 5, Win = 6 };
+    enum class State : int {
+        Idle = 0,
+        Move = 1,
+        Attaking = 2,
+        WaitBoss = 3,
+        AttackBoss = 4,
+        Dead = 5,
+        Win = 6
+    };
 
     /// The head node whose material colour shows the figure's state.
     static constexpr const char* kHeadPath = "Stickman_heads_sphere";
@@ -28,13 +36,13 @@ public:
     State CurState = State::Idle;
     std::vector<Handle<Node>> LinkedTrans; // join together with this figure when it is recruited
     Rgba IdleColor;
-    Rgba MoveColor;                        // given to the figures this one recruits
-    float AttackDistance = 15.0f;          // enemies within it make themselves this figure's target
+    Rgba MoveColor;               // given to the figures this one recruits
+    float AttackDistance = 15.0f; // enemies within it make themselves this figure's target
     bool Attacking = false;
-    float AttackSpeed = 0.2f;              // shots per second
+    float AttackSpeed = 0.2f; // shots per second
     std::shared_ptr<ObjectTemplate> BulletTemp;
     Handle<Node> ShootTarget;
-    Handle<Node> BulletStartPos;           // replaced before the first frame by the node at kMuzzlePath
+    Handle<Node> BulletStartPos; // replaced before the first frame by the node at kMuzzlePath
 
     // Operations
     void Dead();
@@ -70,9 +78,9 @@ private:
     Ray mRay;
     std::vector<Vec2> mTexCoords;
     bool mToLeft = false;
-    bool mBroken = false;        // a content error stopped the figure
+    bool mBroken = false;         // a content error stopped the figure
     bool mReportedNoShot = false; // the missing bullet was reported
 };
 
-GAME_ENUM_NAMES(PlayerMove::State, {"Idle", 0}, {"Move", 1}, {"Attaking", 2}, {"WaitBoss", 3}, {"AttackBoss", 4},
-                {"Dead", 5}, {"Win", 6})
+GAME_ENUM_NAMES(PlayerMove::State, {"Idle", 0}, {"Move", 1}, {"Attaking", 2}, {"WaitBoss", 3},
+                {"AttackBoss", 4}, {"Dead", 5}, {"Win", 6})

@@ -10,7 +10,8 @@ void RandomAnim::pick() {
     mStartTime = Time::RealTime();
     mNeedTime = Time::Rng().Range(4.0f, 8.0f);
     const int value = Time::Rng().Range(4, 15);
-    if (Animator* animator = GetSceneObject().GetComponent<Animator>()) animator->SetInteger("animation", value);
+    if (Animator* animator = GetSceneObject().GetComponent<Animator>())
+        animator->SetInteger("animation", value);
 }
 
 void RandomAnim::Update() {

@@ -1,5 +1,6 @@
 #pragma once
-// Sets its animator's "animation" to a random value from 4 to 14 and keeps it for 4 to 8 seconds of real time.
+// Sets its animator's "animation" to a random value from 4 to 14 and keeps it for 4 to 8 seconds of real
+// time.
 
 #include "engine/core/Component.h"
 

@@ -5,4 +5,6 @@
 
 GAME_REGISTER_COMPONENT(Rotater);
 
-void Rotater::Update() { GetNode().Rotate(Vec3::Forward(), 360.0f * Time::DeltaTime()); }
+void Rotater::Update() {
+    GetNode().Rotate(Vec3::Forward(), 360.0f * Time::DeltaTime());
+}

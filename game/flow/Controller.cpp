@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Renderer.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBoss.h"
 #include "game/actors/ContentError.h"
@@ -39,10 +39,14 @@ PlayerMove* FigureOf(const Handle<Node>& member) {
     return node ? node->GetComponent<PlayerMove>() : nullptr;
 }
 
-GameUI* GameWindow() { return dynamic_cast<GameUI*>(UIManager::Instance().GetUI("GameUI")); }
+GameUI* GameWindow() {
+    return dynamic_cast<GameUI*>(UIManager::Instance().GetUI("GameUI"));
+}
 } // namespace
 
-void Controller::OnCreate() { Instance = Handle<Controller>(this); }
+void Controller::OnCreate() {
+    Instance = Handle<Controller>(this);
+}
 
 void Controller::Start() {
     // The run needs these; without them the level cannot play, so the controller stops here.
@@ -58,11 +62,13 @@ void Controller::Start() {
         SetEnabled(false);
         return;
     }
-    UIManager& ui = UIManager::Instance();
-    if (!ui.IsUIOpened("GameUI")) openWindow("GameUI");
+    if (!UIManager::Instance().IsUIOpened("GameUI") && !openWindow("GameUI", "; the controller stops")) {
+        SetEnabled(false);
+        return;
+    }
     GameUI* window = GameWindow();
     if (!window) {
-        ReportContentError(*this, "window \"GameUI\"", "cannot be opened; the controller stops");
+        ReportContentError(*this, "window \"GameUI\"", "is not a GameUI window; the controller stops");
         SetEnabled(false);
         return;
     }
@@ -70,7 +76,18 @@ void Controller::Start() {
     if (Huds* huds = Huds::Instance()) huds->ClearHuds();
 }
 
-void Controller::openWindow(const char* name) { UIManager::Instance().Open(name, {}); }
+bool Controller::openWindow(const char* name, const char* outcome) {
+    UIManager& ui = UIManager::Instance();
+    if (ui.IsUIOpened(name)) {
+        ui.Open(name, {}); // refused and logged by the window manager, as a second request should be
+        return true;
+    }
+    ui.Open(name, {});
+    if (ui.IsUIOpened(name)) return true;
+    ReportContentError(*this, std::string("window \"") + name + "\"",
+                       std::string("cannot be opened") + outcome);
+    return false;
+}
 
 void Controller::setAnimations(int value) {
     for (const Handle<Node>& member : Players)
@@ -96,7 +113,8 @@ void Controller::move() {
     for (const Handle<Node>& member : Players) {
         const Node* node = member.Get();
         if (!node) continue;
-        if ((shift.x < 0 && node->Position().x <= kLeftBound) || (shift.x > 0 && node->Position().x >= kRightBound)) {
+        if ((shift.x < 0 && node->Position().x <= kLeftBound) ||
+            (shift.x > 0 && node->Position().x >= kRightBound)) {
             allowed = false; // one member at a bound holds the whole squad
             break;
         }
@@ -145,7 +163,8 @@ void Controller::spawnEffect(const std::shared_ptr<ObjectTemplate>& effect, cons
     SceneObject& instance = effect->Instantiate(GetScene());
     instance.GetNode().SetPosition(at);
     const std::vector<ParticleEmitter*> emitters = instance.GetComponentsInChildren<ParticleEmitter>();
-    for (ParticleEmitter* emitter : emitters) emitter->StartColor = col;
+    for (ParticleEmitter* emitter : emitters)
+        emitter->StartColor = col;
     if (!emitters.empty()) emitters.front()->Play(true);
     if (!tintObject) return;
     Node* object = instance.GetNode().Find("Object");
@@ -159,7 +178,8 @@ void Controller::spawnEffect(const std::shared_ptr<ObjectTemplate>& effect, cons
 
 void Controller::ShowBoss() {
     if (Node* group = BossGroup.Get())
-        for (BaseBoss* boss : group->Owner().GetComponentsInChildren<BaseBoss>()) boss->Enter();
+        for (BaseBoss* boss : group->Owner().GetComponentsInChildren<BaseBoss>())
+            boss->Enter();
     WaitBoss();
 }
 

@@ -25,11 +25,11 @@ public:
     std::shared_ptr<ObjectTemplate> BloodEffect;  // particle emitters and a child "Object" with a renderer
     std::shared_ptr<ObjectTemplate> BloodEffect1; // particle emitters
     Handle<Node> Cam;
-    std::vector<Handle<Node>> Players;            // the squad, in order of joining
+    std::vector<Handle<Node>> Players; // the squad, in order of joining
     Handle<Node> BossPoint;
     Handle<Node> BossGroup;
     Vec3 Dir = Vec3::Forward();
-    float Speed = 0;                              // units per second
+    float Speed = 0; // units per second
 
     // Squad
     void AddPlayer(Node& trans);
@@ -56,7 +56,8 @@ public:
 private:
     void move();
     void setAnimations(int value);
-    void openWindow(const char* name);
+    /// Opens the window unless it is open; false (after reporting it) when its template cannot be opened.
+    bool openWindow(const char* name, const char* outcome = "");
     void spawnEffect(const std::shared_ptr<ObjectTemplate>& effect, const char* field, const Vec3& at,
                      const Rgba& col, bool tintObject);
 

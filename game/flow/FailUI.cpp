@@ -2,6 +2,7 @@
 
 #include "framework/UIManager.h"
 #include "game/actors/ContentError.h"
+#include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
 #include "widgets/ClickListener.h"
 
@@ -19,9 +20,13 @@ void FailUI::OnOpen(const UIParams* param) {
         ReportContentError(*this, "RestartBtn", "is not set; the window cannot restart the level");
         return;
     }
-    ClickListener::AddCallBack(*button, [self = Handle<FailUI>(this)](Handle<Node> trans, Any p) {
-        if (FailUI* window = self.Get()) window->onRestartBtnClicked(trans, std::move(p));
-    }, Any());
+    ClickListener::AddCallBack(
+        *button,
+        [self = Handle<FailUI>(this)](Handle<Node> trans, Any p) {
+            if (Node* clicked = trans.Get()) GameSounds::Current().Button(*clicked);
+            if (FailUI* window = self.Get()) window->onRestartBtnClicked(trans, std::move(p));
+        },
+        Any());
 }
 
 void FailUI::onRestartBtnClicked(Handle<Node>, Any) {

@@ -2,6 +2,7 @@
 
 #include "framework/UIManager.h"
 #include "game/actors/ContentError.h"
+#include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
 #include "widgets/ClickListener.h"
 
@@ -22,15 +23,20 @@ void FinishUI::OnOpen(const UIParams* param) {
     if (!NextBtn.IsEmpty()) wire(NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
 }
 
-void FinishUI::wire(const Handle<Node>& button, const char* field, void (FinishUI::*handler)(Handle<Node>, Any)) {
+void FinishUI::wire(const Handle<Node>& button, const char* field,
+                    void (FinishUI::*handler)(Handle<Node>, Any)) {
     Node* node = button.Get();
     if (!node) {
         ReportContentError(*this, field, "is not set; the button does nothing");
         return;
     }
-    ClickListener::AddCallBack(*node, [self = Handle<FinishUI>(this), handler](Handle<Node> trans, Any p) {
-        if (FinishUI* window = self.Get()) (window->*handler)(trans, std::move(p));
-    }, Any());
+    ClickListener::AddCallBack(
+        *node,
+        [self = Handle<FinishUI>(this), handler](Handle<Node> trans, Any p) {
+            if (Node* clicked = trans.Get()) GameSounds::Current().Button(*clicked);
+            if (FinishUI* window = self.Get()) (window->*handler)(trans, std::move(p));
+        },
+        Any());
 }
 
 void FinishUI::onRestartBtnClicked(Handle<Node>, Any) {
@@ -43,4 +49,6 @@ void FinishUI::onNoThanksBtnClicked(Handle<Node>, Any) {
     UIManager::Instance().Close("FinishUI", {});
 }
 
-void FinishUI::onNextBtnClicked(Handle<Node> trans, Any param) { onNoThanksBtnClicked(trans, std::move(param)); }
+void FinishUI::onNextBtnClicked(Handle<Node> trans, Any param) {
+    onNoThanksBtnClicked(trans, std::move(param));
+}

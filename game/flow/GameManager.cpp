@@ -2,10 +2,10 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/audio/AudioSource.h" // MusicManager.h needs it complete
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/AnalyticsSdk.h"
-#include "engine/audio/AudioSource.h" // MusicManager.h needs it complete
 #include "framework/MusicManager.h"
 
 Handle<GameManager> GameManager::Instance;
@@ -48,7 +48,8 @@ void GameManager::LoadLevel(int level) {
 bool GameManager::instantiate(const std::string& path) {
     LoadResult<ObjectTemplate> loaded = ResourceStore::Current().TryLoad<ObjectTemplate>(path);
     if (!loaded) {
-        for (const auto& problem : loaded.Problems) Log::Error("GameManager: level template '" + path + "': " + problem.ToString());
+        for (const auto& problem : loaded.Problems)
+            Log::Error("GameManager: level template '" + path + "': " + problem.ToString());
         return false;
     }
     mLevelTrans = Handle<Node>(loaded.Asset->Instantiate(GetScene()).GetNode());

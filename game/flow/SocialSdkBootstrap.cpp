@@ -32,4 +32,6 @@ void SocialSdkBootstrap::InitCallback() {
         Log::Info("Failed to initialize the social SDK");
 }
 
-void SocialSdkBootstrap::OnHideGame(bool isGameShown) { Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+void SocialSdkBootstrap::OnHideGame(bool isGameShown) {
+    Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
+}

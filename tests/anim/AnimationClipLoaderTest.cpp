@@ -56,7 +56,8 @@ TEST_F(AnimationClipLoader, ReportsEachBadEntryWithItsPlaceInTheFile) {
     LoadResult<AnimationClip> result = store().TryLoad<AnimationClip>("Anims/Bad");
     EXPECT_FALSE(result);
     std::vector<std::string> where;
-    for (const AssetProblem& p : result.Problems) where.push_back(p.Where);
+    for (const AssetProblem& p : result.Problems)
+        where.push_back(p.Where);
     EXPECT_EQ(where, (std::vector<std::string>{"$.tracks[0].property", "$.tracks[1].axis",
                                                "$.tracks[2].curve.keys[0]", "$.events[0]"}));
     EXPECT_EQ(result.Problems.front().File, "Anims/Bad.anim");

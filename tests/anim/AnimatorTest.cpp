@@ -1,5 +1,5 @@
-#include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimationEvents.h"
 #include "engine/core/Log.h"
 #include "tests/common/SceneRunner.h"
 
@@ -12,7 +12,10 @@ class EventProbe : public Component {
 public:
     std::vector<std::pair<std::string, int>>* Out = nullptr;
     Animator* SwitchOnOpen = nullptr;
-    void Open() { note("Open"); if (SwitchOnOpen) SwitchOnOpen->SetInteger("animation", 9); }
+    void Open() {
+        note("Open");
+        if (SwitchOnOpen) SwitchOnOpen->SetInteger("animation", 9);
+    }
     void Close() { note("Close"); }
 
 private:
@@ -99,8 +102,8 @@ TEST(Animator, LoopingClipFiresItsEventsOncePerLoopInOrder) {
     rig.animator->SetInteger("animation", 2);
     rig.run.Frames(180); // frames 2..181: three loops
     // 0.255 s is passed in the 16th step of the clip; steps begin with frame 2.
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"Open", 17}, {"Close", 38}, {"Open", 77}, {"Close", 98}, {"Open", 137}, {"Close", 158}};
+    const std::vector<std::pair<std::string, int>> expected = {{"Open", 17},  {"Close", 38}, {"Open", 77},
+                                                               {"Close", 98}, {"Open", 137}, {"Close", 158}};
     EXPECT_EQ(calls, expected);
 }
 
@@ -142,11 +145,12 @@ TEST(Animator, ContentErrorsAreLoggedOnceNamingTheObject) {
     rig.animator->SetInteger("animation", 0);
     rig.animator->SetInteger("animation", 1);
     rig.run.Frames(60);
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{
-                  "Animator on 'Figure': Values has 2 entries but Clips has 1",
-                  "Animator on 'Figure': clip 'Broken' animates 'Arm/Missing', which is not below it",
-                  "Animator on 'Figure': clip 'Broken' calls 'NoSuchOperation', which no component here has"}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        (std::vector<std::string>{
+            "Animator on 'Figure': Values has 2 entries but Clips has 1",
+            "Animator on 'Figure': clip 'Broken' animates 'Arm/Missing', which is not below it",
+            "Animator on 'Figure': clip 'Broken' calls 'NoSuchOperation', which no component here has"}));
 }
 
 TEST(Animator, InactiveAnimatorsDoNotAdvance) {

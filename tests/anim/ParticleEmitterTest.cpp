@@ -14,13 +14,15 @@ TEST(ParticleEmitter, PlayWithChildrenStartsEveryEmitterBelowInTheStartColour) {
     auto& b = child.AddComponent<ParticleEmitter>();
     auto& c = off.AddComponent<ParticleEmitter>();
     off.SetActive(false);
-    for (ParticleEmitter* e : {&a, &b, &c}) e->StartColor = Rgba::Green();
+    for (ParticleEmitter* e : {&a, &b, &c})
+        e->StartColor = Rgba::Green();
     a.Play(true);
     EXPECT_TRUE(a.IsEmitting());
     EXPECT_TRUE(b.IsEmitting());
     EXPECT_FALSE(c.IsEmitting()); // inactive objects are not played
     ASSERT_EQ(b.Particles().size(), 10u);
-    for (const auto& p : b.Particles()) EXPECT_EQ(p.Color, Rgba::Green());
+    for (const auto& p : b.Particles())
+        EXPECT_EQ(p.Color, Rgba::Green());
     b.Stop(false);
     a.Play(false);
     EXPECT_FALSE(b.IsEmitting());

@@ -1,6 +1,6 @@
+#include "game/actors/BaseBoss.h"
 #include "engine/anim/Animator.h"
 #include "framework/UIManager.h"
-#include "game/actors/BaseBoss.h"
 #include "game/actors/BossHand.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"

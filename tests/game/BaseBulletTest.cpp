@@ -1,5 +1,5 @@
-#include "engine/physics/Collider.h"
 #include "game/actors/BaseBullet.h"
+#include "engine/physics/Collider.h"
 #include "game/actors/BaseEnemy.h"
 #include "tests/game/GameFixture.h"
 
@@ -54,7 +54,8 @@ TEST_F(GameFixture, ASquadShotReturnedByItsSideRuleAndByTheEnemyItKilledIsQueued
 
         // Every queued shot is reused before a new one is made.
         const int made = BaseBullet::BulletPool().Created();
-        for (size_t i = queued() + 1; i > 0; --i) BaseBullet::CreateBullet(squadShot, {0, 1, 0}, Vec3::Back(), false);
+        for (size_t i = queued() + 1; i > 0; --i)
+            BaseBullet::CreateBullet(squadShot, {0, 1, 0}, Vec3::Back(), false);
         EXPECT_EQ(BaseBullet::BulletPool().Created(), made + 1);
         Frames(150); // all expire
         scene().Destroy(enemy);

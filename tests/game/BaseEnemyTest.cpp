@@ -1,5 +1,5 @@
-#include "game/actors/BaseBullet.h"
 #include "game/actors/BaseEnemy.h"
+#include "game/actors/BaseBullet.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
 #include "tests/game/GameFixture.h"
@@ -24,7 +24,8 @@ TEST_F(GameFixture, AnAttackingEnemyFiresEnemyShotsFlatAtTheNearestFigureOncePer
     EXPECT_EQ(a.ShootTarget.Get(), &enemy.GetNode());
 
     int frames = 0;
-    for (; !FirstShot(scene()) && frames < 90; ++frames) Frames(1);
+    for (; !FirstShot(scene()) && frames < 90; ++frames)
+        Frames(1);
     EXPECT_NEAR(static_cast<float>(frames), 60.0f, 1.5f); // one second of attacking at AttackSpeed 1
     BaseBullet& shot = *FirstShot(scene());
     EXPECT_TRUE(shot.FromEnemy);

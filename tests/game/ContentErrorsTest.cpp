@@ -15,8 +15,12 @@ struct ErrorCase {
     std::function<bool(SceneObject& level)> stopped; // the component at fault stopped
 };
 
-Controller& ControllerOf(SceneObject& level) { return *level.GetComponent<Controller>(); }
-PlayerMove& FigureA(SceneObject& level) { return *level.GetNode().Find("Squad/A")->GetComponent<PlayerMove>(); }
+Controller& ControllerOf(SceneObject& level) {
+    return *level.GetComponent<Controller>();
+}
+PlayerMove& FigureA(SceneObject& level) {
+    return *level.GetNode().Find("Squad/A")->GetComponent<PlayerMove>();
+}
 
 const ErrorCase kCases[] = {
     {"NoCam", [](GameFixture&, SceneObject& level) { ControllerOf(level).Cam.Reset(); },
@@ -37,7 +41,8 @@ const ErrorCase kCases[] = {
          wall.GetNode().SetPosition({0, 1, 3});
          wall.AddComponent<BoxCollider>().Size = {1, 2, 0.5f}; // in A's way, not B's
      },
-     "PlayerMove on 'A': obstacle 'Wall' has no renderer with a _MainTex texture to splash; nothing is painted",
+     "PlayerMove on 'A': obstacle 'Wall' has no renderer with a _MainTex texture to splash; nothing is "
+     "painted",
      [](SceneObject& level) { return FigureA(level).CurState == PlayerMove::State::Dead; }},
     {"MissingWindow", [](GameFixture&, SceneObject&) { UIManager::Instance().UIPath = "Prefabs/Missing/"; },
      "Controller on 'Run': window \"GameUI\" cannot be opened; the controller stops",

@@ -1,7 +1,7 @@
+#include "game/flow/Controller.h"
 #include "engine/anim/Animator.h"
 #include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
-#include "game/flow/Controller.h"
 #include "game/flow/GameUI.h"
 #include "tests/game/GameFixture.h"
 

@@ -15,7 +15,9 @@ std::shared_ptr<ObjectTemplate> GameFixture::Template(const std::string& path) {
     return scene().Service<ResourceStore>().Load<ObjectTemplate>(path);
 }
 
-SceneObject& GameFixture::Spawn(const std::string& path) { return Template(path)->Instantiate(scene()); }
+SceneObject& GameFixture::Spawn(const std::string& path) {
+    return Template(path)->Instantiate(scene());
+}
 
 PlayerMove& GameFixture::Figure(SceneObject& root, const std::string& path) {
     Node* node = root.GetNode().Find(path);

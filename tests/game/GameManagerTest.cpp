@@ -1,9 +1,9 @@
+#include "game/flow/GameManager.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/SocialSdk.h"
-#include "engine/core/Time.h"
 #include "framework/UIManager.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/SocialSdkBootstrap.h"
 #include "tests/game/GameFixture.h"
 
@@ -40,7 +40,9 @@ TEST_F(GameManagerTest, RestartAndNextLevelWalkTheSequenceAndDrawAnEarlierLevelA
     };
     GameManager& m = Manager(1, 2);
     Frames(1);
-    const Step steps[] = {{&GameManager::NextLevel, 2}, {&GameManager::Restart, 2}, {&GameManager::NextLevel, 1},
+    const Step steps[] = {{&GameManager::NextLevel, 2},
+                          {&GameManager::Restart, 2},
+                          {&GameManager::NextLevel, 1},
                           {&GameManager::NextLevel, 2}};
     for (const Step& s : steps) {
         const Handle<Node> before(m.LevelRoot());
@@ -101,8 +103,8 @@ TEST_F(GameManagerTest, TheWindowsButtonsRestartOrGoOnAndCloseTheirWindow) {
     };
     GameManager& m = Manager(2, 3);
     Frames(1);
-    for (const Case c : {Case{"FailUI", "Restart", 2}, Case{"FinishUI", "Restart", 2}, Case{"FinishUI", "NoThanks", 3},
-                         Case{"FinishUI", "Next", 3}}) {
+    for (const Case c : {Case{"FailUI", "Restart", 2}, Case{"FinishUI", "Restart", 2},
+                         Case{"FinishUI", "NoThanks", 3}, Case{"FinishUI", "Next", 3}}) {
         m.LoadLevel(2);
         UIManager::Instance().Open(c.window, {});
         Click(*UIManager::Instance().GetUITrans(c.window)->Find(c.button));

@@ -1,3 +1,4 @@
+#include "game/actors/PlayerMove.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/physics/Collider.h"
@@ -7,7 +8,6 @@
 #include "engine/render/Texture2D.h"
 #include "game/actors/BaseBullet.h"
 #include "game/actors/MoveSaw.h"
-#include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
 #include "tests/game/GameFixture.h"
 #include "tests/physics/TexturedBox.h"
@@ -29,9 +29,10 @@ TEST_F(GameFixture, TouchingAnIdleFigureRecruitsItWithItsIdleLinkedFiguresInOrde
 
     Hold(270);
     ASSERT_TRUE(RunUntil([&] { return controller.Players.size() == 5; }, 120));
-    const std::vector<Handle<Node>> expected = {Handle<Node>(root.Find("Squad/A")), Handle<Node>(root.Find("Squad/B")),
-                                                Handle<Node>(root.Find("Idle/I")), Handle<Node>(root.Find("Idle/L1")),
-                                                Handle<Node>(root.Find("Idle/L2"))};
+    const std::vector<Handle<Node>> expected = {
+        Handle<Node>(root.Find("Squad/A")), Handle<Node>(root.Find("Squad/B")),
+        Handle<Node>(root.Find("Idle/I")), Handle<Node>(root.Find("Idle/L1")),
+        Handle<Node>(root.Find("Idle/L2"))};
     EXPECT_EQ(controller.Players, expected); // B, linked too, was in the squad already: not added twice
     for (const char* path : {"Idle/I", "Idle/L1", "Idle/L2"}) {
         Node& figure = *root.Find(path);
@@ -80,7 +81,8 @@ std::vector<bool> ExpectedSplash(Random rng, const Vec3& sawScale, int size) {
         const int cy = static_cast<int>(uv.y * static_cast<float>(size));
         for (int i = std::max(cy - half, 0); i <= std::max(cy - half, 0) + a && i < size; ++i)
             for (int j = std::max(cx - half, 0); j <= std::max(cx - half, 0) + a && j < size; ++j)
-                if ((j - cx) * (j - cx) + (i - cy) * (i - cy) < half * half) green[size_t(i * size + j)] = true;
+                if ((j - cx) * (j - cx) + (i - cy) * (i - cy) < half * half)
+                    green[size_t(i * size + j)] = true;
     }
     return green;
 }
@@ -96,7 +98,8 @@ TEST_F(GameFixture, DyingAgainstASawPaintsGreenSplashesIntoItsTextureAndNothingE
 
     auto texture = std::make_shared<Texture2D>(kSize, kSize);
     texture->Fill(Rgba::White());
-    auto material = std::make_shared<Material>(*scene().Service<ResourceStore>().Load<Material>("Materials/Blood"));
+    auto material =
+        std::make_shared<Material>(*scene().Service<ResourceStore>().Load<Material>("Materials/Blood"));
     material->SetTexture("_MainTex", texture);
     SceneObject& saw = scene().CreateObject("Saw");
     saw.GetNode().SetPosition({0, 1, 4});

@@ -51,9 +51,9 @@ TEST(DoorSwitch, TheFirstFigureOpensTheDoorsOverASecondOnRealTimeAndNothingResta
 TEST(MoveSaw, StartsAtItsEndAndTurnsOnTheFrameItReachesOrPassesTheOther) {
     struct Case {
         bool leftStart;
-        float speed;    // units per second, in frames of a quarter second
-        int turnFrame;  // the frame after which it heads back
-        float turnX;    // where it stands then: on the end, or one step past it
+        float speed;   // units per second, in frames of a quarter second
+        int turnFrame; // the frame after which it heads back
+        float turnX;   // where it stands then: on the end, or one step past it
     };
     for (const Case c : {Case{true, 4, 2, 1.0f}, Case{false, 4, 2, -1.0f}, Case{true, 3, 3, 1.25f}}) {
         SceneRunner run;
