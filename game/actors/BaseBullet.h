@@ -31,6 +31,9 @@ public:
         int mCreated = 0;
     };
 
+    /// The physics layer of shot colliders; shots never touch each other (the game manager sets this up).
+    static constexpr int kLayer = 8;
+
     float MoveSpeed = 10.0f; // units per second
     Vec3 MoveDir;
     bool FromEnemy = false;

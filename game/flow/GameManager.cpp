@@ -5,8 +5,10 @@
 #include "engine/audio/AudioSource.h" // MusicManager.h needs it complete
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/sdk/AnalyticsSdk.h"
 #include "framework/MusicManager.h"
+#include "game/actors/BaseBullet.h"
 
 Handle<GameManager> GameManager::Instance;
 
@@ -16,6 +18,12 @@ void GameManager::Reflect(Fields& f) {
 }
 
 GAME_REGISTER_COMPONENT(GameManager);
+
+void GameManager::OnCreate() {
+    Instance = Handle<GameManager>(this);
+    // Shots of both sides pass through each other; their templates put their colliders on this layer.
+    GetScene().Service<Physics>().IgnoreLayerCollision(BaseBullet::kLayer, BaseBullet::kLayer);
+}
 
 void GameManager::Start() {
     AnalyticsSdk::Current().Initialize();

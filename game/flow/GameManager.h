@@ -27,7 +27,7 @@ public:
     /// A level could not be loaded at all; the app ends the run.
     [[nodiscard]] bool HasStopped() const noexcept { return mStopped; }
 
-    void OnCreate() override { Instance = Handle<GameManager>(this); }
+    void OnCreate() override;
     void Start() override;
 
     static void Reflect(Fields& f);

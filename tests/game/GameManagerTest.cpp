@@ -4,6 +4,7 @@
 #include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/SocialSdk.h"
 #include "framework/UIManager.h"
+#include "game/actors/BaseBullet.h"
 #include "game/flow/SocialSdkBootstrap.h"
 #include "tests/game/GameFixture.h"
 
@@ -31,6 +32,18 @@ TEST_F(GameManagerTest, StartsTheAnalyticsAndTheFirstLevelBeforeItsFirstFrame) {
     Frames(1);
     EXPECT_EQ(AnalyticsSdk::Current().InitializeCalls(), 1);
     EXPECT_EQ(Loaded(m), "Level2");
+}
+
+TEST_F(GameManagerTest, ShotsOfBothSidesPassThroughEachOther) {
+    Manager(1, 2);
+    Frames(1);
+    BaseBullet::CreateBullet(Template("Bullets/Squad"), {0, 1, 10}, Vec3::Forward(), false);
+    BaseBullet::CreateBullet(Template("Bullets/Enemy"), {0, 1, 12}, Vec3::Back(), true);
+    Frames(20); // they meet in the sixth frame
+    int flying = 0;
+    for (Node* root : scene().Roots())
+        if (BaseBullet* b = root->GetComponent<BaseBullet>()) flying += b->IsRunning();
+    EXPECT_EQ(flying, 2);
 }
 
 TEST_F(GameManagerTest, RestartAndNextLevelWalkTheSequenceAndDrawAnEarlierLevelAfterTheLast) {
