@@ -4,6 +4,7 @@
 // removed by a delayed call of the scheduler a second after they end; loop sounds stay until StopLoopSounds.
 // Clips load from "Audios/<name>".
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Any.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
@@ -13,7 +14,6 @@
 #include <vector>
 
 class AudioClip;
-class AudioSource;
 
 class MusicManager : public SceneService {
 public:

@@ -119,8 +119,12 @@ void SceneRenderer::Render() {
             mFrameCameras.push_back(camera);
         }
     }
-    std::stable_sort(mFrameCameras.begin(), mFrameCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth < b->Depth; });
+    // Insertion sort: stable like std::stable_sort, without its temporary buffer every frame.
+    for (std::size_t i = 1; i < mFrameCameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && mFrameCameras[j]->Depth < mFrameCameras[j - 1]->Depth; --j) {
+            std::swap(mFrameCameras[j], mFrameCameras[j - 1]);
+        }
+    }
     for (Camera* camera : mFrameCameras) {
         drawCamera(*camera);
     }
