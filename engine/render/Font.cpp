@@ -1,0 +1,299 @@
+#include "engine/render/Font.h"
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+struct Font::Impl {
+    std::vector<std::uint8_t> Bytes; // stb reads the font from here for as long as it lives
+    stbtt_fontinfo Info{};
+    int Ascent = 0; // font units
+    int Descent = 0;
+    int LineGap = 0;
+};
+
+namespace {
+
+std::shared_ptr<Font> loadFont(const AssetBytes& bytes) {
+    Font::Parsed parsed = Font::Parse(bytes.Data, bytes.Path);
+    if (!parsed.Asset) {
+        bytes.Fail(parsed.Reason);
+        return nullptr;
+    }
+    return std::move(parsed.Asset);
+}
+
+[[maybe_unused]] const bool kFontLoader = ResourceStore::RegisterLoader<Font>({".ttf"}, &loadFont);
+
+constexpr int kFirstAtlasSize = 256;
+constexpr int kPadding = 1; // keeps bilinear sampling from bleeding in a neighbour
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+} // namespace
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int extra = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        bool ok = i + static_cast<std::size_t>(extra) < n;
+        for (int k = 1; ok && k <= extra; ++k)
+            ok = (s[i + static_cast<std::size_t>(k)] & 0xC0) == 0x80;
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (s[i + static_cast<std::size_t>(k)] & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+}
+
+Font::Parsed Font::Parse(std::vector<std::uint8_t> bytes, std::string name) {
+    auto impl = std::make_unique<Impl>();
+    impl->Bytes = std::move(bytes);
+    const unsigned char* data = impl->Bytes.data();
+    const int offset = impl->Bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->Info, data, offset))
+        return {nullptr, "not a TrueType font (" + std::to_string(impl->Bytes.size()) + " bytes)"};
+    stbtt_GetFontVMetrics(&impl->Info, &impl->Ascent, &impl->Descent, &impl->LineGap);
+    return {std::shared_ptr<Font>(new Font(std::move(impl), std::move(name))), {}};
+}
+
+Font::Font(std::unique_ptr<Impl> impl, std::string name) : mImpl(std::move(impl)), mName(std::move(name)) {
+    mAtlas = std::make_shared<Texture2D>(kFirstAtlasSize, kFirstAtlasSize);
+    mAtlas->Name = mName + " glyphs";
+    // A white atlas with coverage in alpha tints to the text's colour in the UI shaders.
+    auto pixels = mAtlas->MutablePixels();
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    mAtlas->Apply();
+}
+
+Font::~Font() = default;
+
+float Font::scale(int pixelSize) const {
+    return stbtt_ScaleForMappingEmToPixels(&mImpl->Info, static_cast<float>(std::max(pixelSize, 1)));
+}
+
+float Font::LineHeight(int pixelSize) const {
+    return static_cast<float>(mImpl->Ascent - mImpl->Descent + mImpl->LineGap) * scale(pixelSize);
+}
+
+float Font::Ascent(int pixelSize) const {
+    return static_cast<float>(mImpl->Ascent) * scale(pixelSize);
+}
+
+float Font::Advance(char32_t codepoint, int pixelSize) const {
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+    if (auto it = mGlyphs.find(key); it != mGlyphs.end()) return it->second.Advance;
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&mImpl->Info, static_cast<int>(codepoint), &advance, &bearing);
+    return static_cast<float>(advance) * scale(pixelSize);
+}
+
+bool Font::place(int width, int height, int& x, int& y) {
+    for (;;) {
+        const int size = mAtlas->Width();
+        if (mShelfX + width + kPadding > size) { // next shelf
+            mShelfY += mShelfHeight + kPadding;
+            mShelfX = kPadding;
+            mShelfHeight = 0;
+        }
+        if (mShelfY + height + kPadding <= size && width + 2 * kPadding <= size) {
+            x = mShelfX;
+            y = mShelfY;
+            mShelfX += width + kPadding;
+            mShelfHeight = std::max(mShelfHeight, height);
+            return true;
+        }
+        if (size * 2 > kMaxAtlasSize) return false;
+        // Double the atlas; glyphs keep their pixel places, so rects already handed out stay right.
+        auto bigger = std::make_shared<Texture2D>(size * 2, size * 2);
+        bigger->Name = mAtlas->Name;
+        auto to = bigger->MutablePixels();
+        for (std::size_t i = 0; i < to.size(); i += 4)
+            to[i] = to[i + 1] = to[i + 2] = 255;
+        const auto from = mAtlas->Pixels();
+        const std::size_t row = static_cast<std::size_t>(size) * 4;
+        for (int r = 0; r < size; ++r)
+            std::memcpy(&to[static_cast<std::size_t>(r) * row * 2], &from[static_cast<std::size_t>(r) * row],
+                        row);
+        mAtlas = std::move(bigger);
+        mAtlas->Apply();
+    }
+}
+
+const Font::Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+    Glyph& g = mGlyphs[key];
+    if (g.Baked) return g;
+    g.Baked = true;
+    const float s = scale(pixelSize);
+    const int index = stbtt_FindGlyphIndex(&mImpl->Info, static_cast<int>(codepoint));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&mImpl->Info, index, &advance, &bearing);
+    g.Advance = static_cast<float>(advance) * s;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // y down from the baseline
+    stbtt_GetGlyphBitmapBox(&mImpl->Info, index, s, s, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&mImpl->Info, index)) return g;
+    int ax = 0, ay = 0;
+    if (!place(w, h, ax, ay)) {
+        if (!mFullReported)
+            Log::Error("font " + mName + ": the glyph atlas is full at " + std::to_string(kMaxAtlasSize) +
+                       "x" + std::to_string(kMaxAtlasSize) + " pixels; glyphs of other sizes draw as blanks");
+        mFullReported = true;
+        return g;
+    }
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h));
+    stbtt_MakeGlyphBitmap(&mImpl->Info, bitmap.data(), w, h, w, s, s, index);
+    auto pixels = mAtlas->MutablePixels();
+    const int stride = mAtlas->Width();
+    for (int r = 0; r < h; ++r) { // stb rows run downwards, ours upwards
+        const int atlasRow = ay + h - 1 - r;
+        for (int c = 0; c < w; ++c)
+            pixels[(static_cast<std::size_t>(atlasRow) * stride + ax + c) * 4 + 3] =
+                bitmap[static_cast<std::size_t>(r * w + c)];
+    }
+    mAtlas->Apply();
+    g.Atlas = {static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(w), static_cast<float>(h)};
+    g.Offset = Vec2(static_cast<float>(x0), static_cast<float>(-y1));
+    return g;
+}
+
+void Font::breakLines(const std::u32string& text, const TextSettings& settings, float width,
+                      std::vector<Line>& lines) const {
+    constexpr std::size_t kNone = std::u32string::npos;
+    lines.clear();
+    const bool wrap = settings.Wrap && width > 0;
+    const int size = settings.PixelSize;
+    Line line;
+    float pen = 0;               // width of the line so far, spaces included
+    std::size_t breakAt = kNone; // the first space of the latest run of spaces on this line
+    float widthAtBreak = 0;
+    // Trailing spaces take no room when aligning.
+    const auto finish = [&](std::size_t end, float w) {
+        while (end > line.Begin && isSpace(text[end - 1]))
+            w -= Advance(text[--end], size);
+        lines.push_back({line.Begin, end, w});
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'\n') {
+            finish(i, pen);
+            line = {i + 1, i + 1, 0};
+            pen = 0;
+            breakAt = kNone;
+            continue;
+        }
+        if (isSpace(c)) {
+            if (i == line.Begin || !isSpace(text[i - 1])) {
+                breakAt = i;
+                widthAtBreak = pen;
+            }
+            pen += Advance(c, size);
+            continue;
+        }
+        const float advance = Advance(c, size);
+        if (wrap && pen + advance > width && breakAt != kNone && breakAt > line.Begin) {
+            // At the latest space, which the break swallows.
+            lines.push_back({line.Begin, breakAt, widthAtBreak});
+            std::size_t next = breakAt;
+            while (isSpace(text[next]))
+                ++next;
+            line = {next, next, 0};
+            pen = 0;
+            for (std::size_t k = next; k < i; ++k)
+                pen += Advance(text[k], size);
+            breakAt = kNone;
+        }
+        if (wrap && pen + advance > width && i > line.Begin) { // a word wider than the line breaks anywhere
+            lines.push_back({line.Begin, i, pen});
+            line = {i, i, 0};
+            pen = 0;
+            breakAt = kNone;
+        }
+        pen += advance;
+    }
+    finish(text.size(), pen);
+}
+
+int Font::LineCount(std::string_view text, const TextSettings& settings, float width) const {
+    if (text.empty()) return 0;
+    DecodeUtf8(text, mCodepoints);
+    breakLines(mCodepoints, settings, width, mLines);
+    return static_cast<int>(mLines.size());
+}
+
+float Font::PreferredHeight(std::string_view text, const TextSettings& settings, float width) const {
+    return static_cast<float>(LineCount(text, settings, width)) * LineHeight(settings.PixelSize) *
+           settings.LineSpacing;
+}
+
+float Font::PreferredWidth(std::string_view text, const TextSettings& settings) const {
+    if (text.empty()) return 0;
+    TextSettings unwrapped = settings;
+    unwrapped.Wrap = false;
+    DecodeUtf8(text, mCodepoints);
+    breakLines(mCodepoints, unwrapped, 0, mLines);
+    float widest = 0;
+    for (const Line& line : mLines)
+        widest = std::max(widest, line.Width);
+    return widest;
+}
+
+void Font::Layout(std::string_view text, const TextSettings& settings, const Rect& rect,
+                  std::vector<GlyphQuad>& out) {
+    if (text.empty()) return;
+    DecodeUtf8(text, mCodepoints);
+    breakLines(mCodepoints, settings, rect.width, mLines);
+    const int size = settings.PixelSize;
+    const float step = LineHeight(size) * settings.LineSpacing;
+    const float block = step * static_cast<float>(mLines.size());
+    const float top = rect.y + block + (rect.height - block) * settings.Alignment.y;
+    float baseline = std::round(top - Ascent(size));
+    for (const Line& line : mLines) {
+        float pen = rect.x + (rect.width - line.Width) * settings.Alignment.x;
+        for (std::size_t i = line.Begin; i < line.End; ++i) {
+            const Glyph& g = glyph(mCodepoints[i], size);
+            // Whole pixels keep glyphs sharp: each texel lands on one screen pixel.
+            if (g.Atlas.width > 0)
+                out.push_back(
+                    {{std::round(pen) + g.Offset.x, baseline + g.Offset.y, g.Atlas.width, g.Atlas.height},
+                     g.Atlas});
+            pen += g.Advance;
+        }
+        baseline -= std::round(step);
+    }
+}
