@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -26,8 +27,10 @@ bool Graphic::Contains(Vec2 screenPoint) const {
 
 void Graphic::OnEnable() {
     GetScene().Service<EventSystem>().AddGraphic(*this);
+    GetScene().Service<CanvasRenderer>().AddGraphic(*this);
 }
 
 void Graphic::OnDisable() {
     if (auto* events = GetScene().FindService<EventSystem>()) events->RemoveGraphic(*this);
+    if (auto* canvas = GetScene().FindService<CanvasRenderer>()) canvas->RemoveGraphic(*this);
 }

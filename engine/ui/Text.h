@@ -19,7 +19,7 @@ public:
         LowerRight
     };
 
-    std::string Font = "DejaVuSans";
+    std::string Font = "DejaVuSans-Bold"; // assets/Fonts/<Font>.ttf
     int FontSize = 14; // pixels per em
     float LineSpacing = 1.0f;
     TextAnchor Alignment = TextAnchor::UpperLeft;

@@ -9,9 +9,10 @@
 out vec2 v_Uv;
 out vec4 v_Color;
 void main() {
-    v_Uv = a_Uv;
+    // The canvas draws flat quads, so i_Model's third column is free: it holds the texture rectangle.
+    v_Uv = mix(i_Model[2].xy, i_Model[2].zw, a_Uv);
     v_Color = i_Color;
-    gl_Position = u_Projection * u_View * i_Model * vec4(a_Position, 1.0);
+    gl_Position = u_Projection * u_View * i_Model * vec4(a_Position.xy, 0.0, 1.0);
 }
 @fragment
 in vec2 v_Uv;

@@ -1,0 +1,225 @@
+#include "engine/render/CanvasRenderer.h"
+
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool drawable(const Graphic& g) {
+    if (!g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying() || !g.GetUINode()) return false;
+    const Canvas* canvas = g.GetCanvas();
+    return canvas && canvas->IsActiveAndEnabled();
+}
+
+Vec2 alignmentOf(Text::TextAnchor anchor) {
+    const int i = static_cast<int>(anchor);
+    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+}
+
+Rgba operator*(const Rgba& a, const Rgba& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+} // namespace
+
+CanvasRenderer::CanvasRenderer(Scene& scene) : mScene(scene) {
+    mQuad = std::make_shared<Mesh>();
+    mQuad->Name = "UI quad";
+    mQuad->SetGeometry({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                       {0, 1, 2, 0, 2, 3});
+}
+
+CanvasRenderer::~CanvasRenderer() = default;
+
+// ---- registration ----
+
+void CanvasRenderer::AddGraphic(Graphic& graphic) {
+    const Handle<Graphic> h(graphic);
+    if (std::find(mGraphics.begin(), mGraphics.end(), h) == mGraphics.end()) mGraphics.push_back(h);
+}
+
+void CanvasRenderer::RemoveGraphic(Graphic& graphic) {
+    std::erase(mGraphics, Handle<Graphic>(graphic));
+}
+
+// ---- fonts ----
+
+std::shared_ptr<Font> CanvasRenderer::FindFont(const std::string& name) {
+    if (auto it = mFonts.find(name); it != mFonts.end()) return it->second;
+    LoadResult<Font> loaded = mScene.Service<ResourceStore>().TryLoad<Font>("Fonts/" + name);
+    std::shared_ptr<Font> font = loaded.Asset;
+    if (!font) {
+        const bool isDefault = name == kDefaultFont;
+        Log::Error("font \"" + name + "\": " + ToString(loaded.Problems) +
+                   (isDefault ? "; texts are not drawn" : "; texts use " + std::string(kDefaultFont)));
+        if (!isDefault) font = FindFont(std::string(kDefaultFont));
+    }
+    mFonts.emplace(name, font);
+    return font;
+}
+
+TextSettings CanvasRenderer::settingsOf(const Text& text) const {
+    TextSettings s;
+    s.PixelSize = text.FontSize;
+    s.LineSpacing = text.LineSpacing;
+    s.Alignment = alignmentOf(text.Alignment);
+    return s;
+}
+
+float CanvasRenderer::PreferredHeight(const Text& text) {
+    const std::shared_ptr<Font> font = FindFont(text.Font);
+    const UINode* node = text.GetUINode();
+    if (!font || !node) return 0;
+    return font->PreferredHeight(text.GetText(), settingsOf(text), node->ScreenRect().width);
+}
+
+// ---- drawing ----
+
+void CanvasRenderer::collect() {
+    std::erase_if(mGraphics, [](const Handle<Graphic>& h) { return !h.IsAlive(); });
+    mElements.clear();
+    mPaths.clear();
+    for (const Handle<Graphic>& h : mGraphics) {
+        Graphic* g = h.Get();
+        if (!drawable(*g)) continue;
+        Element e{g, g->GetCanvas()->SortingOrder(), mPaths.size(), 0};
+        // Sibling indices from the scene root down: comparing them gives hierarchy order.
+        const Node* n = &g->GetNode();
+        for (; n->Parent(); n = n->Parent())
+            mPaths.push_back(n->SiblingIndex());
+        const auto& roots = mScene.Roots();
+        mPaths.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
+        e.PathLength = mPaths.size() - e.PathBegin;
+        std::reverse(mPaths.begin() + static_cast<std::ptrdiff_t>(e.PathBegin), mPaths.end());
+        mElements.push_back(e);
+    }
+    std::sort(mElements.begin(), mElements.end(), [this](const Element& a, const Element& b) {
+        if (a.Order != b.Order) return a.Order < b.Order;
+        const auto pa = mPaths.begin() + static_cast<std::ptrdiff_t>(a.PathBegin);
+        const auto pb = mPaths.begin() + static_cast<std::ptrdiff_t>(b.PathBegin);
+        return std::lexicographical_compare(pa, pa + static_cast<std::ptrdiff_t>(a.PathLength), pb,
+                                            pb + static_cast<std::ptrdiff_t>(b.PathLength));
+    });
+}
+
+const Material& CanvasRenderer::surface(const std::shared_ptr<Material>& material,
+                                        const std::shared_ptr<Texture>& texture) {
+    auto it = std::find_if(mBatches.begin(), mBatches.end(),
+                           [&](const Batch& b) { return b.Source == material && b.Tex == texture.get(); });
+    if (it == mBatches.end()) {
+        mBatches.push_back({material, texture.get(), texture, std::make_shared<Material>(*material), 0});
+        it = mBatches.end() - 1;
+    }
+    if (it->Frame != mFrame) {
+        // The graphic's material may have changed since the last frame: start again from it.
+        *it->Made = *material;
+        if (texture) it->Made->SetTexture("_MainTex", texture);
+        it->Frame = mFrame;
+    }
+    return *it->Made;
+}
+
+void CanvasRenderer::appendQuad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, const Rgba& color,
+                                const Material& material) {
+    glm::mat4 model(1.0f);
+    model[0] = {rect.width, 0, 0, 0};
+    model[1] = {0, rect.height, 0, 0};
+    model[2] = {uvMin.x, uvMin.y, uvMax.x, uvMax.y};
+    model[3] = {rect.x, rect.y, 0, 1};
+    mItems.push_back({mQuad.get(), &material, model, color});
+}
+
+void CanvasRenderer::appendGraphic(Graphic& graphic) {
+    const std::shared_ptr<Material> material = graphic.GetMaterial();
+    if (!material || !material->GetShader()) return;
+    const Rgba color = graphic.Color * material->GetColor("_Color");
+    if (color.a <= 0) return;
+    Rect rect = graphic.GetUINode()->ScreenRect();
+
+    if (auto* text = dynamic_cast<Text*>(&graphic)) {
+        const std::shared_ptr<Font> font = FindFont(text->Font);
+        if (!font || text->GetText().empty()) return;
+        mGlyphs.clear();
+        font->Layout(text->GetText(), settingsOf(*text), rect, mGlyphs);
+        // The atlas after layout holds every glyph of this text, at the places the quads name.
+        const std::shared_ptr<Texture2D>& atlas = font->Atlas();
+        const Material& surf = surface(material, atlas);
+        const Vec2 texel(1.0f / static_cast<float>(atlas->Width()),
+                         1.0f / static_cast<float>(atlas->Height()));
+        for (const GlyphQuad& q : mGlyphs)
+            appendQuad(q.Screen, {q.Atlas.x * texel.x, q.Atlas.y * texel.y},
+                       {(q.Atlas.x + q.Atlas.width) * texel.x, (q.Atlas.y + q.Atlas.height) * texel.y}, color,
+                       surf);
+        return;
+    }
+    if (rect.width <= 0 || rect.height <= 0) return;
+
+    if (auto* image = dynamic_cast<Image*>(&graphic)) {
+        const std::shared_ptr<const Sprite>& sprite = image->GetSprite();
+        Vec2 uvMin = sprite ? sprite->UvMin() : Vec2::Zero();
+        Vec2 uvMax = sprite ? sprite->UvMax() : Vec2::One();
+        if (image->Type == Image::ImageType::Filled) {
+            const float fill = image->FillAmount();
+            if (fill <= 0) return;
+            if (image->Fill == Image::FillMethod::Horizontal) {
+                rect.width *= fill;
+                uvMax.x = uvMin.x + (uvMax.x - uvMin.x) * fill;
+            } else {
+                rect.height *= fill;
+                uvMax.y = uvMin.y + (uvMax.y - uvMin.y) * fill;
+            }
+        }
+        std::shared_ptr<Texture> texture;
+        if (sprite) texture = sprite->Texture;
+        appendQuad(rect, uvMin, uvMax, color, surface(material, texture));
+        return;
+    }
+    if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
+        appendQuad(rect, Vec2::Zero(), Vec2::One(), color, surface(material, raw->GetTexture()));
+        return;
+    }
+}
+
+void CanvasRenderer::Draw(RenderBackend& backend) {
+    ++mFrame;
+    collect();
+    mItems.clear();
+    for (const Element& e : mElements)
+        mScene.Guard(*e.Source, "canvas drawing", [&] { appendGraphic(*e.Source); });
+    std::erase_if(mBatches, [this](const Batch& b) { return b.Frame != mFrame; });
+    if (mItems.empty()) return;
+
+    RenderView view;
+    const auto width = static_cast<float>(backend.ScreenWidth());
+    const auto height = static_cast<float>(backend.ScreenHeight());
+    view.Projection = RenderView::Orthographic(0, width, 0, height, -1, 1);
+    view.Near = -1;
+    view.Far = 1;
+    view.Clear = ClearMode::DepthOnly; // the world's depth must not hide the UI
+    view.Time = mScene.GetClock().GameTime();
+    // The backend keeps the order of transparent items at one depth and batches neighbours; it regroups
+    // opaque ones, so each opaque element goes alone to keep the drawing order.
+    std::size_t start = 0;
+    while (start < mItems.size()) {
+        std::size_t end = start + 1;
+        if (mItems[start].Surface->GetShader()->IsTransparent())
+            while (end < mItems.size() && mItems[end].Surface->GetShader()->IsTransparent())
+                ++end;
+        backend.Draw(view, std::span<const DrawItem>(mItems.data() + start, end - start));
+        view.Clear = ClearMode::None;
+        start = end;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Draws the UI canvas over the screen after the cameras: every enabled graphic inside an enabled canvas,
+// by its canvas's sorting order, then in hierarchy order (later on top), as the event system hit-tests them.
+//
+// Every element is an instance of one unit quad, so consecutive elements that share material and texture
+// (images of one sprite sheet, the glyphs of texts in one font) become one instanced draw whatever their
+// colours. UI shaders find the instance's texture rectangle (u0, v0, u1, v1) in the third column of i_Model,
+// which a flat quad leaves unused.
+
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderView.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Graphic;
+class Material;
+class Mesh;
+class RenderBackend;
+class Texture;
+class Text;
+
+class CanvasRenderer : public SceneService {
+public:
+    explicit CanvasRenderer(Scene& scene);
+    ~CanvasRenderer() override;
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    /// The fallback for texts whose font cannot be had, and the default of new texts.
+    static constexpr std::string_view kDefaultFont = "DejaVuSans-Bold";
+
+    // Graphics register while enabled
+    void AddGraphic(Graphic& graphic);
+    void RemoveGraphic(Graphic& graphic);
+
+    /// Draws the canvas over the backend's screen.
+    void Draw(RenderBackend& backend);
+
+    /// The font of that name ("Fonts/<name>"), loaded once; a missing one is reported once and gives the
+    /// default font (null only when that is missing too).
+    [[nodiscard]] std::shared_ptr<Font> FindFont(const std::string& name);
+    /// A text's height in pixels when wrapped at its node's width with its font.
+    [[nodiscard]] float PreferredHeight(const Text& text);
+
+    /// Quads (images, glyphs) drawn by the latest Draw.
+    [[nodiscard]] std::size_t DrawnQuads() const noexcept { return mItems.size(); }
+
+private:
+    struct Element {
+        Graphic* Source = nullptr;
+        int Order = 0;
+        std::size_t PathBegin = 0; // into mPaths
+        std::size_t PathLength = 0;
+    };
+    struct Batch {
+        std::shared_ptr<Material> Source;
+        const Texture* Tex = nullptr;
+        std::shared_ptr<Texture> Held;
+        std::shared_ptr<Material> Made; // Source with Tex as "_MainTex", refreshed every frame it is used
+        std::uint64_t Frame = 0;
+    };
+
+    void collect();
+    void appendGraphic(Graphic& graphic);
+    void appendQuad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, const Rgba& color, const Material& material);
+    const Material& surface(const std::shared_ptr<Material>& material,
+                            const std::shared_ptr<Texture>& texture);
+    TextSettings settingsOf(const Text& text) const;
+
+    Scene& mScene;
+    std::vector<Handle<Graphic>> mGraphics;
+    std::shared_ptr<Mesh> mQuad;
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> mFonts;
+    std::vector<Batch> mBatches;
+    std::uint64_t mFrame = 0;
+
+    // Scratch kept between frames so steady frames allocate nothing.
+    std::vector<Element> mElements;
+    std::vector<int> mPaths;
+    std::vector<DrawItem> mItems;
+    std::vector<GlyphQuad> mGlyphs;
+};
