@@ -19,7 +19,8 @@ void CameraEffect::Reflect(Fields& f) {
 void CameraEffect::OnCreate() {
     currentCamera = Handle<Camera>(GetSceneObject().GetComponent<Camera>());
     if (!currentCamera)
-        Log::Error("CameraEffect on \"" + GetSceneObject().Name() + "\": the object has no Camera to draw after");
+        Log::Error("CameraEffect on \"" + GetSceneObject().Name() +
+                   "\": the object has no Camera to draw after");
 }
 
 void CameraEffect::OnEnable() {

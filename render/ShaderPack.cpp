@@ -4,4 +4,6 @@
 
 GAME_REGISTER_COMPONENT(ShaderPack);
 
-void ShaderPack::Reflect(Fields& f) { f.Add("ShaderList", &ShaderPack::ShaderList); }
+void ShaderPack::Reflect(Fields& f) {
+    f.Add("ShaderList", &ShaderPack::ShaderList);
+}

@@ -9,7 +9,9 @@
 
 GAME_REGISTER_COMPONENT(ShaderSet);
 
-void ShaderSet::Reflect(Fields& f) { f.Add("ShaderPath", &ShaderSet::ShaderPath); }
+void ShaderSet::Reflect(Fields& f) {
+    f.Add("ShaderPath", &ShaderSet::ShaderPath);
+}
 
 void ShaderSet::OnCreate() {
     auto* renderer = GetSceneObject().GetComponent<Renderer>();

@@ -4,4 +4,6 @@
 
 GAME_REGISTER_COMPONENT(TexturePack);
 
-void TexturePack::Reflect(Fields& f) { f.Add("SpList", &TexturePack::SpList); }
+void TexturePack::Reflect(Fields& f) {
+    f.Add("SpList", &TexturePack::SpList);
+}

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -40,9 +41,12 @@ CanvasRenderer::CanvasRenderer(Scene& scene) : mScene(scene) {
     mQuad->Name = "UI quad";
     mQuad->SetGeometry({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
                        {0, 1, 2, 0, 2, 3});
+    scene.Service<SceneRenderer>().AddOverlay(*this);
 }
 
-CanvasRenderer::~CanvasRenderer() = default;
+CanvasRenderer::~CanvasRenderer() {
+    if (auto* renderer = mScene.FindService<SceneRenderer>()) renderer->RemoveOverlay(*this);
+}
 
 // ---- registration ----
 
@@ -193,7 +197,7 @@ void CanvasRenderer::appendGraphic(Graphic& graphic) {
     }
 }
 
-void CanvasRenderer::Draw(RenderBackend& backend) {
+void CanvasRenderer::DrawOverlay(RenderBackend& backend) {
     ++mFrame;
     collect();
     mItems.clear();

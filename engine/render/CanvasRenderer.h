@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/ScreenOverlay.h"
 
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ class RenderBackend;
 class Texture;
 class Text;
 
-class CanvasRenderer : public SceneService {
+class CanvasRenderer : public SceneService, public ScreenOverlay {
 public:
     explicit CanvasRenderer(Scene& scene);
     ~CanvasRenderer() override;
@@ -38,8 +39,8 @@ public:
     void AddGraphic(Graphic& graphic);
     void RemoveGraphic(Graphic& graphic);
 
-    /// Draws the canvas over the backend's screen.
-    void Draw(RenderBackend& backend);
+    /// Draws the canvas over the backend's screen; the scene's SceneRenderer calls it every frame.
+    void DrawOverlay(RenderBackend& backend) override;
 
     /// The font of that name ("Fonts/<name>"), loaded once; a missing one is reported once and gives the
     /// default font (null only when that is missing too).

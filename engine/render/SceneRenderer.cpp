@@ -7,6 +7,7 @@
 #include "engine/render/PostRenderPass.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenOverlay.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -73,6 +74,16 @@ void SceneRenderer::RemoveBillboards(BillboardSource& source) {
     std::erase(mBillboardSources, &source);
 }
 
+void SceneRenderer::AddOverlay(ScreenOverlay& overlay) {
+    if (std::find(mOverlays.begin(), mOverlays.end(), &overlay) == mOverlays.end()) {
+        mOverlays.push_back(&overlay);
+    }
+}
+
+void SceneRenderer::RemoveOverlay(ScreenOverlay& overlay) {
+    std::erase(mOverlays, &overlay);
+}
+
 // ---- drawing ----
 
 RenderView SceneRenderer::ViewOf(const Camera& camera) const {
@@ -127,6 +138,9 @@ void SceneRenderer::Render() {
     }
     for (Camera* camera : mFrameCameras) {
         drawCamera(*camera);
+    }
+    for (ScreenOverlay* overlay : mOverlays) {
+        overlay->DrawOverlay(*mBackend);
     }
 }
 

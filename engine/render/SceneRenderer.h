@@ -1,7 +1,7 @@
 #pragma once
 // Draws a scene every frame: each active, enabled camera (by Depth, then enabling order) draws every
 // active, enabled renderer and billboard source, into its target texture or the screen, then runs the
-// post-render passes on its object. Made by the first renderer or camera; draws nothing until a backend
+// post-render passes on its object; then the screen overlays draw over the screen. Made by the first renderer or camera; draws nothing until a backend
 // is set, so simulation runs need no device.
 
 #include "engine/core/Scene.h"
@@ -16,6 +16,7 @@ class Material;
 class Mesh;
 class RenderTexture;
 class Renderer;
+class ScreenOverlay;
 
 class SceneRenderer : public SceneSystem {
 public:
@@ -36,6 +37,9 @@ public:
     void RemoveCamera(Camera& camera);
     void AddBillboards(BillboardSource& source);
     void RemoveBillboards(BillboardSource& source);
+    /// Drawn after every camera, in the order added.
+    void AddOverlay(ScreenOverlay& overlay);
+    void RemoveOverlay(ScreenOverlay& overlay);
     [[nodiscard]] std::size_t RendererCount() const noexcept { return mRenderers.size(); }
 
     /// The view a camera draws with this frame.
@@ -57,6 +61,7 @@ private:
     std::vector<Renderer*> mRenderers; // enabling order, but a removal moves the last one into the gap
     std::vector<Camera*> mCameras;     // enabling order
     std::vector<BillboardSource*> mBillboardSources;
+    std::vector<ScreenOverlay*> mOverlays;
     std::shared_ptr<Mesh> mQuad; // billboards
 
     // Scratch kept between frames so steady frames allocate nothing.
