@@ -99,7 +99,10 @@ void CanvasRenderer::collect() {
     for (const Handle<Graphic>& h : mGraphics) {
         Graphic* g = h.Get();
         if (!drawable(*g)) continue;
-        Element e{g, g->GetCanvas()->SortingOrder(), mPaths.size(), 0};
+        Element e;
+        e.Source = g;
+        e.Order = g->GetCanvas()->SortingOrder();
+        e.PathBegin = mPaths.size();
         // Sibling indices from the scene root down: comparing them gives hierarchy order.
         const Node* n = &g->GetNode();
         for (; n->Parent(); n = n->Parent())
@@ -197,14 +200,56 @@ void CanvasRenderer::appendGraphic(Graphic& graphic) {
     }
 }
 
+void CanvasRenderer::layer() {
+    mDrawn.clear();
+    for (Element& e : mElements) {
+        if (e.ItemEnd == e.ItemBegin) continue;
+        float left = 1e30f, bottom = 1e30f, right = -1e30f, top = -1e30f;
+        for (std::size_t i = e.ItemBegin; i < e.ItemEnd; ++i) {
+            const glm::mat4& m = mItems[i].Model;
+            left = std::min(left, m[3].x);
+            bottom = std::min(bottom, m[3].y);
+            right = std::max(right, m[3].x + m[0].x);
+            top = std::max(top, m[3].y + m[1].y);
+        }
+        e.Bounds = {left, bottom, right - left, top - bottom};
+        e.Surface = mItems[e.ItemBegin].Surface;
+        e.Group = mDrawn.size();
+        e.Layer = 0;
+        for (const Element* earlier : mDrawn) {
+            const Rect& a = earlier->Bounds;
+            const Rect& b = e.Bounds;
+            if (earlier->Surface == e.Surface) e.Group = std::min(e.Group, earlier->Group);
+            const bool overlap =
+                a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+            if (overlap)
+                e.Layer = std::max(e.Layer, earlier->Layer + (earlier->Surface == e.Surface ? 0 : 1));
+        }
+        mDrawn.push_back(&e);
+    }
+    // Elements of one layer and surface keep their hierarchy order (std::sort: stable_sort allocates).
+    std::sort(mDrawn.begin(), mDrawn.end(), [](const Element* a, const Element* b) {
+        if (a->Layer != b->Layer) return a->Layer < b->Layer;
+        return a->Group != b->Group ? a->Group < b->Group : a < b;
+    });
+    mOrdered.clear();
+    for (const Element* e : mDrawn)
+        mOrdered.insert(mOrdered.end(), mItems.begin() + static_cast<std::ptrdiff_t>(e->ItemBegin),
+                        mItems.begin() + static_cast<std::ptrdiff_t>(e->ItemEnd));
+}
+
 void CanvasRenderer::DrawOverlay(RenderBackend& backend) {
     ++mFrame;
     collect();
     mItems.clear();
-    for (const Element& e : mElements)
+    for (Element& e : mElements) {
+        e.ItemBegin = mItems.size();
         mScene.Guard(*e.Source, "canvas drawing", [&] { appendGraphic(*e.Source); });
+        e.ItemEnd = mItems.size();
+    }
     std::erase_if(mBatches, [this](const Batch& b) { return b.Frame != mFrame; });
-    if (mItems.empty()) return;
+    layer();
+    if (mOrdered.empty()) return;
 
     RenderView view;
     const auto width = static_cast<float>(backend.ScreenWidth());
@@ -217,12 +262,12 @@ void CanvasRenderer::DrawOverlay(RenderBackend& backend) {
     // The backend keeps the order of transparent items at one depth and batches neighbours; it regroups
     // opaque ones, so each opaque element goes alone to keep the drawing order.
     std::size_t start = 0;
-    while (start < mItems.size()) {
+    while (start < mOrdered.size()) {
         std::size_t end = start + 1;
-        if (mItems[start].Surface->GetShader()->IsTransparent())
-            while (end < mItems.size() && mItems[end].Surface->GetShader()->IsTransparent())
+        if (mOrdered[start].Surface->GetShader()->IsTransparent())
+            while (end < mOrdered.size() && mOrdered[end].Surface->GetShader()->IsTransparent())
                 ++end;
-        backend.Draw(view, std::span<const DrawItem>(mItems.data() + start, end - start));
+        backend.Draw(view, std::span<const DrawItem>(mOrdered.data() + start, end - start));
         view.Clear = ClearMode::None;
         start = end;
     }

@@ -4,8 +4,10 @@
 //
 // Every element is an instance of one unit quad, so consecutive elements that share material and texture
 // (images of one sprite sheet, the glyphs of texts in one font) become one instanced draw whatever their
-// colours. UI shaders find the instance's texture rectangle (u0, v0, u1, v1) in the third column of i_Model,
-// which a flat quad leaves unused.
+// colours. Elements that do not overlap may change places to join such a run: an element goes one layer
+// above every earlier one it overlaps that draws differently, and layers draw in turn, each grouped by
+// material and texture, so what overlaps still draws in order. UI shaders find the instance's texture
+// rectangle (u0, v0, u1, v1) in the third column of i_Model, which a flat quad leaves unused.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
@@ -49,7 +51,7 @@ public:
     [[nodiscard]] float PreferredHeight(const Text& text);
 
     /// Quads (images, glyphs) drawn by the latest Draw.
-    [[nodiscard]] std::size_t DrawnQuads() const noexcept { return mItems.size(); }
+    [[nodiscard]] std::size_t DrawnQuads() const noexcept { return mOrdered.size(); }
 
 private:
     struct Element {
@@ -57,6 +59,13 @@ private:
         int Order = 0;
         std::size_t PathBegin = 0; // into mPaths
         std::size_t PathLength = 0;
+        // Once drawn:
+        std::size_t ItemBegin = 0; // into mItems
+        std::size_t ItemEnd = 0;
+        Rect Bounds;
+        const Material* Surface = nullptr;
+        std::size_t Group = 0; // the first element drawn with the same surface
+        int Layer = 0;
     };
     struct Batch {
         std::shared_ptr<Material> Source;
@@ -67,6 +76,7 @@ private:
     };
 
     void collect();
+    void layer();
     void appendGraphic(Graphic& graphic);
     void appendQuad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, const Rgba& color, const Material& material);
     const Material& surface(const std::shared_ptr<Material>& material,
@@ -82,7 +92,9 @@ private:
 
     // Scratch kept between frames so steady frames allocate nothing.
     std::vector<Element> mElements;
+    std::vector<Element*> mDrawn;
     std::vector<int> mPaths;
-    std::vector<DrawItem> mItems;
+    std::vector<DrawItem> mItems;   // in hierarchy order
+    std::vector<DrawItem> mOrdered; // in layers
     std::vector<GlyphQuad> mGlyphs;
 };
