@@ -5,6 +5,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
@@ -239,6 +240,8 @@ void CanvasRenderer::layer() {
 }
 
 void CanvasRenderer::DrawOverlay(RenderBackend& backend) {
+    // Simulation runs draw nothing: spare them the layout and the UI's assets.
+    if (dynamic_cast<const NullRenderBackend*>(&backend)) return;
     ++mFrame;
     collect();
     mItems.clear();

@@ -41,7 +41,8 @@ public:
     void AddGraphic(Graphic& graphic);
     void RemoveGraphic(Graphic& graphic);
 
-    /// Draws the canvas over the backend's screen; the scene's SceneRenderer calls it every frame.
+    /// Draws the canvas over the backend's screen; the scene's SceneRenderer calls it every frame. Nothing
+    /// happens on the null backend.
     void DrawOverlay(RenderBackend& backend) override;
 
     /// The font of that name ("Fonts/<name>"), loaded once; a missing one is reported once and gives the
