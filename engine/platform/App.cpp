@@ -9,6 +9,7 @@
 #include "engine/platform/PointerSource.h"
 #include "engine/platform/WindowDisplay.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/sdk/SocialSdk.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -101,6 +102,8 @@ void App::SetVisible(bool visible) {
     if (visible == mVisible) return;
     mVisible = visible;
     if (mRecorder) mRecorder->Visibility(mFrame, visible);
+    // The social SDK's visibility callback is what pauses the game while it is hidden.
+    mScene->Service<SocialSdk>().NotifyGameShown(visible);
     notify([&](AppObserver& o) { o.OnVisibilityChanged(*this, visible); });
 }
 

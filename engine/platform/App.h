@@ -55,8 +55,7 @@ private:
 
 class App;
 
-/// Code outside the scene that takes part in a run (the autopilot, the SDK stand-ins). Every call is
-/// optional.
+/// Code outside the scene that takes part in a run (the autopilot, say). Every call is optional.
 class AppObserver {
 public:
     virtual ~AppObserver() = default;
@@ -125,7 +124,8 @@ public:
     [[nodiscard]] bool Headless() const noexcept { return !mLive; }
     /// The pointer's state for the coming frame, as a mouse or finger would set it (recorded with --record).
     void FeedPointer(bool held, Vec2 position);
-    /// The game became hidden or shown again; observers hear of changes only.
+    /// The game became hidden or shown again: the social SDK's visibility callback and the observers hear of
+    /// changes only.
     void SetVisible(bool visible);
     [[nodiscard]] bool Visible() const noexcept { return mVisible; }
 

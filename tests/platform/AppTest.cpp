@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/sdk/SocialSdk.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -49,12 +50,14 @@ private:
     uint64_t mFrame;
 };
 
-// Pauses the game while it is hidden, as the social SDK's visibility callback does.
-class PauseWhileHidden : public AppObserver {
+// Hands the social SDK a visibility callback that pauses the game while it is hidden, as the game does.
+class PauseWhileHidden : public Component {
 public:
-    void OnVisibilityChanged(App& app, bool visible) override {
-        app.GetScene().GetClock().SetTimeScale(visible ? 1.0f : 0.0f);
-        Log::Info(fmt::format("visible {}", visible));
+    void OnCreate() override {
+        SocialSdk::Current().Init({}, [](bool shown) {
+            Time::SetTimeScale(shown ? 1.0f : 0.0f);
+            Log::Info(fmt::format("shown {}", shown));
+        });
     }
 };
 
@@ -106,6 +109,7 @@ AppHooks probeScene() {
     AppHooks hooks;
     hooks.LoadScene = [](Scene& scene, const std::string&) {
         scene.CreateObject("Probe").AddComponent<PointerLogger>();
+        scene.CreateObject("Social").AddComponent<PauseWhileHidden>();
         return std::vector<std::string>{};
     };
     return hooks;
@@ -137,11 +141,9 @@ RunResult run(AppOptions options, AppHooks hooks, std::vector<std::unique_ptr<Ap
     return r;
 }
 
-std::vector<std::unique_ptr<AppObserver>> observers(std::unique_ptr<AppObserver> a,
-                                                    std::unique_ptr<AppObserver> b = nullptr) {
+std::vector<std::unique_ptr<AppObserver>> observers(std::unique_ptr<AppObserver> observer) {
     std::vector<std::unique_ptr<AppObserver>> out;
-    out.push_back(std::move(a));
-    if (b) out.push_back(std::move(b));
+    out.push_back(std::move(observer));
     return out;
 }
 
@@ -168,8 +170,8 @@ TEST(App, ReplayingAScriptTwiceGivesIdenticalLogs) {
                                             "12 visible 1\n"
                                             "12 0 220 300\n"
                                             "14 dt 0.02\n");
-    const RunResult first = run(options, probeScene(), observers(std::make_unique<PauseWhileHidden>()));
-    const RunResult second = run(options, probeScene(), observers(std::make_unique<PauseWhileHidden>()));
+    const RunResult first = run(options, probeScene());
+    const RunResult second = run(options, probeScene());
     ASSERT_EQ(first.Code, 0);
     EXPECT_TRUE(first.Errors.empty());
     EXPECT_EQ(first.Info, second.Info);
@@ -203,9 +205,7 @@ TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
     live.FramesPerSecond = 50;
     live.Size = Vec2(720, 1280);
     live.RecordPath = dir.File("rec.txt");
-    const RunResult recorded =
-        run(live, probeScene(),
-            observers(std::make_unique<ScriptedHand>(steps), std::make_unique<PauseWhileHidden>()));
+    const RunResult recorded = run(live, probeScene(), observers(std::make_unique<ScriptedHand>(steps)));
     ASSERT_EQ(recorded.Code, 0);
     EXPECT_TRUE(contains(recorded.Info, "input: recorded to " + live.RecordPath));
 
@@ -213,7 +213,7 @@ TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
     replay.Headless = true;
     replay.InputPath = live.RecordPath;
     replay.RecordPath = dir.File("again.txt");
-    const RunResult replayed = run(replay, probeScene(), observers(std::make_unique<PauseWhileHidden>()));
+    const RunResult replayed = run(replay, probeScene());
     ASSERT_EQ(replayed.Code, 0);
     EXPECT_TRUE(replayed.Errors.empty());
     EXPECT_EQ(replayed.GameLines(), recorded.GameLines());
