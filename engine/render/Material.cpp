@@ -1,33 +1,9 @@
 #include "engine/render/Material.h"
 
 #include "engine/assets/ResourceStore.h"
-
-#include <charconv>
+#include "engine/render/TextWords.h"
 
 namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(line.substr(start, i - start));
-        }
-    }
-    return out;
-}
-
-bool parseFloat(std::string_view text, float& out) {
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
 
 std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
     const std::size_t before = bytes.Problems.size();
@@ -40,7 +16,7 @@ std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
     int lineNumber = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t end = std::min(text.find('\n', pos), text.size());
-        auto w = words(text.substr(pos, end - pos));
+        auto w = textwords::Split(text.substr(pos, end - pos));
         pos = end + 1;
         ++lineNumber;
         if (w.empty() || w[0].starts_with("//")) {
@@ -77,8 +53,8 @@ std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
             problem(line, "shader '" + shader->Name() + "' has no property '" + name + "'");
         } else if (w[0] == "color") {
             float c[4];
-            if (declared->Type != ShaderPropertyType::Color || w.size() != 6 || !parseFloat(w[2], c[0]) ||
-                !parseFloat(w[3], c[1]) || !parseFloat(w[4], c[2]) || !parseFloat(w[5], c[3])) {
+            if (declared->Type != ShaderPropertyType::Color || w.size() != 6 || !textwords::ParseFloat(w[2], c[0]) ||
+                !textwords::ParseFloat(w[3], c[1]) || !textwords::ParseFloat(w[4], c[2]) || !textwords::ParseFloat(w[5], c[3])) {
                 problem(line,
                         "'" + name + "' wants a " +
                             (declared->Type == ShaderPropertyType::Color ? "colour of four numbers r g b a"
@@ -88,7 +64,7 @@ std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
             }
         } else if (w[0] == "float") {
             float v = 0.0f;
-            if (declared->Type != ShaderPropertyType::Float || w.size() != 3 || !parseFloat(w[2], v)) {
+            if (declared->Type != ShaderPropertyType::Float || w.size() != 3 || !textwords::ParseFloat(w[2], v)) {
                 problem(line, "'" + name + "' wants " +
                                   (declared->Type == ShaderPropertyType::Float ? "one number"
                                                                                : "a value of another kind"));

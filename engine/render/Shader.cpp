@@ -2,8 +2,8 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextWords.h"
 
-#include <charconv>
 #include <sstream>
 
 namespace {
@@ -29,30 +29,6 @@ layout(location = 7) in vec4 i_Color;
 )";
 
 constexpr std::string_view kFragmentPrelude = "layout(location = 0) out vec4 o_Color;\n";
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(line.substr(start, i - start));
-        }
-    }
-    return out;
-}
-
-bool parseFloat(std::string_view text, float& out) {
-    const auto* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 bool isIdentifier(std::string_view name) {
     if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name.find("__") != std::string_view::npos) {
@@ -147,7 +123,7 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
-        const auto w = words(line);
+        const auto w = textwords::Split(line);
 
         if (!w.empty() && (w[0] == "@vertex" || w[0] == "@fragment")) {
             const bool vertex = w[0] == "@vertex";
@@ -182,14 +158,14 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
             if (w[2] == "color") {
                 p.Type = ShaderPropertyType::Color;
                 float c[4];
-                if (w.size() != 7 || !parseFloat(w[3], c[0]) || !parseFloat(w[4], c[1]) ||
-                    !parseFloat(w[5], c[2]) || !parseFloat(w[6], c[3])) {
+                if (w.size() != 7 || !textwords::ParseFloat(w[3], c[0]) || !textwords::ParseFloat(w[4], c[1]) ||
+                    !textwords::ParseFloat(w[5], c[2]) || !textwords::ParseFloat(w[6], c[3])) {
                     return fail("color property '" + p.Name + "' needs four numbers r g b a");
                 }
                 p.DefaultColor = {c[0], c[1], c[2], c[3]};
             } else if (w[2] == "float") {
                 p.Type = ShaderPropertyType::Float;
-                if (w.size() != 4 || !parseFloat(w[3], p.DefaultFloat)) {
+                if (w.size() != 4 || !textwords::ParseFloat(w[3], p.DefaultFloat)) {
                     return fail("float property '" + p.Name + "' needs one number");
                 }
             } else if (w[2] == "texture") {
