@@ -4,6 +4,7 @@
 
 #include "bench/crowd/AllocationCounter.h"
 #include "bench/crowd/CrowdReport.h"
+#include "bench/crowd/EngineCrowd.h"
 #include "bench/crowd/LimitCrowd.h"
 
 #include <chrono>
@@ -64,7 +65,7 @@ std::unique_ptr<crowd::CrowdWorkload> makeWorkload(const Options& options) {
     if (options.RunMode == Mode::Limit) {
         return std::make_unique<crowd::LimitCrowd>(options.Config);
     }
-    return nullptr;
+    return std::make_unique<crowd::EngineCrowd>(options.Config);
 }
 
 } // namespace
@@ -75,29 +76,28 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<crowd::CrowdWorkload> workload = makeWorkload(options);
-    if (!workload) {
-        std::fprintf(stderr, "crowd: mode=engine is not available in this build\n");
-        return 2;
-    }
+    auto allocations = [&workload] {
+        return crowd::AllocationCounter::Count() + workload->OtherAllocations();
+    };
 
-    using Clock = std::chrono::steady_clock;
+    using WallClock = std::chrono::steady_clock;
     const int frames = options.Config.Frames;
     std::vector<double> frameMs(static_cast<std::size_t>(frames));
     std::uint64_t steadyAllocations = 0;
     int steadyFrames = 0;
-    Clock::time_point start = Clock::now();
+    WallClock::time_point start = WallClock::now();
     for (int n = 1; n <= frames; ++n) {
         const std::size_t slotsBefore = workload->SlotCount();
-        const std::uint64_t allocationsBefore = crowd::AllocationCounter::Count();
+        const std::uint64_t allocationsBefore = allocations();
         workload->RunFrame(n);
-        const Clock::time_point next = Clock::now();
+        const WallClock::time_point next = WallClock::now();
         frameMs[static_cast<std::size_t>(n - 1)] =
             std::chrono::duration<double, std::milli>(next - start).count();
         if (workload->SlotCount() == slotsBefore) {
             ++steadyFrames;
-            steadyAllocations += crowd::AllocationCounter::Count() - allocationsBefore;
+            steadyAllocations += allocations() - allocationsBefore;
         }
-        start = Clock::now();
+        start = WallClock::now();
     }
 
     const crowd::CrowdStats stats = workload->Finish();

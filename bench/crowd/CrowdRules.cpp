@@ -78,8 +78,12 @@ bool AdvanceFireTimer(double& timer) {
     return false;
 }
 
+float CentreDistance(const Vec3& a, const Vec3& b) {
+    return std::sqrt(sqrLength(a - b));
+}
+
 bool BulletHitsEnemy(const Vec3& bullet, const Vec3& enemy) {
-    return std::sqrt(sqrLength(bullet - enemy)) < kHitDistance;
+    return CentreDistance(bullet, enemy) < kHitDistance;
 }
 
 } // namespace crowd

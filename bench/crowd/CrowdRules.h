@@ -39,6 +39,7 @@ struct EnemyHome {
 [[nodiscard]] Vec3 BulletStep(const Vec3& dir);
 /// Advances a figure's fire timer by one targeted frame; true when it fires.
 [[nodiscard]] bool AdvanceFireTimer(double& timer);
+[[nodiscard]] float CentreDistance(const Vec3& a, const Vec3& b);
 /// Strict bullet-enemy overlap: centre distance below the sum of the radii.
 [[nodiscard]] bool BulletHitsEnemy(const Vec3& bullet, const Vec3& enemy);
 

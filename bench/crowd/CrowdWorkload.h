@@ -36,6 +36,8 @@ public:
     virtual void RunFrame(int frame) = 0;
     /// Bullet pool slots created so far; a frame that creates none must not allocate.
     [[nodiscard]] virtual std::size_t SlotCount() const = 0;
+    /// Heap blocks taken so far outside operator new (a library's own allocator).
+    [[nodiscard]] virtual std::uint64_t OtherAllocations() const { return 0; }
     /// The counters with the end-of-run fields taken from the current state.
     [[nodiscard]] virtual CrowdStats Finish() const = 0;
 };

@@ -1,0 +1,45 @@
+#include "bench/crowd/Squad.h"
+
+#include "bench/crowd/CrowdRules.h"
+#include "bench/crowd/Figure.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <string>
+
+namespace crowd {
+
+void Squad::Build(int count) {
+    Scene& scene = GetScene();
+    Scene::Batch batch(scene);
+    for (int i = 0; i < count; ++i) {
+        SceneObject& object = scene.CreateObject("Figure " + std::to_string(i), &GetNode());
+        const Vec3 start = FigureStart(i);
+        object.GetNode().SetLocalPosition(start);
+        object.AddComponent<Rigidbody>().IsKinematic = true;
+        auto& collider = object.AddComponent<SphereCollider>();
+        collider.Radius = FigureRadius;
+        collider.Layer = kLayer;
+        mHandles.emplace_back(object.AddComponent<Figure>());
+        mStartZ.push_back(start.z);
+        mPositions.push_back(start);
+    }
+    mFigures.resize(mHandles.size());
+    mTargets.assign(mHandles.size(), nullptr);
+}
+
+void Squad::Update() {
+    const int frame = static_cast<int>(GetScene().GetClock().FrameCount());
+    for (size_t i = 0; i < mHandles.size(); ++i) {
+        Figure& figure = *mHandles[i];
+        mFigures[i] = &figure;
+        Vec3& position = mPositions[i];
+        position.z = FigureZ(mStartZ[i], frame);
+        // the squad stands at the origin, so local placement is world placement
+        figure.GetNode().SetLocalPosition(position);
+        mTargets[i] = nullptr;
+    }
+}
+
+} // namespace crowd
