@@ -26,7 +26,7 @@ void BulletPool::Update() {
             Release(static_cast<int>(s));
         } else {
             Node& node = bullet.GetNode();
-            node.SetLocalPosition(node.LocalPosition() + bullet.Step);
+            node.SetPosition(node.Position() + bullet.Step);
         }
     }
 }
@@ -40,7 +40,7 @@ void BulletPool::Fire(const Vec3& from, const Vec3& dir) {
         mFree.pop_back();
     }
     Bullet& bullet = *mSlots[static_cast<size_t>(slot)];
-    bullet.GetNode().SetLocalPosition(from);
+    bullet.GetNode().SetPosition(from);
     bullet.Step = BulletStep(dir);
     bullet.Age = 0;
     bullet.Active = true;
@@ -52,7 +52,7 @@ void BulletPool::Release(int slot) {
     Bullet& bullet = SlotAt(slot);
     assert(bullet.Active && "released a bullet that was not in flight");
     bullet.Active = false;
-    bullet.GetNode().SetLocalPosition(parkingSpot(slot));
+    bullet.GetNode().SetPosition(parkingSpot(slot));
     --mActive;
     mReleased.push_back(slot);
 }
@@ -71,8 +71,8 @@ int BulletPool::createSlot() {
     Scene& scene = GetScene();
     // the batch holds the collider back until its fields are set, so its body is made once
     Scene::Batch batch(scene);
-    SceneObject& object = scene.CreateObject("Bullet", &GetNode());
-    object.GetNode().SetLocalPosition(parkingSpot(slot));
+    SceneObject& object = scene.CreateObject("Bullet");
+    object.GetNode().SetPosition(parkingSpot(slot));
     object.AddComponent<Rigidbody>().IsKinematic = true;
     auto& collider = object.AddComponent<SphereCollider>();
     collider.Radius = BulletRadius;

@@ -47,11 +47,6 @@ Vec3 EnemyRespawn(const EnemyHome& home, float squadZ) {
             static_cast<float>(home.Z + (static_cast<double>(squadZ) + 30.0))};
 }
 
-bool InTargetRange(const Vec3& figure, const Vec3& enemy) {
-    const Vec3 d = figure - enemy;
-    return sqrLength(d) <= TargetRangeSqr;
-}
-
 Vec3 AimDirection(const Vec3& from, const Vec3& to) {
     const Vec3 v = to - from;
     const float len = std::sqrt(sqrLength(v));

@@ -31,7 +31,13 @@ struct EnemyHome {
 /// Position of an enemy in the wave that respawns ahead of a squad whose front is at squadZ.
 [[nodiscard]] Vec3 EnemyRespawn(const EnemyHome& home, float squadZ);
 
-[[nodiscard]] bool InTargetRange(const Vec3& figure, const Vec3& enemy);
+/// Inline: it runs S x E times a frame.
+[[nodiscard]] inline bool InTargetRange(const Vec3& figure, const Vec3& enemy) {
+    const float dx = figure.x - enemy.x;
+    const float dy = figure.y - enemy.y;
+    const float dz = figure.z - enemy.z;
+    return (dx * dx + dy * dy) + dz * dz <= TargetRangeSqr;
+}
 /// Unit vector from `from` to `to`, zero when they coincide.
 [[nodiscard]] Vec3 AimDirection(const Vec3& from, const Vec3& to);
 [[nodiscard]] Vec3 TurnFacing(const Vec3& facing, const Vec3& dir);

@@ -41,14 +41,13 @@ EngineCrowd::EngineCrowd(const CrowdConfig& config) {
     Squad& squad = squadObject.AddComponent<Squad>();
     squad.Build(config.Figures);
 
-    SceneObject& waveObject = mScene.CreateObject("Wave");
     std::vector<Handle<Enemy>> enemies;
     {
         Scene::Batch batch(mScene);
         for (int k = 0; k < config.Enemies; ++k) {
-            SceneObject& object = mScene.CreateObject("Enemy " + std::to_string(k), &waveObject.GetNode());
+            SceneObject& object = mScene.CreateObject("Enemy " + std::to_string(k));
             const EnemyHome home = EnemyHomeOf(k, config.Enemies);
-            object.GetNode().SetLocalPosition(EnemyStart(home));
+            object.GetNode().SetPosition(EnemyStart(home));
             auto& collider = object.AddComponent<SphereCollider>();
             collider.Radius = EnemyRadius;
             collider.Layer = Enemy::kLayer;

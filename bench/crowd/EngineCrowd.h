@@ -6,6 +6,8 @@
 // placements of the end of frame n-1 and delivers the contacts; then the components update in
 // creation order: Battle (hits, respawn), BulletPool (flight), Squad (march), the enemies (targeting),
 // SquadFire (facing, firing, end of the pool's frame).
+// Figures, enemies and bullets are root objects: nothing above them moves, and the physics sync then
+// reads their placement without composing matrices.
 
 #include "bench/crowd/CrowdWorkload.h"
 #include "engine/core/Scene.h"

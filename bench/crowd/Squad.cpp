@@ -14,9 +14,9 @@ void Squad::Build(int count) {
     Scene& scene = GetScene();
     Scene::Batch batch(scene);
     for (int i = 0; i < count; ++i) {
-        SceneObject& object = scene.CreateObject("Figure " + std::to_string(i), &GetNode());
+        SceneObject& object = scene.CreateObject("Figure " + std::to_string(i));
         const Vec3 start = FigureStart(i);
-        object.GetNode().SetLocalPosition(start);
+        object.GetNode().SetPosition(start);
         object.AddComponent<Rigidbody>().IsKinematic = true;
         auto& collider = object.AddComponent<SphereCollider>();
         collider.Radius = FigureRadius;
@@ -36,8 +36,7 @@ void Squad::Update() {
         mFigures[i] = &figure;
         Vec3& position = mPositions[i];
         position.z = FigureZ(mStartZ[i], frame);
-        // the squad stands at the origin, so local placement is world placement
-        figure.GetNode().SetLocalPosition(position);
+        figure.GetNode().SetPosition(position);
         mTargets[i] = nullptr;
     }
 }
