@@ -66,7 +66,8 @@ struct Body {
     bool Trigger = false;
     bool Static = false;
     bool Enabled = false;
-    bool Dirty = false; // box out of date in the broadphase
+    bool Dirty = false;   // box out of date in the broadphase
+    bool RayOnly = false; // pairs with nothing (empty group or mask): kept in the ray-only tree
 };
 
 struct TouchingPair {
@@ -204,6 +205,9 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher Dispatcher{&Config};
     btDbvtBroadphase Broadphase;
     PlacedCollisionWorld World{&Dispatcher, &Broadphase, &Config};
+    // Bodies that can never pair still answer rays. Kept out of the pair search, moving them costs a
+    // tree update and nothing more.
+    btDbvtBroadphase RayOnlyTree;
     PairFilter Filter;
     ShapeFactory Shapes;
 
@@ -224,6 +228,10 @@ struct PhysicsWorld::Impl {
         Filter.Bodies = &Bodies;
         Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Filter);
         World.setForceUpdateAllAabbs(false);
+        // Pairs are searched once per step, tree against tree, instead of once per moved box: with
+        // crowds of moving bodies this is far cheaper, and the pairs found are the same.
+        Broadphase.m_deferedcollide = true;
+        RayOnlyTree.m_deferedcollide = true; // never searched for pairs at all
     }
 
     ~Impl() {
@@ -253,13 +261,42 @@ struct PhysicsWorld::Impl {
     }
 
     void addToWorld(Body& body) {
-        World.addCollisionObject(body.Object.get(), static_cast<int>(body.Group),
-                                 static_cast<int>(body.Mask));
+        body.RayOnly = body.Group == 0 || body.Mask == 0;
+        if (!body.RayOnly) {
+            World.addCollisionObject(body.Object.get(), static_cast<int>(body.Group),
+                                     static_cast<int>(body.Mask));
+            return;
+        }
+        btVector3 lo, hi;
+        body.Object->getCollisionShape()->getAabb(body.Object->getWorldTransform(), lo, hi);
+        body.Object->setBroadphaseHandle(RayOnlyTree.createProxy(
+            lo, hi, body.Object->getCollisionShape()->getShapeType(), body.Object.get(),
+            static_cast<int>(body.Group), static_cast<int>(body.Mask), &Dispatcher));
+    }
+
+    /// Out of the broadphase; its pairs stay known until the next step (see removeFromWorld).
+    void detach(Body& body) {
+        if (!body.RayOnly) {
+            World.removeCollisionObject(body.Object.get());
+            return;
+        }
+        RayOnlyTree.destroyProxy(body.Object->getBroadphaseHandle(), &Dispatcher);
+        body.Object->setBroadphaseHandle(nullptr);
     }
 
     void removeFromWorld(Body& body) {
-        World.removeCollisionObject(body.Object.get());
+        detach(body);
         LeftSerials.push_back(body.Serial);
+    }
+
+    void updateBox(Body& body) {
+        if (!body.RayOnly) {
+            World.updateSingleAabb(body.Object.get());
+            return;
+        }
+        btVector3 lo, hi;
+        body.Object->getCollisionShape()->getAabb(body.Object->getWorldTransform(), lo, hi);
+        RayOnlyTree.setAabb(body.Object->getBroadphaseHandle(), lo, hi, &Dispatcher);
     }
 
     void release(Body& body) {
@@ -281,7 +318,7 @@ struct PhysicsWorld::Impl {
             Body& body = Bodies[slot];
             if (!body.Dirty) continue;
             body.Dirty = false;
-            if (body.Serial != 0 && body.Enabled) World.updateSingleAabb(body.Object.get());
+            if (body.Serial != 0 && body.Enabled) updateBox(body);
         }
         DirtySlots.clear();
     }
@@ -293,7 +330,7 @@ struct PhysicsWorld::Impl {
         Shapes.Release(body.Desc, std::move(body.Shape));
         body.Shape = std::move(shape);
         body.Desc = desc;
-        if (body.Enabled) {
+        if (body.Enabled && !body.RayOnly) {
             Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.Object->getBroadphaseHandle(),
                                                                       &Dispatcher);
         }
@@ -448,7 +485,7 @@ void PhysicsWorld::SetFilter(BodyId id, uint32_t group, uint32_t mask) {
     body->Mask = mask;
     if (body->Enabled) {
         // Existing pairs were admitted under the old filter: re-enter the broadphase.
-        mImpl->World.removeCollisionObject(body->Object.get());
+        mImpl->detach(*body);
         mImpl->addToWorld(*body);
     }
 }
@@ -515,6 +552,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(const RayQuery& ray) {
         const Vec3 to = ray.Origin + dir * next;
         result.setSegment(from, to);
         w.Broadphase.rayTest(toBt(from), toBt(to), result);
+        w.RayOnlyTree.rayTest(toBt(from), toBt(to), result);
         walked = next;
         segment *= 2.0f;
     }
