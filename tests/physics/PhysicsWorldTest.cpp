@@ -424,6 +424,34 @@ TEST(PhysicsWorld, RaycastSeesAMoveBeforeTheNextStep) {
     ExpectNear(hit->Normal, Vec3::Back(), "normal");
 }
 
+TEST(PhysicsWorld, BodiesThatPairWithNothingStillAnswerRaysWhereverTheyMove) {
+    PhysicsWorld world;
+    BodyDesc quiet = SphereAt({0, 0, 5}, 0.5f, 1);
+    quiet.Mask = 0;
+    const BodyId id = world.CreateBody(quiet);
+    world.CreateBody(SphereAt({0, 0, 8}, 0.5f, 2)); // farther along the same ray
+    EXPECT_TRUE(world.Step().empty());
+
+    RayQuery ray;
+    ray.Direction = Vec3::Forward();
+    auto hitData = [&] {
+        const std::optional<RayHit> hit = world.Raycast(ray);
+        return hit ? hit->UserData : 0;
+    };
+    EXPECT_EQ(hitData(), 1u) << "nearer than a pairing body";
+    world.SetPose(id, At({0, 0, 10}));
+    EXPECT_EQ(hitData(), 2u) << "moved behind it";
+    world.SetPose(id, At({0, 0, 2}));
+    world.SetEnabled(id, false);
+    EXPECT_EQ(hitData(), 2u) << "disabled";
+    world.SetEnabled(id, true);
+    EXPECT_EQ(hitData(), 1u) << "enabled where it was moved";
+    world.SetFilter(id, 1, collision_groups::All);
+    EXPECT_EQ(hitData(), 1u) << "pairing again";
+    world.DestroyBody(id);
+    EXPECT_EQ(hitData(), 2u) << "destroyed";
+}
+
 TEST(PhysicsWorld, DestroyedIdsStayInvalidAndSharedMeshesOutliveTheirFirstUser) {
     PhysicsWorld world;
     const auto mesh = MakeTexturedBox();
