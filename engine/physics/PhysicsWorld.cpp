@@ -8,6 +8,8 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BlockRecycler.h"
+#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/ShapeFactory.h"
 
@@ -34,17 +36,32 @@ btQuaternion toBt(const Quat& q) {
 constexpr float kMaxRayLength = 1.0e6f;
 constexpr float kFirstRaySegment = 4.0f; // units; each later segment is twice as long
 
-uint64_t& bulletAllocations() {
-    static uint64_t count = 0;
-    return count;
+void* bulletAlloc(size_t size, int alignment) {
+    return BlockRecycler::Get().Allocate(size, static_cast<size_t>(alignment));
 }
-void* countedAlloc(size_t size) {
-    ++bulletAllocations();
-    return std::malloc(size);
-}
-void countedFree(void* block) {
-    std::free(block);
-}
+void bulletFree(void* block) { BlockRecycler::Get().Free(block); }
+
+// Every block Bullet takes for a world must come from the recycler, so the hook goes in before the
+// first Bullet object is built.
+struct BulletHeap {
+    BulletHeap() {
+        static const bool hooked = (btAlignedAllocSetCustomAligned(bulletAlloc, bulletFree), true);
+        (void)hooked;
+    }
+};
+
+// Pairs a world takes room for up front; beyond them its lists grow on the heap.
+constexpr int kPairRoom = 4096;
+// Trees that keep a spare node, with room for a few dozen filters.
+constexpr uint64_t kSpareTreeNodes = 256;
+
+// Room in the manifold list up front, so steps with new pairs do not grow it.
+class RoomyDispatcher final : public btCollisionDispatcher {
+public:
+    explicit RoomyDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(kPairRoom);
+    }
+};
 
 // Bodies are placed, never simulated: their boxes are refreshed when their pose changes, so the
 // per-pass walk over every object is not needed.
@@ -66,8 +83,7 @@ struct Body {
     bool Trigger = false;
     bool Static = false;
     bool Enabled = false;
-    bool Dirty = false;   // box out of date in the broadphase
-    bool RayOnly = false; // pairs with nothing (empty group or mask): kept in the ray-only tree
+    bool Dirty = false; // box out of date in the broadphase
 };
 
 struct TouchingPair {
@@ -201,13 +217,11 @@ struct NearestRayHit final : btBroadphaseRayCallback {
 } // namespace
 
 struct PhysicsWorld::Impl {
+    BulletHeap Heap; // first: before any member that allocates
     btDefaultCollisionConfiguration Config{makeConstructionInfo()};
-    btCollisionDispatcher Dispatcher{&Config};
-    btDbvtBroadphase Broadphase;
+    RoomyDispatcher Dispatcher{&Config};
+    LayeredBroadphase Broadphase{kPairRoom};
     PlacedCollisionWorld World{&Dispatcher, &Broadphase, &Config};
-    // Bodies that can never pair still answer rays. Kept out of the pair search, moving them costs a
-    // tree update and nothing more.
-    btDbvtBroadphase RayOnlyTree;
     PairFilter Filter;
     ShapeFactory Shapes;
 
@@ -222,16 +236,12 @@ struct PhysicsWorld::Impl {
     size_t LiveBodies = 0;
 
     Impl() {
-        // Same malloc and free as Bullet's default, so blocks taken before the hook free safely.
-        static const bool counting = (btAlignedAllocSetCustom(countedAlloc, countedFree), true);
-        (void)counting;
         Filter.Bodies = &Bodies;
         Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Filter);
         World.setForceUpdateAllAabbs(false);
-        // Pairs are searched once per step, tree against tree, instead of once per moved box: with
-        // crowds of moving bodies this is far cheaper, and the pairs found are the same.
-        Broadphase.m_deferedcollide = true;
-        RayOnlyTree.m_deferedcollide = true; // never searched for pairs at all
+        Touching.reserve(kPairRoom);
+        Scratch.reserve(kPairRoom);
+        Begins.reserve(kPairRoom);
     }
 
     ~Impl() {
@@ -261,42 +271,13 @@ struct PhysicsWorld::Impl {
     }
 
     void addToWorld(Body& body) {
-        body.RayOnly = body.Group == 0 || body.Mask == 0;
-        if (!body.RayOnly) {
-            World.addCollisionObject(body.Object.get(), static_cast<int>(body.Group),
-                                     static_cast<int>(body.Mask));
-            return;
-        }
-        btVector3 lo, hi;
-        body.Object->getCollisionShape()->getAabb(body.Object->getWorldTransform(), lo, hi);
-        body.Object->setBroadphaseHandle(RayOnlyTree.createProxy(
-            lo, hi, body.Object->getCollisionShape()->getShapeType(), body.Object.get(),
-            static_cast<int>(body.Group), static_cast<int>(body.Mask), &Dispatcher));
-    }
-
-    /// Out of the broadphase; its pairs stay known until the next step (see removeFromWorld).
-    void detach(Body& body) {
-        if (!body.RayOnly) {
-            World.removeCollisionObject(body.Object.get());
-            return;
-        }
-        RayOnlyTree.destroyProxy(body.Object->getBroadphaseHandle(), &Dispatcher);
-        body.Object->setBroadphaseHandle(nullptr);
+        World.addCollisionObject(body.Object.get(), static_cast<int>(body.Group),
+                                 static_cast<int>(body.Mask));
     }
 
     void removeFromWorld(Body& body) {
-        detach(body);
+        World.removeCollisionObject(body.Object.get());
         LeftSerials.push_back(body.Serial);
-    }
-
-    void updateBox(Body& body) {
-        if (!body.RayOnly) {
-            World.updateSingleAabb(body.Object.get());
-            return;
-        }
-        btVector3 lo, hi;
-        body.Object->getCollisionShape()->getAabb(body.Object->getWorldTransform(), lo, hi);
-        RayOnlyTree.setAabb(body.Object->getBroadphaseHandle(), lo, hi, &Dispatcher);
     }
 
     void release(Body& body) {
@@ -318,7 +299,7 @@ struct PhysicsWorld::Impl {
             Body& body = Bodies[slot];
             if (!body.Dirty) continue;
             body.Dirty = false;
-            if (body.Serial != 0 && body.Enabled) updateBox(body);
+            if (body.Serial != 0 && body.Enabled) World.updateSingleAabb(body.Object.get());
         }
         DirtySlots.clear();
     }
@@ -330,7 +311,7 @@ struct PhysicsWorld::Impl {
         Shapes.Release(body.Desc, std::move(body.Shape));
         body.Shape = std::move(shape);
         body.Desc = desc;
-        if (body.Enabled && !body.RayOnly) {
+        if (body.Enabled) {
             Broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.Object->getBroadphaseHandle(),
                                                                       &Dispatcher);
         }
@@ -386,6 +367,14 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     } else {
         slot = static_cast<uint32_t>(w.Bodies.size());
         w.Bodies.emplace_back();
+        // lists of bodies grow with the body list, never in a step
+        if (w.DirtySlots.capacity() < w.Bodies.capacity()) {
+            w.DirtySlots.reserve(w.Bodies.capacity());
+            w.LeftSerials.reserve(w.Bodies.capacity());
+        }
+        // A tree holds a leaf and an inner node per body, and each tree keeps one spare: with these
+        // blocks made now, bodies moving between trees never go to the heap.
+        BlockRecycler::Get().Provide(sizeof(btDbvtNode), 2 * w.Bodies.size() + kSpareTreeNodes);
     }
     Body& body = w.Bodies[slot];
     body.Desc = desc.Shape;
@@ -485,7 +474,7 @@ void PhysicsWorld::SetFilter(BodyId id, uint32_t group, uint32_t mask) {
     body->Mask = mask;
     if (body->Enabled) {
         // Existing pairs were admitted under the old filter: re-enter the broadphase.
-        mImpl->detach(*body);
+        mImpl->World.removeCollisionObject(body->Object.get());
         mImpl->addToWorld(*body);
     }
 }
@@ -522,7 +511,7 @@ std::span<const ContactBegin> PhysicsWorld::Step() {
 }
 
 uint64_t PhysicsWorld::BulletAllocationCount() {
-    return bulletAllocations();
+    return BlockRecycler::Get().HeapBlocks();
 }
 
 size_t PhysicsWorld::TouchingPairCount() const {
@@ -552,7 +541,6 @@ std::optional<RayHit> PhysicsWorld::Raycast(const RayQuery& ray) {
         const Vec3 to = ray.Origin + dir * next;
         result.setSegment(from, to);
         w.Broadphase.rayTest(toBt(from), toBt(to), result);
-        w.RayOnlyTree.rayTest(toBt(from), toBt(to), result);
         walked = next;
         segment *= 2.0f;
     }

@@ -47,7 +47,8 @@ public:
     [[nodiscard]] std::optional<RayHit> Raycast(const RayQuery& ray);
 
     // Diagnostics
-    /// Heap blocks Bullet has taken since the first world was made, for allocation checks in benchmarks.
+    /// Heap blocks taken for Bullet since the first world was made (freed ones are reused, not counted
+    /// again), for allocation checks in benchmarks.
     [[nodiscard]] static uint64_t BulletAllocationCount();
 
 private:

@@ -157,6 +157,7 @@ TEST(PhysicsWorld, PairsOnlyWhereGroupsAndMasksAcceptEachOther) {
         {"bullet hits enemy", Bullet, ~Bullet, Enemy, collision_groups::All, false, false, true},
         {"both static", 1, collision_groups::All, 1, collision_groups::All, true, true, false},
         {"one static", 1, collision_groups::All, 1, collision_groups::All, true, false, true},
+        {"one filter that shuns itself", Bullet, ~Bullet, Bullet, ~Bullet, false, false, false},
     };
     for (const FilterCase& c : cases) {
         PhysicsWorld world;
@@ -172,6 +173,48 @@ TEST(PhysicsWorld, PairsOnlyWhereGroupsAndMasksAcceptEachOther) {
         world.CreateBody(b);
         EXPECT_EQ(world.Step().size(), c.Pairs ? 1u : 0u) << c.Name;
     }
+}
+
+TEST(PhysicsWorld, FindsPairsAcrossFiltersWhicheverBodyMovesAfterBothRested) {
+    constexpr uint32_t Bullet = 1u << 2, Enemy = 1u << 3;
+    for (const bool enemyMoves : {false, true}) {
+        PhysicsWorld world;
+        BodyDesc enemy = SphereAt({0, 0, 0}, 0.5f, 1);
+        enemy.Group = Enemy;
+        enemy.IsStatic = true;
+        BodyDesc bullet = SphereAt({10, 0, 0}, 0.1f, 2);
+        bullet.Group = Bullet;
+        bullet.Mask = Enemy;
+        const BodyId e = world.CreateBody(enemy);
+        const BodyId b = world.CreateBody(bullet);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(world.Step().empty()); // both at rest by now
+        if (enemyMoves)
+            world.SetPose(e, At({10, 0, 0.3f}));
+        else
+            world.SetPose(b, At({0, 0, 0.3f}));
+        EXPECT_EQ(StepPairs(world), (PairList{{1, 2}})) << (enemyMoves ? "enemy moved" : "bullet moved");
+    }
+}
+
+TEST(PhysicsWorld, ReportsEveryPairWhenManyFiltersMeet) {
+    // Three filters: shots meet targets and walls, never each other; targets and walls do not meet.
+    constexpr uint32_t Shot = 1u << 1, Target = 1u << 2, Wall = 1u << 3;
+    PhysicsWorld world;
+    uint64_t next = 1;
+    auto add = [&](const Vec3& at, uint32_t group, uint32_t mask) {
+        BodyDesc d = SphereAt(at, 0.5f, next++);
+        d.Group = group;
+        d.Mask = mask;
+        world.CreateBody(d);
+    };
+    for (int i = 0; i < 20; ++i) {
+        const float x = 3.0f * static_cast<float>(i);
+        add({x, 0, 0}, Target, Shot);
+        add({x, 0, 0.5f}, Wall, Shot);
+        add({x, 0, 0.25f}, Shot, Target | Wall); // touches the target and the wall at its x
+        add({x, 0, 0.2f}, Shot, Target | Wall);  // and so does this one, but not the other shot
+    }
+    EXPECT_EQ(world.Step().size(), 20u * 4u);
 }
 
 TEST(PhysicsWorld, ChangingAFilterTakesEffectAtTheNextStep) {
