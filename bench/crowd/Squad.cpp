@@ -25,15 +25,17 @@ void Squad::Build(int count) {
         mStartZ.push_back(start.z);
         mPositions.push_back(start);
     }
-    mFigures.resize(mHandles.size());
     mTargets.assign(mHandles.size(), nullptr);
+}
+
+Figure& Squad::FigureAt(size_t index) const {
+    return *mHandles[index];
 }
 
 void Squad::Update() {
     const int frame = static_cast<int>(GetScene().GetClock().FrameCount());
     for (size_t i = 0; i < mHandles.size(); ++i) {
         Figure& figure = *mHandles[i];
-        mFigures[i] = &figure;
         Vec3& position = mPositions[i];
         position.z = FigureZ(mStartZ[i], frame);
         figure.GetNode().SetPosition(position);

@@ -16,12 +16,12 @@ class Squad final : public Component {
 public:
     static constexpr int kLayer = 8;
 
-    /// Creates `count` figures as children, figure i at its start place.
+    /// Creates `count` figures, figure i at its start place.
     void Build(int count);
     void Update() override;
 
-    [[nodiscard]] size_t Size() const noexcept { return mFigures.size(); }
-    [[nodiscard]] Figure& FigureAt(size_t index) const { return *mFigures[index]; }
+    [[nodiscard]] size_t Size() const noexcept { return mHandles.size(); }
+    [[nodiscard]] Figure& FigureAt(size_t index) const;
     /// Where each figure stands this frame, by index.
     [[nodiscard]] std::span<const Vec3> Positions() const noexcept { return mPositions; }
     /// Targets, by figure; reset every frame, so the pointers never outlive it.
@@ -31,7 +31,6 @@ public:
 
 private:
     std::vector<Handle<Figure>> mHandles;
-    std::vector<Figure*> mFigures; // resolved from the handles at every update
     std::vector<float> mStartZ;
     std::vector<Vec3> mPositions;
     std::vector<const Enemy*> mTargets;

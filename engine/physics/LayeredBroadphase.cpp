@@ -8,6 +8,7 @@ namespace {
 // re-enters its tree every few steps instead of at every step; the pair search then meets a few more
 // candidate pairs, which the narrowphase settles.
 constexpr btScalar kPrediction = 8.0f;
+constexpr int kSearchStackRoom = 1024; // node pairs a tree-against-tree walk holds at once
 
 bool accepts(uint32_t groupA, uint32_t maskA, uint32_t groupB, uint32_t maskB) {
     return (groupA & maskB) != 0 && (groupB & maskA) != 0;
@@ -60,6 +61,9 @@ size_t LayeredBroadphase::layerFor(uint32_t group, uint32_t mask) {
     // Pairs are searched once per step, tree against tree, never box by box as bodies move.
     layer.Trees->m_deferedcollide = true;
     layer.Trees->m_prediction = kPrediction;
+    // the tree walks' stacks take their room now rather than at the first search that needs it
+    for (btDbvt& tree : layer.Trees->m_sets)
+        tree.m_stkStack.reserve(kSearchStackRoom);
     const size_t index = mLayers.size();
     for (size_t i = 0; i < index; ++i) {
         if (accepts(group, mask, mLayers[i].Group, mLayers[i].Mask)) mCrossings.emplace_back(i, index);
