@@ -4,9 +4,11 @@
 
 namespace {
 
-// Boxes of moving bodies are stretched ahead of their motion by this many half-sizes, so a body
-// re-enters its tree every few steps instead of at every step; the pair search then meets a few more
-// candidate pairs, which the narrowphase settles.
+// In layers that do not meet their own kind (shots against targets, bodies that meet nothing), the
+// boxes of moving bodies are stretched ahead of their motion by this many half-sizes, so a body
+// re-enters its tree every few steps instead of at every step. Stretched boxes meet more candidate
+// pairs; in a layer that meets itself a crowd's boxes would stretch into each other, so there they
+// stay tight.
 constexpr btScalar kPrediction = 8.0f;
 constexpr int kSearchStackRoom = 1024; // node pairs a tree-against-tree walk holds at once
 
@@ -60,7 +62,7 @@ size_t LayeredBroadphase::layerFor(uint32_t group, uint32_t mask) {
     layer.Trees = std::make_unique<btDbvtBroadphase>(&mPairs);
     // Pairs are searched once per step, tree against tree, never box by box as bodies move.
     layer.Trees->m_deferedcollide = true;
-    layer.Trees->m_prediction = kPrediction;
+    layer.Trees->m_prediction = layer.SelfPairs ? 0.0f : kPrediction;
     // the tree walks' stacks take their room now rather than at the first search that needs it
     for (btDbvt& tree : layer.Trees->m_sets)
         tree.m_stkStack.reserve(kSearchStackRoom);
