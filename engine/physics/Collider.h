@@ -10,6 +10,7 @@
 #include <memory>
 
 class Fields;
+class Mesh;
 class Physics;
 
 class Collider : public Component {
@@ -85,10 +86,19 @@ protected:
 /// touch other meshes.
 class MeshCollider : public Collider {
 public:
-    std::shared_ptr<const CollisionMesh> SharedMesh; // an invalid mesh is logged and touches nothing
+    /// An invalid mesh is logged and touches nothing. Empty: the triangles of the mesh that the MeshFilter on
+    /// this object draws.
+    std::shared_ptr<const CollisionMesh> SharedMesh;
 
     static void Reflect(Fields& f);
 
 protected:
-    [[nodiscard]] ShapeDesc MakeShape() const override { return ShapeDesc::FromMesh(SharedMesh, Center); }
+    [[nodiscard]] ShapeDesc MakeShape() const override;
+
+private:
+    [[nodiscard]] std::shared_ptr<const CollisionMesh> drawnMesh() const;
+
+    // The drawn mesh last turned into triangles, and those triangles (shared by colliders of one mesh).
+    mutable std::shared_ptr<const Mesh> mDrawn;
+    mutable std::shared_ptr<const CollisionMesh> mDrawnTriangles;
 };
