@@ -1,5 +1,6 @@
 #pragma once
-// An animation clip: curves on the local placement of nodes below the animated object, and timed events.
+// An animation clip: curves on the local placement and scale of nodes below the animated object, and timed
+// events.
 
 #include "engine/core/Curve.h"
 
@@ -8,7 +9,7 @@
 
 class AnimationClip {
 public:
-    enum class Property { LocalPosition, LocalEuler };
+    enum class Property { LocalPosition, LocalEuler, LocalScale };
 
     /// One axis of one property of the node at `Path` below the animator's object ("" is the object itself).
     struct Track {

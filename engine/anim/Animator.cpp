@@ -151,13 +151,17 @@ void Animator::pose() const {
     for (const Channel& c : mChannels) {
         Node* node = c.Target.Get();
         if (!node) continue;
-        const bool euler = c.Property == AnimationClip::Property::LocalEuler;
-        Vec3 v = euler ? c.Rest : node->LocalPosition();
+        using Property = AnimationClip::Property;
+        Vec3 v = c.Property == Property::LocalEuler   ? c.Rest
+                 : c.Property == Property::LocalScale ? node->LocalScale()
+                                                      : node->LocalPosition();
         for (int axis = 0; axis < 3; ++axis)
             if (c.Track[axis] >= 0)
                 v[axis] = tracks[static_cast<size_t>(c.Track[axis])].Values.Evaluate(mTime);
-        if (euler)
+        if (c.Property == Property::LocalEuler)
             node->SetLocalEulerAngles(v);
+        else if (c.Property == Property::LocalScale)
+            node->SetLocalScale(v);
         else
             node->SetLocalPosition(v);
     }

@@ -2,7 +2,7 @@
 //
 //   {
 //     "name": "Strike", "loop": true, "length": 1.0,           // length optional: the last key or event
-//     "tracks": [{"path": "Arm", "property": "LocalEuler", "axis": "x",
+//     "tracks": [{"path": "Arm", "property": "LocalEuler", "axis": "x",    // or LocalPosition, LocalScale
 //                 "curve": {"keys": [[0, 0], [0.5, -90], [1, 0]]}}],  // keys [time, value(, in, out)]
 //     "events": [{"time": 0.3, "function": "HandActive"}]
 //   }
@@ -105,8 +105,11 @@ std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
             AnimationClip::Property target = AnimationClip::Property::LocalPosition;
             if (property == "LocalEuler")
                 target = AnimationClip::Property::LocalEuler;
+            else if (property == "LocalScale")
+                target = AnimationClip::Property::LocalScale;
             else if (property != "LocalPosition") {
-                bytes.Fail("expected \"LocalPosition\" or \"LocalEuler\"", Member(where, "property"));
+                bytes.Fail("expected \"LocalPosition\", \"LocalEuler\" or \"LocalScale\"",
+                           Member(where, "property"));
                 continue;
             }
             if (axis != "x" && axis != "y" && axis != "z") {

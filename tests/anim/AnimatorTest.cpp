@@ -62,6 +62,16 @@ TEST(Animator, ParameterPicksTheClipFromTheTableAndPosesChildPaths) {
     EXPECT_NEAR(rig.arm.GetNode().LocalEulerAngles().y, 45.0f, 1e-3f);
 }
 
+TEST(Animator, ScaleTracksScaleTheirAxesAndLeaveTheOthers) {
+    auto pulse = std::make_shared<AnimationClip>("Pulse", true);
+    pulse->AddTrack("Arm", AnimationClip::Property::LocalScale, 0, Curve::Linear(0, 1, 1, 2));
+    Rig rig({0}, {pulse});
+    rig.arm.GetNode().SetLocalScale({1, 3, 1});
+    rig.run.Frames(30);
+    EXPECT_NEAR(rig.arm.GetNode().LocalScale().x, 1.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(rig.arm.GetNode().LocalScale().y, 3.0f);
+}
+
 TEST(Animator, SettingTheValueItHoldsChangesNothing) {
     Rig rig({1}, {Slide(false)});
     rig.animator->SetInteger("animation", 1);
