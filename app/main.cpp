@@ -1,16 +1,66 @@
 // The game executable: the command line, then the app loop until the run ends.
 
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "game/flow/Autopilot.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelRecorder.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
+
+constexpr const char* kGameScene = "Scenes/Game";
 
 // The layers above the platform plug their services in here: scene templates, asset validation, the renderer.
 AppHooks makeHooks() {
     return {};
 }
+
+/// The game's side of a run: the start level and, with no player at hand, the autopilot; every level ends
+/// with its line, and the run with the number of levels asked for.
+class GameDriver : public AppObserver {
+public:
+    void OnStart(App& app) override {
+        const AppOptions& options = app.Session().Options();
+        GameManager* manager = GameManager::Instance.Get();
+        if (!manager) return; // another scene: nothing of ours to drive
+        if (options.Level) manager->CurLevel = *options.Level;
+        std::optional<int> levels = options.Levels;
+        const bool autopilot = app.Headless() && options.InputPath.empty();
+        if (!levels && app.Headless()) levels = manager->MaxLevel;
+        mLevels = levels.value_or(0);
+        if (autopilot)
+            mPilot = std::make_unique<Autopilot>(
+                mLevels, [](const LevelRecorder::Report& r) { Log::Info(LevelRecorder::Format(r)); });
+    }
+
+    void OnFrameBegin(App& app) override {
+        if (const GameManager* manager = GameManager::Instance.Get(); manager && manager->HasStopped()) {
+            app.Session().RequestQuit(1);
+            return;
+        }
+        if (mPilot) {
+            const Autopilot::Pointer p = mPilot->Step();
+            app.FeedPointer(p.Held, p.Position);
+            if (mPilot->Done()) app.Session().RequestQuit(0);
+            return;
+        }
+        if (std::optional<LevelRecorder::Report> report = mRecorder.Watch()) {
+            Log::Info(LevelRecorder::Format(*report));
+            if (mLevels > 0 && ++mPlayed >= mLevels) app.Session().RequestQuit(0);
+        }
+    }
+
+private:
+    std::unique_ptr<Autopilot> mPilot;
+    LevelRecorder mRecorder;
+    int mLevels = 0; // 0: no end
+    int mPlayed = 0;
+};
 
 } // namespace
 
@@ -22,6 +72,8 @@ int main(int argc, char** argv) {
     }
     AppOptions options = std::move(*parsed.Options);
     if (options.AssetsDir.empty()) options.AssetsDir = GAME_ASSETS_DIR;
+    if (options.ScenePath.empty()) options.ScenePath = kGameScene;
     App app(std::move(options), makeHooks());
+    app.AddObserver(std::make_unique<GameDriver>());
     return app.Run();
 }
