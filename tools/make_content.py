@@ -417,12 +417,12 @@ def bullets():
         comp("Rigidbody", UseGravity=False, IsKinematic=True),
         comp("SphereCollider", IsTrigger=True, Radius=0.16, Layer=SHOT_LAYER),
         comp("BaseBullet", MoveSpeed=24, HideTime=1.5),
-    ], children=[looked("Shot", [0, 0, 0], ("sphere", 0.12), "ShotSquad")]))
+    ], children=[looked("Shot", [0, 0, 0], ("capsule", 0.09, 0.7), "ShotSquad", rot=[90, 0, 0])]))
     write("Prefabs/EnemyBullet.json", node("EnemyBullet", comps=[
         comp("Rigidbody", UseGravity=False, IsKinematic=True),
         comp("SphereCollider", IsTrigger=True, Radius=0.2, Layer=SHOT_LAYER),
         comp("BaseBullet", MoveSpeed=9, HideTime=3),
-    ], children=[looked("Shot", [0, 0, 0], ("sphere", 0.17), "ShotEnemy")]))
+    ], children=[looked("Shot", [0, 0, 0], ("capsule", 0.13, 0.6), "ShotEnemy", rot=[90, 0, 0])]))
 
 
 PARTICLE = "Materials/Particle"
@@ -768,7 +768,7 @@ def levels():
     l3.build()
 
     # Level 4: two sets of doors, patrols, more saws and spinners.
-    l4 = Level(4, squad=[0.0, 1.0, 2.0], stop_z=158, boss_hp=120, sight=18, rate=1.4)
+    l4 = Level(4, squad=[0.0, 1.0, 2.0], stop_z=158, boss_hp=80, sight=19, rate=1.4)
     l4.group(14, [-3.5, -2.5, -1.5])
     l4.saw(30, 2.0, 6.0, speed=3)
     l4.enemy(-1.0, 40, route="Box")
@@ -783,7 +783,7 @@ def levels():
     l4.build()
 
     # Level 5: everything, and two bosses at the end (only one makes its entrance).
-    l5 = Level(5, squad=[0.0, 1.0, 2.0], stop_z=172, boss_hp=70, bosses=2, sight=19, rate=1.6)
+    l5 = Level(5, squad=[0.0, 1.0, 2.0], stop_z=172, boss_hp=90, bosses=2, sight=21, rate=2.0)
     l5.group(14, [3.0, 4.0, 5.0])
     l5.enemy(-2.5, 28, route="SideToSide")
     l5.saw(38, -4.5, -0.5, speed=3)
