@@ -267,63 +267,67 @@ void Autopilot::look(const Node& level) {
     }
 }
 
-float Autopilot::cost(float shift, bool imminentOnly) const {
-    float total = 0;
-    for (const Box& box : mBoxes) {
-        if (box.Reward > 0) {
-            if (imminentOnly) continue;
-            for (const Vec2& m : mMembers) {
-                const float ahead = box.Z0 - m.y;
-                if (ahead < -kGoalReach || ahead > kLookAhead) continue;
-                const float x = m.x + shift;
-                if (x > box.X0 - kGoalReach && x < box.X1 + kGoalReach) {
-                    total -= box.Reward * (1.0f + 1.0f / (1.0f + std::max(ahead, 0.0f)));
-                    break; // one figure touching it is enough
-                }
-            }
-            continue;
-        }
-        for (const Vec2& m : mMembers) {
-            const float ahead = box.Z0 - kReach - m.y;
-            if (m.y > box.Z1 + kReach || ahead > kLookAhead) continue;
-            const bool imminent = ahead <= 0.5f;
-            if (imminentOnly && !imminent) continue;
-            const float x = m.x + shift;
-            if (x > box.X0 - kReach && x < box.X1 + kReach)
-                total += imminent ? 1000.0f : 100.0f + 300.0f / (1.0f + ahead);
-        }
-    }
-    return total + std::abs(shift) * 2.0f;
-}
-
-float Autopilot::bestShift() const {
+float Autopilot::bestShift() {
     if (mMembers.empty()) return 0;
-    // The controller refuses a shift once a figure is at a bound; stay a little inside them.
+    // Candidate shifts on a grid. The controller refuses a shift once a figure is at a bound; stay a little
+    // inside them.
     const float lo = std::max(-kSpan, Controller::kLeftBound + 0.05f - mMinX);
     const float hi = std::min(kSpan, Controller::kRightBound - 0.05f - mMaxX);
     if (lo > hi) return 0;
-    // Only shifts reachable without sliding through what is beside the squad now.
-    const auto steps = static_cast<int>(std::floor((hi - lo) / kStep));
-    const float start = std::clamp(0.0f, lo, hi);
-    auto clear = [&](float s) { return cost(s, true) - std::abs(s) * 2.0f < 1.0f; };
-    float left = start, right = start;
-    if (clear(start)) {
-        while (left - kStep >= lo && clear(left - kStep))
-            left -= kStep;
-        while (right + kStep <= hi && clear(right + kStep))
-            right += kStep;
-    } else {
-        left = lo;
-        right = hi;
+    const auto cells = static_cast<size_t>(std::floor((hi - lo) / kStep)) + 1;
+    mCost.assign(cells, 0.0f);
+    mImminent.assign(cells, 0.0f);
+    mClaimed.assign(cells, -1);
+    // Calls add(c) for every candidate shift lo + c * kStep strictly between from and to.
+    auto cover = [&](float from, float to, auto&& add) {
+        const long first = std::max(static_cast<long>(std::floor((from - lo) / kStep)) + 1, 0L);
+        const long last =
+            std::min(static_cast<long>(std::ceil((to - lo) / kStep)) - 1, static_cast<long>(cells) - 1);
+        for (long c = first; c <= last; ++c)
+            add(static_cast<size_t>(c));
+    };
+    for (size_t b = 0; b < mBoxes.size(); ++b) {
+        const Box& box = mBoxes[b];
+        for (const Vec2& m : mMembers) {
+            if (box.Reward > 0) {
+                // A reward once per shift that brings any figure onto it.
+                const float ahead = box.Z0 - m.y;
+                if (ahead < -kGoalReach || ahead > kLookAhead) continue;
+                const float reward = box.Reward * (1.0f + 1.0f / (1.0f + std::max(ahead, 0.0f)));
+                cover(box.X0 - kGoalReach - m.x, box.X1 + kGoalReach - m.x, [&](size_t c) {
+                    if (mClaimed[c] == static_cast<int>(b)) return;
+                    mClaimed[c] = static_cast<int>(b);
+                    mCost[c] -= reward;
+                });
+                continue;
+            }
+            const float ahead = box.Z0 - kReach - m.y;
+            if (m.y > box.Z1 + kReach || ahead > kLookAhead) continue;
+            const bool imminent = ahead <= 0.5f;
+            const float penalty = imminent ? 1000.0f : 100.0f + 300.0f / (1.0f + ahead);
+            cover(box.X0 - kReach - m.x, box.X1 + kReach - m.x, [&](size_t c) {
+                mCost[c] += penalty;
+                if (imminent) mImminent[c] += penalty;
+            });
+        }
     }
-    float best = start, bestCost = cost(start, false);
-    for (int i = 0; i <= steps; ++i) {
-        const float s = lo + kStep * static_cast<float>(i);
-        if (s < left - 1e-4f || s > right + 1e-4f) continue;
-        const float c = cost(s, false);
-        if (c < bestCost - 1e-3f) {
-            best = s;
-            bestCost = c;
+    // Only shifts reachable without sliding through what is beside the squad now.
+    const auto start = static_cast<size_t>(std::lround((std::clamp(0.0f, lo, hi) - lo) / kStep));
+    size_t left = 0, right = cells - 1;
+    if (mImminent[std::min(start, cells - 1)] == 0.0f) {
+        left = right = std::min(start, cells - 1);
+        while (left > 0 && mImminent[left - 1] == 0.0f)
+            --left;
+        while (right + 1 < cells && mImminent[right + 1] == 0.0f)
+            ++right;
+    }
+    float best = 0, bestCost = 1e30f;
+    for (size_t c = left; c <= right; ++c) {
+        const float shift = lo + kStep * static_cast<float>(c);
+        const float total = mCost[c] + std::abs(shift) * 2.0f; // rather stay than move for nothing
+        if (total < bestCost - 1e-3f) {
+            best = shift;
+            bestCost = total;
         }
     }
     return best;

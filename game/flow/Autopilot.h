@@ -40,8 +40,9 @@ private:
     };
 
     void look(const Node& level);
-    [[nodiscard]] float bestShift() const;
-    [[nodiscard]] float cost(float shift, bool imminentOnly) const;
+    /// The shift to aim for now, from candidates on a grid: clear of what lies ahead, onto what is worth
+    /// touching, and reachable without sliding through what is beside the squad.
+    [[nodiscard]] float bestShift();
     void steer(float shift);
     void clickWindow(const char* window);
 
@@ -59,4 +60,8 @@ private:
     std::vector<Vec2> mMembers; // x, z
     std::vector<Box> mBoxes;
     float mMinX = 0, mMaxX = 0;
+    // Per candidate shift: its cost, the part of it due to what is beside the squad, the goal rewarded there
+    std::vector<float> mCost;
+    std::vector<float> mImminent;
+    std::vector<int> mClaimed;
 };
