@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/Font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -40,6 +43,18 @@ int wrappedLines(std::string_view paragraph, size_t perLine) {
     return lines;
 }
 
+/// The font the canvas draws `text` in (its own, else the default); null when neither can be loaded.
+std::shared_ptr<Font> fontOf(const Text& text) {
+    return text.GetScene().Service<CanvasRenderer>().FindFont(text.Font);
+}
+
+TextSettings settingsOf(const Text& text) {
+    TextSettings s;
+    s.PixelSize = text.FontSize;
+    s.LineSpacing = text.LineSpacing;
+    return s;
+}
+
 template <class F> void forEachLine(std::string_view text, F&& f) {
     size_t start = 0;
     for (;;) {
@@ -64,6 +79,8 @@ float Text::PreferredHeight() const {
     if (mText.empty()) return 0.0f;
     const UINode* node = GetUINode();
     const float width = node ? node->ScreenRect().width : 0.0f;
+    if (const auto font = fontOf(*this))
+        return font->PreferredHeight(mText, settingsOf(*this), width);
     const float glyph = kGlyphWidth * static_cast<float>(FontSize);
     const size_t perLine = glyph > 0 && width > 0 ? static_cast<size_t>(std::floor(width / glyph)) : SIZE_MAX;
     int lines = 0;
@@ -72,6 +89,7 @@ float Text::PreferredHeight() const {
 }
 
 float Text::PreferredWidth() const {
+    if (const auto font = fontOf(*this)) return font->PreferredWidth(mText, settingsOf(*this));
     size_t longest = 0;
     forEachLine(mText, [&](std::string_view line) { longest = std::max(longest, glyphCount(line)); });
     return static_cast<float>(longest) * kGlyphWidth * static_cast<float>(FontSize);

@@ -27,10 +27,11 @@ public:
     [[nodiscard]] const std::string& GetText() const noexcept { return mText; }
     void SetText(std::string text) { mText = std::move(text); }
 
-    /// Estimated height in pixels of the text wrapped at the node's width (an average glyph is 0.55 em, a
-    /// line 1.2 em times LineSpacing); layout code sizes nodes to fit with it.
+    /// Height in pixels of the text wrapped at the node's width, measured with the font it is drawn in;
+    /// layout code sizes nodes to fit with it. Without any font it is estimated (an average glyph is 0.55 em,
+    /// a line 1.2 em times LineSpacing).
     [[nodiscard]] float PreferredHeight() const;
-    /// Estimated width in pixels of the longest line, unwrapped.
+    /// Width in pixels of the longest line, unwrapped; measured like PreferredHeight.
     [[nodiscard]] float PreferredWidth() const;
 
     static void Reflect(Fields& f);
