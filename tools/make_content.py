@@ -576,16 +576,6 @@ def doors():
     ]))
 
 
-def door_switch(doors_path, plate_path):
-    """The switch as a child of a level, opening the doors at `doors_path` there."""
-    return dict(
-        comps=[comp("BoxCollider", IsTrigger=True, Size=[2.4, 0.3, 2.4], Center=[0, 0.15, 0]),
-               comp("DoorSwitch", Doors=[doors_path + "/HingeL", doors_path + "/HingeR"],
-                    Froms=[[0, 0, 0], [0, 0, 0]], Tos=[[0, -90, 0], [0, 90, 0]], Switch=plate_path,
-                    UpSwitchPos=[0, 0.05, 0], DownSwitchPos=[0, -0.06, 0])],
-    )
-
-
 # ---- levels ----
 
 class Level:
@@ -600,7 +590,6 @@ class Level:
         self.idle = []                # (name, x, z, linked names)
         self.enemies = []
         self.props = []
-        self.routes = []
         self.count = {}
 
     def name(self, kind):
@@ -647,12 +636,16 @@ class Level:
         self.props.append(node(template="Prefabs/Props/Spinner", name=self.name("Spinner"), pos=[x, 0, z]))
 
     def doors(self, z, switch_x, switch_lead=15):
-        doors = self.name("Doors")
-        self.props.append(node(template="Prefabs/Props/Doors", name=doors, pos=[TRACK_MID, 0, z]))
+        """Doors across the track at z, and `switch_lead` before them the floor switch that swings them open."""
+        doors = "Props/" + self.name("Doors")
+        self.props.append(node(template="Prefabs/Props/Doors", name=doors[len("Props/"):], pos=[TRACK_MID, 0, z]))
         switch = self.name("Switch")
-        sw = door_switch("Props/" + doors, "Props/%s/Plate" % switch)
-        self.props.append(node(switch, pos=[switch_x, 0, z - switch_lead], comps=sw["comps"],
-                               children=[looked("Plate", [0, 0.05, 0], ("box", [2.2, 0.1, 2.2]), "Switch")]))
+        self.props.append(node(switch, pos=[switch_x, 0, z - switch_lead], comps=[
+            comp("BoxCollider", IsTrigger=True, Size=[2.4, 0.3, 2.4], Center=[0, 0.15, 0]),
+            comp("DoorSwitch", Doors=[doors + "/HingeL", doors + "/HingeR"], Froms=[[0, 0, 0], [0, 0, 0]],
+                 Tos=[[0, -90, 0], [0, 90, 0]], Switch="Props/%s/Plate" % switch, UpSwitchPos=[0, 0.05, 0],
+                 DownSwitchPos=[0, -0.06, 0]),
+        ], children=[looked("Plate", [0, 0.05, 0], ("box", [2.2, 0.1, 2.2]), "Switch")]))
 
     def build(self):
         end = self.stop_z + 40

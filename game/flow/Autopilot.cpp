@@ -82,13 +82,12 @@ bool localBox(const Collider& c, Vec3& center, Vec3& half) {
     return true;
 }
 
-/// The world box of the collider as it stands now.
-Bounds worldBox(const Collider& c, const Vec3& center, const Vec3& half) {
-    Bounds out;
-    const Node& node = c.GetNode();
+/// The corners of the collider's box in the world, as it stands now.
+std::array<Vec3, 8> worldCorners(const Collider& c, const Vec3& center, const Vec3& half) {
+    std::array<Vec3, 8> out;
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
-        out.Add(node.TransformPoint(center + corner));
+        out[static_cast<size_t>(i)] = c.GetNode().TransformPoint(center + corner);
     }
     return out;
 }
@@ -141,7 +140,7 @@ Autopilot::Pointer Autopilot::Step() {
             mRegrip = false;
             break;
         }
-        look(level->GetNode());
+        look(*level);
         steer(bestShift());
         break;
     case Phase::Window: {
@@ -192,10 +191,9 @@ void Autopilot::clickWindow(const char* window) {
     }
 }
 
-void Autopilot::look(const Node& level) {
+void Autopilot::look(const Controller& squad) {
     mMembers.clear();
     mBoxes.clear();
-    Controller& squad = *mLevel;
     for (const Handle<Node>& member : squad.Players)
         if (const Node* n = member.Get(); n && n->Owner().ActiveInHierarchy())
             mMembers.push_back({n->Position().x, n->Position().z});
@@ -208,17 +206,22 @@ void Autopilot::look(const Node& level) {
         nearZ = std::min(nearZ, m.y);
     }
 
-    const Node* root = &level;
+    const Node* root = &squad.GetNode();
     while (root->Parent())
         root = root->Parent();
-    for (const Collider* c : root->Owner().GetComponentsInChildren<Collider>()) {
+    mColliders.clear();
+    root->Owner().GetComponentsInChildren<Collider>(mColliders);
+    for (const Collider* c : mColliders) {
         const SceneObject& owner = c->GetSceneObject();
         Vec3 center, half;
         if (!c->IsActiveAndEnabled() || !localBox(*c, center, half)) continue;
         if (owner.GetComponent<Ground>() || owner.GetComponent<BaseBullet>() ||
             owner.GetComponent<BossHand>() || owner.GetComponent<BaseBoss>())
             continue;
-        Bounds b = worldBox(*c, center, half);
+        const std::array<Vec3, 8> corners = worldCorners(*c, center, half);
+        Bounds b;
+        for (const Vec3& p : corners)
+            b.Add(p);
         if (b.Max.z < nearZ - kReach) continue; // passed
         Box box{b.Min.x, b.Max.x, b.Min.z, b.Max.z, 0.0f};
         if (const auto* figure = owner.GetComponent<PlayerMove>()) {
@@ -243,20 +246,16 @@ void Autopilot::look(const Node& level) {
             // It turns about its forward axis: take the circle it sweeps.
             const Vec3 hub = spinner->GetNode().Position();
             float radius = 0;
-            for (int i = 0; i < 8; ++i) {
-                const Vec3 corner{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                  (i & 4) ? half.z : -half.z};
-                const Vec3 p = c->GetNode().TransformPoint(center + corner);
+            for (const Vec3& p : corners)
                 radius = std::max(radius, std::hypot(p.x - hub.x, p.y - hub.y));
-            }
             box.X0 = std::min(box.X0, hub.x - radius);
             box.X1 = std::max(box.X1, hub.x + radius);
         }
         if (const auto* enemy = owner.GetComponent<BaseEnemy>()) {
             // A patrolling guard is carried along its route.
+            const float hx = (b.Max.x - b.Min.x) * 0.5f;
             for (const Handle<Node>& point : enemy->PatrolPoints)
                 if (const Node* p = point.Get()) {
-                    const float hx = (b.Max.x - b.Min.x) * 0.5f;
                     box.X0 = std::min(box.X0, p->Position().x - hx);
                     box.X1 = std::max(box.X1, p->Position().x + hx);
                     box.Z0 = std::min(box.Z0, p->Position().z - hx);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class Collider;
 class Controller;
 class Node;
 
@@ -39,7 +40,7 @@ private:
         float Reward = 0; ///< 0 for an obstacle
     };
 
-    void look(const Node& level);
+    void look(const Controller& squad);
     /// The shift to aim for now, from candidates on a grid: clear of what lies ahead, onto what is worth
     /// touching, and reachable without sliding through what is beside the squad.
     [[nodiscard]] float bestShift();
@@ -57,6 +58,7 @@ private:
     bool mRegrip = false; // lifted to press again at the middle
     Pointer mPointer;
     // What the squad sees ahead this frame
+    std::vector<Collider*> mColliders;
     std::vector<Vec2> mMembers; // x, z
     std::vector<Box> mBoxes;
     float mMinX = 0, mMaxX = 0;
