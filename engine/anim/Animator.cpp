@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/UpdateList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,29 +14,15 @@ class AnimatorSystem : public SceneSystem {
 public:
     explicit AnimatorSystem(Scene& scene) : mScene(scene) {}
 
-    void Add(Animator& a) { mAnimators.push_back(&a); }
-    void Remove(Animator& a) {
-        auto it = std::find(mAnimators.begin(), mAnimators.end(), &a);
-        if (it == mAnimators.end()) return;
-        *it = nullptr; // the walk may be running: compact after it
-        mHoles = true;
-    }
+    UpdateList<Animator> Animators;
 
     void LateUpdate() override {
         const float dt = mScene.GetClock().DeltaTime();
-        // Animators enabled during the walk start with the next frame.
-        for (size_t i = 0, n = mAnimators.size(); i < n; ++i)
-            if (Animator* a = mAnimators[i]) a->Advance(dt);
-        if (mHoles) {
-            std::erase(mAnimators, nullptr);
-            mHoles = false;
-        }
+        Animators.ForEach([dt](Animator& a) { a.Advance(dt); });
     }
 
 private:
     Scene& mScene;
-    std::vector<Animator*> mAnimators;
-    bool mHoles = false;
 };
 
 // Loops passed in one step beyond this are skipped (a clip far shorter than a frame).
@@ -60,11 +47,11 @@ void Animator::OnCreate() {
 }
 
 void Animator::OnEnable() {
-    GetScene().Service<AnimatorSystem>().Add(*this);
+    GetScene().Service<AnimatorSystem>().Animators.Add(*this);
 }
 
 void Animator::OnDisable() {
-    if (auto* system = GetScene().FindService<AnimatorSystem>()) system->Remove(*this);
+    if (auto* system = GetScene().FindService<AnimatorSystem>()) system->Animators.Remove(*this);
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
