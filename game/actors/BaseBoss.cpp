@@ -84,18 +84,13 @@ void BaseBoss::startFight(const Any&) {
 }
 
 void BaseBoss::Attaking() {
-    const auto& targets = TargetList();
-    if (targets.empty()) {
+    if (TargetList().empty()) {
         setAnimation(3);
         CurState = State::None;
         UIManager::Instance().Open("FailUI", {});
         return;
     }
-    CurTarget.Reset();
-    float nearestDistance = 0;
-    const size_t nearest = nearestTarget(nearestDistance);
-    if (nearestDistance <= FindDistance) CurTarget = targets[nearest];
-    Node* target = CurTarget.Get();
+    Node* target = retarget();
     if (!target) {
         setAnimation(0);
         CurState = State::Patrol;

@@ -105,6 +105,14 @@ void BaseEnemy::checkingPlayer() {
     }
 }
 
+Node* BaseEnemy::retarget() {
+    CurTarget.Reset();
+    float distance = 0;
+    const size_t nearest = nearestTarget(distance);
+    if (distance <= FindDistance) CurTarget = TargetList()[nearest];
+    return CurTarget.Get();
+}
+
 void BaseEnemy::Patrol() {
     Node& node = GetNode();
     const float dt = Time::DeltaTime();
@@ -160,16 +168,11 @@ void BaseEnemy::SearchTarget() {
 }
 
 void BaseEnemy::Attaking() {
-    const auto& targets = TargetList();
-    if (targets.empty()) {
+    if (TargetList().empty()) {
         CurState = State::None;
         return;
     }
-    CurTarget.Reset();
-    float nearestDistance = 0;
-    const size_t nearest = nearestTarget(nearestDistance);
-    if (nearestDistance <= FindDistance) CurTarget = targets[nearest];
-    Node* target = CurTarget.Get();
+    Node* target = retarget();
     if (!target) {
         CurState = State::Patrol;
         return;

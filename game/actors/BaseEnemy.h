@@ -57,6 +57,9 @@ protected:
     void bindTargets();
     /// Index of the nearest member of TargetList (lower index on ties); the list must not be empty.
     [[nodiscard]] size_t nearestTarget(float& distance) const;
+    /// Makes CurTarget the nearest member of TargetList if it is within FindDistance, else none, and returns
+    /// it; the list must not be empty.
+    Node* retarget();
     [[nodiscard]] float distanceTo(const Handle<Node>& node) const;
     void fire();
 
