@@ -1,11 +1,11 @@
 #include "game/actors/BaseBoss.h"
 
 #include "engine/anim/AnimationEvents.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "framework/CoroutineTool.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBullet.h"
+#include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/flow/Controller.h"
 #include "game/flow/Huds.h"
@@ -26,8 +26,7 @@ GAME_ANIMATION_EVENT(BaseBoss, HandActive);
 GAME_ANIMATION_EVENT(BaseBoss, HandInActive);
 
 void BaseBoss::setAnimation(int value) {
-    if (Animator* animator = GetSceneObject().GetComponentInChildren<Animator>())
-        animator->SetInteger("animation", value);
+    SetFigureAnimation(GetSceneObject(), value);
 }
 
 void BaseBoss::Init() {

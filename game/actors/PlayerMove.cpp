@@ -1,6 +1,5 @@
 #include "game/actors/PlayerMove.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +13,7 @@
 #include "game/actors/BossHand.h"
 #include "game/actors/ContentError.h"
 #include "game/actors/DoorSwitch.h"
+#include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/actors/Ground.h"
 #include "game/flow/Controller.h"
@@ -68,8 +68,7 @@ void PlayerMove::headColour(Node& figure, const Rgba& colour) {
 }
 
 void PlayerMove::setAnimation(int value) {
-    if (Animator* animator = GetSceneObject().GetComponentInChildren<Animator>())
-        animator->SetInteger("animation", value);
+    SetFigureAnimation(GetSceneObject(), value);
 }
 
 void PlayerMove::turnTowards(const Vec3& v) {

@@ -1,6 +1,5 @@
 #include "game/flow/Controller.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "framework/UIManager.h"
 #include "game/actors/BaseBoss.h"
 #include "game/actors/ContentError.h"
+#include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/GameUI.h"
@@ -91,9 +91,7 @@ bool Controller::openWindow(const char* name, const char* outcome) {
 
 void Controller::setAnimations(int value) {
     for (const Handle<Node>& member : Players)
-        if (Node* node = member.Get())
-            if (Animator* animator = node->Owner().GetComponentInChildren<Animator>())
-                animator->SetInteger("animation", value);
+        if (Node* node = member.Get()) SetFigureAnimation(node->Owner(), value);
 }
 
 void Controller::move() {
