@@ -3,7 +3,6 @@
 int Clock::BeginFrame(float seconds) noexcept {
     if (seconds < 0) seconds = 0;
     ++mFrameCount;
-    mUnscaledDelta = seconds;
     mDelta = seconds * mTimeScale;
     mRealTime += seconds;
     mGameTime += mDelta;

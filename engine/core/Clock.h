@@ -7,7 +7,6 @@ class Clock {
 public:
     /// Seconds since the last frame, scaled by the time scale (0 while it is 0).
     [[nodiscard]] float DeltaTime() const noexcept { return mDelta; }
-    [[nodiscard]] float UnscaledDeltaTime() const noexcept { return mUnscaledDelta; }
     /// Scaled seconds since start-up.
     [[nodiscard]] float GameTime() const noexcept { return static_cast<float>(mGameTime); }
     /// Unscaled seconds since start-up.
@@ -32,7 +31,6 @@ private:
     static constexpr int kMaxStepsPerFrame = 8;
 
     float mDelta = 0;
-    float mUnscaledDelta = 0;
     double mGameTime = 0;
     double mRealTime = 0;
     double mPhysicsTime = 0;

@@ -73,7 +73,3 @@ template <class T> struct std::hash<Handle<T>> {
     }
 };
 
-/// A handle to the same object as a Handle<U>, when that object is a T; otherwise empty.
-template <class T, class U> Handle<T> HandleCast(const Handle<U>& h) {
-    return Handle<T>(dynamic_cast<T*>(h.Get()));
-}

@@ -310,7 +310,6 @@ void Scene::EndBatch() {
 void Scene::Frame(float seconds) {
     Scene* const previous = gCurrent;
     gCurrent = this;
-    mInFrame = true;
     const int steps = mClock.BeginFrame(seconds);
     for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->BeginFrame();
     for (int s = 0; s < steps; ++s) {
@@ -336,7 +335,6 @@ void Scene::Frame(float seconds) {
         mUpdatables.resize(out);
         mUpdatablesHoles = false;
     }
-    mInFrame = false;
     gCurrent = previous;
 }
 

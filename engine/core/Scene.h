@@ -86,7 +86,6 @@ public:
 
     // Frame
     void Frame(float seconds);
-    [[nodiscard]] bool InFrame() const noexcept { return mInFrame; }
     [[nodiscard]] Clock& GetClock() noexcept { return mClock; }
     [[nodiscard]] Random& GetRandom() noexcept { return mRandom; }
     /// Screen size in pixels (headless: 540 x 960).
@@ -96,8 +95,6 @@ public:
     // Services: one of each type, made on first use (with a Scene& constructor when it has one)
     template <class T> T& Service();
     template <class T> [[nodiscard]] T* FindService() const;
-    /// Drops a service; the next Service<T>() makes a fresh one.
-    template <class T> void ResetService();
 
     // Routines
     RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -161,7 +158,6 @@ private:
     Clock mClock;
     Random mRandom;
     Vec2 mScreenSize{540.0f, 960.0f};
-    bool mInFrame = false;
     Scene* mPreviousCurrent = nullptr;
 };
 
@@ -181,16 +177,6 @@ template <class T> T& Scene::Service() {
 }
 
 template <class T> T* Scene::FindService() const { return static_cast<T*>(LookupService(typeid(T))); }
-
-template <class T> void Scene::ResetService() {
-    for (auto it = mServices.begin(); it != mServices.end(); ++it) {
-        if (it->Type != std::type_index(typeid(T))) continue;
-        std::unique_ptr<SceneService> dropped = std::move(it->Service);
-        mServices.erase(it);
-        std::erase(mSystems, dynamic_cast<SceneSystem*>(dropped.get()));
-        return;
-    }
-}
 
 template <class F> void Scene::Guard(Component& component, const char* callback, F&& f) {
     try {
