@@ -40,9 +40,6 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void printStats() override {}
 
-    /// Filters seen so far, for tests.
-    [[nodiscard]] size_t LayerCount() const noexcept { return mLayers.size(); }
-
 private:
     struct Layer {
         uint32_t Group = 0;

@@ -14,7 +14,6 @@ struct BodyId {
     uint32_t Slot = 0;
     uint32_t Serial = 0; // 0 means no body; later bodies have larger serials
 
-    [[nodiscard]] constexpr bool IsNull() const { return Serial == 0; }
     friend constexpr bool operator==(BodyId a, BodyId b) { return a.Serial == b.Serial; }
     friend constexpr auto operator<=>(BodyId a, BodyId b) { return a.Serial <=> b.Serial; }
 };

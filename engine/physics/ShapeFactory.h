@@ -23,7 +23,6 @@ public:
     /// Every shape built from a mesh must be handed back through Release.
     [[nodiscard]] std::unique_ptr<btCollisionShape> Build(const ShapeDesc& desc, const Vec3& scale);
     void Release(const ShapeDesc& desc, std::unique_ptr<btCollisionShape> shape);
-    [[nodiscard]] size_t SharedMeshCount() const { return mMeshes.size(); }
     /// The scale a mesh shape is built with: no component closer to zero than a tiny epsilon.
     [[nodiscard]] static Vec3 MeshScale(const Vec3& scale);
 

@@ -26,8 +26,6 @@ public:
 
     /// Graphics that take hits under a screen point, topmost first.
     [[nodiscard]] std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
-    /// The object of the topmost hit graphic under the pointer at the last update, or null.
-    [[nodiscard]] SceneObject* Hovered() const { return mData.PointerEnter.Get(); }
 
     void UIUpdate() override;
 

@@ -30,7 +30,6 @@ public:
     /// Called by the strike clip's events.
     void HandActive() { IsAttacking = true; }
     void HandInActive() { IsAttacking = false; }
-    [[nodiscard]] int StartHp() const noexcept { return mStartHp; }
 
     void Start() override { Init(); }
     void OnTriggerBegin(Node& other) override;
