@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Fields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,17 +26,10 @@ std::string Element(const std::string& where, size_t i) {
 }
 
 bool ParseWrap(const Json& j, Curve::Wrap& out) {
-    if (!j.is_string()) return false;
-    const std::string name = j.get<std::string>();
-    if (name == "Hold")
-        out = Curve::Wrap::Hold;
-    else if (name == "Loop")
-        out = Curve::Wrap::Loop;
-    else if (name == "PingPong")
-        out = Curve::Wrap::PingPong;
-    else
-        return false;
-    return true;
+    const int* value =
+        j.is_string() ? EnumInfoOf(static_cast<Curve::Wrap*>(nullptr)).ValueOf(j.get<std::string>()) : nullptr;
+    if (value) out = static_cast<Curve::Wrap>(*value);
+    return value != nullptr;
 }
 
 bool ParseCurve(const AssetBytes& bytes, const Json& j, const std::string& where, Curve& out) {

@@ -125,15 +125,9 @@ void offsetNodes(TemplateValue& value, uint32_t base) {
 }
 
 bool wrapFromName(const std::string& name, Curve::Wrap& out) {
-    static const std::pair<const char*, Curve::Wrap> kWraps[] = {
-        {"Hold", Curve::Wrap::Hold}, {"Loop", Curve::Wrap::Loop}, {"PingPong", Curve::Wrap::PingPong}};
-    for (const auto& [n, w] : kWraps) {
-        if (name == n) {
-            out = w;
-            return true;
-        }
-    }
-    return false;
+    const int* value = EnumInfoOf(static_cast<Curve::Wrap*>(nullptr)).ValueOf(name);
+    if (value) out = static_cast<Curve::Wrap>(*value);
+    return value != nullptr;
 }
 
 class Compiler {

@@ -29,15 +29,8 @@ Json vec3(const Vec3& v) {
     return Json::array({number(v.x), number(v.y), number(v.z)});
 }
 
-const char* wrapName(Curve::Wrap w) {
-    switch (w) {
-    case Curve::Wrap::Loop:
-        return "Loop";
-    case Curve::Wrap::PingPong:
-        return "PingPong";
-    default:
-        return "Hold";
-    }
+const std::string& wrapName(Curve::Wrap w) {
+    return *EnumInfoOf(static_cast<Curve::Wrap*>(nullptr)).NameOf(static_cast<int>(w));
 }
 
 /// One line, with a space after each comma and colon.

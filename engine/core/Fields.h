@@ -137,6 +137,9 @@ private:
         return info;                                                      \
     }
 
+/// The names templates and clips write a curve's wraps with.
+GAME_ENUM_NAMES(Curve::Wrap, {"Hold", 0}, {"Loop", 1}, {"PingPong", 2})
+
 // ---- field traits ----
 
 template <class T> struct PlainField {
