@@ -1,0 +1,210 @@
+// The shipped game's costs, headless with the null render backend, 1/60 s frames, seed 1, the autopilot
+// playing: loading level 1, a frame of level 1 mid-run and in the boss fight (with the heap allocations of
+// frames that create no object), and the splash painting of a figure dying against a crate.
+
+#include "bench/AllocationCounter.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/SceneRenderer.h"
+#include "game/actors/PlayerMove.h"
+#include "game/flow/Autopilot.h"
+#include "game/flow/Controller.h"
+#include "game/flow/GameManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr uint32_t kSeed = 1;
+constexpr int kMidRunFirst = 300; // frames of the run measured mid-run: [first, last)
+constexpr int kMidRunLast = 600;
+constexpr int kFightPause = 120; // frames from the boss stage's start to the fight proper
+constexpr int kFrameLimit = 60 * 90;
+
+std::filesystem::path Assets() {
+    if (const char* root = std::getenv("GAME_ASSETS"); root && *root) return root;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+/// The game scene as the executable runs it headless, with the autopilot's finger on the screen.
+class Run {
+public:
+    Run() : mScene(std::make_unique<Scene>(kSeed)), mPilot(1) {
+        mScene->SetScreenSize({540, 960});
+        mScene->Service<SceneRenderer>().SetBackend(std::make_shared<NullRenderBackend>());
+        ResourceStore& store = mScene->Service<ResourceStore>();
+        store.SetRoot(Assets());
+        store.Load<ObjectTemplate>("Scenes/Game")->Instantiate(*mScene);
+        if (!GameManager::Instance.Get()) throw std::runtime_error("Scenes/Game has no GameManager");
+    }
+
+    Scene& GetScene() { return *mScene; }
+    [[nodiscard]] int Frame() const noexcept { return mFrame; }
+    [[nodiscard]] bool Over() const noexcept { return mPilot.Done() || mFrame >= kFrameLimit; }
+    [[nodiscard]] const Controller* Level() const {
+        Node* root = GameManager::Instance->LevelRoot();
+        return root ? root->GetComponent<Controller>() : nullptr;
+    }
+    [[nodiscard]] bool InBossStage() const {
+        const Controller* level = Level();
+        return level && level->InBossStage();
+    }
+
+    void Step() {
+        const Autopilot::Pointer p = mPilot.Step();
+        Input::Current().FeedPointer(p.Held, p.Position);
+        mScene->Frame(kFrame);
+        ++mFrame;
+        if (InBossStage() && mBossFrame < 0) mBossFrame = mFrame;
+    }
+    /// Frames into the boss stage; -1 before it.
+    [[nodiscard]] int BossFrames() const noexcept { return mBossFrame < 0 ? -1 : mFrame - mBossFrame; }
+
+private:
+    std::unique_ptr<Scene> mScene;
+    Autopilot mPilot;
+    int mFrame = 0;
+    int mBossFrame = -1;
+};
+
+/// Frames that create no object and what they allocated.
+struct SteadyCount {
+    long long Frames = 0;
+    long long Allocations = 0;
+    long long WorstFrame = 0;
+
+    template <class F> void Measure(Scene& scene, F&& frame) {
+        const size_t objects = scene.ObjectCount();
+        const long long before = bench::Allocations();
+        frame();
+        const long long made = bench::Allocations() - before;
+        if (scene.ObjectCount() != objects) return;
+        ++Frames;
+        Allocations += made;
+        WorstFrame = std::max(WorstFrame, made);
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["steady_frames"] = static_cast<double>(Frames);
+        state.counters["allocs_per_steady_frame"] =
+            Frames ? static_cast<double>(Allocations) / static_cast<double>(Frames) : 0.0;
+        state.counters["allocs_worst_steady_frame"] = static_cast<double>(WorstFrame);
+    }
+};
+
+void BM_LoadLevel1(benchmark::State& state) {
+    const bool cached = state.range(0) != 0;
+    Log::SetConsoleEnabled(false);
+    Run run;
+    run.Step(); // the manager starts and loads its first level
+    GameManager& manager = *GameManager::Instance;
+    ResourceStore& store = run.GetScene().Service<ResourceStore>();
+    for (auto _ : state) {
+        if (!cached) {
+            state.PauseTiming();
+            store.Clear();
+            state.ResumeTiming();
+        }
+        manager.LoadLevel(1);
+        state.PauseTiming();
+        run.GetScene().Frame(kFrame); // the previous level goes
+        state.ResumeTiming();
+    }
+    state.SetLabel(cached ? "template cached" : "uncached");
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_LoadLevel1)->Arg(1)->Arg(0)->ArgName("cached")->Unit(benchmark::kMillisecond);
+
+/// One frame of level 1 at the frames `reached` accepts; the run starts again when `past` says it is over.
+template <class Reached, class Past>
+void LevelFrames(benchmark::State& state, Reached reached, Past past) {
+    Log::SetConsoleEnabled(false);
+    std::unique_ptr<Run> run;
+    auto restart = [&] {
+        run.reset();
+        run = std::make_unique<Run>();
+        while (!reached(*run)) {
+            if (run->Over()) throw std::runtime_error("level 1 ended before the frames to measure");
+            run->Step();
+        }
+    };
+    restart();
+    SteadyCount steady;
+    for (auto _ : state) {
+        if (past(*run)) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        steady.Measure(run->GetScene(), [&] { run->Step(); });
+    }
+    steady.Report(state);
+    run.reset();
+    Log::SetConsoleEnabled(true);
+}
+
+void BM_Level1FrameMidRun(benchmark::State& state) {
+    LevelFrames(
+        state, [](const Run& r) { return r.Frame() >= kMidRunFirst; },
+        [](const Run& r) { return r.Frame() >= kMidRunLast || r.InBossStage(); });
+}
+BENCHMARK(BM_Level1FrameMidRun)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1FrameBossFight(benchmark::State& state) {
+    LevelFrames(
+        state, [](const Run& r) { return r.BossFrames() >= kFightPause; },
+        [](const Run& r) { return r.Over(); }); // the window opens
+}
+BENCHMARK(BM_Level1FrameBossFight)->Unit(benchmark::kMicrosecond);
+
+/// Every frame of level 1 from mid-run to its window, once: the allocations of frames that create nothing.
+void BM_Level1SteadyFrameAllocations(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    SteadyCount steady;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run run;
+        while (run.Frame() < kMidRunFirst)
+            run.Step();
+        state.ResumeTiming();
+        while (!run.Over())
+            steady.Measure(run.GetScene(), [&] { run.Step(); });
+    }
+    steady.Report(state);
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_Level1SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SplashOnCrate(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Run run;
+    while (run.Frame() < kMidRunFirst)
+        run.Step();
+    Node* crate = GameManager::Instance->LevelRoot()->Find("Props/Crate1/Box");
+    Controller* level = GameManager::Instance->LevelRoot()->GetComponent<Controller>();
+    if (!crate || !level || level->Players.empty()) throw std::runtime_error("level 1 has no crate or squad");
+    PlayerMove& figure = *level->Players.front()->GetComponent<PlayerMove>();
+    for (auto _ : state) {
+        figure.OnCollisionBegin(*crate);
+        state.PauseTiming();
+        figure.GetSceneObject().SetActive(true);
+        figure.CurState = PlayerMove::State::Move;
+        level->AddPlayer(figure.GetNode());
+        run.GetScene().Frame(kFrame); // no pointer: the squad stands; the blood effects go in their time
+        state.ResumeTiming();
+    }
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_SplashOnCrate)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
