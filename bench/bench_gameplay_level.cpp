@@ -7,8 +7,11 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Autopilot.h"
 #include "game/flow/Controller.h"
@@ -16,10 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -83,11 +89,11 @@ struct SteadyCount {
     long long WorstFrame = 0;
 
     template <class F> void Measure(Scene& scene, F&& frame) {
-        const size_t objects = scene.ObjectCount();
+        const uint64_t created = scene.ObjectsCreated();
         const long long before = bench::Allocations();
         frame();
         const long long made = bench::Allocations() - before;
-        if (scene.ObjectCount() != objects) return;
+        if (scene.ObjectsCreated() != created) return;
         ++Frames;
         Allocations += made;
         WorstFrame = std::max(WorstFrame, made);
@@ -124,8 +130,7 @@ void BM_LoadLevel1(benchmark::State& state) {
 BENCHMARK(BM_LoadLevel1)->Arg(1)->Arg(0)->ArgName("cached")->Unit(benchmark::kMillisecond);
 
 /// One frame of level 1 at the frames `reached` accepts; the run starts again when `past` says it is over.
-template <class Reached, class Past>
-void LevelFrames(benchmark::State& state, Reached reached, Past past) {
+template <class Reached, class Past> void LevelFrames(benchmark::State& state, Reached reached, Past past) {
     Log::SetConsoleEnabled(false);
     std::unique_ptr<Run> run;
     auto restart = [&] {
@@ -192,15 +197,24 @@ void BM_SplashOnCrate(benchmark::State& state) {
     Controller* level = GameManager::Instance->LevelRoot()->GetComponent<Controller>();
     if (!crate || !level || level->Players.empty()) throw std::runtime_error("level 1 has no crate or squad");
     PlayerMove& figure = *level->Players.front()->GetComponent<PlayerMove>();
+    MeshRenderer* renderer = crate->GetComponent<MeshRenderer>();
+    const auto texture =
+        renderer ? std::dynamic_pointer_cast<Texture2D>(renderer->GetMaterial()->GetTexture("_MainTex"))
+                 : nullptr;
+    if (!texture) throw std::runtime_error("the crate has no texture to splash");
+    const std::vector<std::uint8_t> clean(texture->Pixels().begin(), texture->Pixels().end());
+    bool painted = false;
     for (auto _ : state) {
         figure.OnCollisionBegin(*crate);
         state.PauseTiming();
+        painted = painted || !std::equal(clean.begin(), clean.end(), texture->Pixels().begin());
         figure.GetSceneObject().SetActive(true);
         figure.CurState = PlayerMove::State::Move;
         level->AddPlayer(figure.GetNode());
         run.GetScene().Frame(kFrame); // no pointer: the squad stands; the blood effects go in their time
         state.ResumeTiming();
     }
+    if (!painted) state.SkipWithError("the splash missed the crate");
     Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_SplashOnCrate)->Unit(benchmark::kMicrosecond);

@@ -62,8 +62,14 @@ void CoroutineTool::StopAllCoroutine() {
 }
 
 void CoroutineTool::CallMethodAfterSeconds(ValueCallBack callBack, Any param, float delayTime) {
-    mDelayPairs.push_back(std::make_shared<DelayPair>(
-        DelayPair{std::move(callBack), std::move(param), delayTime, Time::RealTime()}));
+    DelayPair pair{std::move(callBack), std::move(param), delayTime, Time::RealTime()};
+    if (mSparePairs.empty()) {
+        mDelayPairs.push_back(std::make_shared<DelayPair>(std::move(pair)));
+        return;
+    }
+    mDelayPairs.push_back(std::move(mSparePairs.back()));
+    mSparePairs.pop_back();
+    *mDelayPairs.back() = std::move(pair);
 }
 
 void CoroutineTool::StartUpdate(const std::string& key, StopWhenReturnTrueTick stopWhenReturnTrueCallBack,
@@ -158,7 +164,11 @@ void CoroutineTool::runPass(CoroutineHost& host) {
     }
     for (const auto& done : host.mNeedDeleteList) {
         auto it = std::find(mDelayPairs.begin(), mDelayPairs.end(), done);
-        if (it != mDelayPairs.end()) mDelayPairs.erase(it);
+        if (it == mDelayPairs.end()) continue;
+        // Kept for the next call, emptied so what the callback holds goes now.
+        **it = DelayPair{};
+        mSparePairs.push_back(std::move(*it));
+        mDelayPairs.erase(it);
     }
     host.mNeedDeleteList.clear();
 }

@@ -102,6 +102,7 @@ private:
     // Shared so an entry keeps its identity (removal is by entry) and its callback stays put while later
     // calls are queued during the delayed-call step.
     std::vector<std::shared_ptr<DelayPair>> mDelayPairs;
+    std::vector<std::shared_ptr<DelayPair>> mSparePairs; // done entries, reused by later calls
     PlaceMap<MonoUpdatePair> mMonoUpdates;
     Handle<SceneObject> mCoroutineObj;
     Handle<CoroutineHost> mCoroutineComponent;

@@ -50,6 +50,7 @@ SceneObject& Scene::NewObject(std::string name, Node* parent, bool ui) {
     SceneObject& ref = *object;
     ref.mSceneIndex = mObjects.size();
     mObjects.push_back(std::move(object));
+    ++mObjectsCreated;
     Node& node = ref.GetNode();
     if (parent) {
         node.mParent = parent;
@@ -154,18 +155,21 @@ SceneObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::DestroyNow(SceneObject& object, bool callbacks) {
-    // Callbacks first, node first, while the whole tree still exists.
-    std::vector<SceneObject*> tree;
+    // Callbacks first, node first, while the whole tree still exists. The tree goes on a stack shared with
+    // the destroys its callbacks make, so a steady frame that destroys allocates nothing.
     struct Collect {
         static void Down(SceneObject& o, std::vector<SceneObject*>& out) {
             out.push_back(&o);
             for (Node* child : o.GetNode().Children()) Down(child->Owner(), out);
         }
     };
-    Collect::Down(object, tree);
-    for (SceneObject* o : tree) o->mDestroying = true;
+    const size_t first = mDestroyStack.size();
+    Collect::Down(object, mDestroyStack);
+    const size_t end = mDestroyStack.size();
+    for (size_t t = first; t < end; ++t) mDestroyStack[t]->mDestroying = true;
     if (callbacks) {
-        for (SceneObject* o : tree) {
+        for (size_t t = first; t < end; ++t) {
+            SceneObject* o = mDestroyStack[t];
             for (size_t i = 0; i < o->mComponents.size(); ++i) {
                 Component& c = *o->mComponents[i];
                 DisableComponent(c);
@@ -181,8 +185,8 @@ void Scene::DestroyNow(SceneObject& object, bool callbacks) {
     std::erase(top.SiblingList(), &top);
     top.mParent = nullptr;
     // Delete children before parents so no node outlives its parent list.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        SceneObject* o = *it;
+    for (size_t t = end; t-- > first;) {
+        SceneObject* o = mDestroyStack[t];
         for (auto& c : o->mComponents) {
             StopRoutines(*c);
             if (c->mUpdateIndex != SIZE_MAX) {
@@ -200,6 +204,7 @@ void Scene::DestroyNow(SceneObject& object, bool callbacks) {
         doomed->GetNode().mChildren.clear();
         doomed.reset();
     }
+    mDestroyStack.resize(first);
 }
 
 void Scene::FlushDestroys() {
@@ -276,8 +281,14 @@ void Scene::RefreshActive(SceneObject& object) {
         else
             Deactivate(object);
     }
-    const std::vector<Node*> children = object.GetNode().Children();
-    for (Node* child : children) RefreshActive(child->Owner());
+    // The children as they were before any callback ran, kept on a stack shared by the recursion so a
+    // steady frame (a pooled shot woken or put away) allocates nothing.
+    const std::vector<Node*>& children = object.GetNode().Children();
+    const size_t first = mRefreshStack.size();
+    mRefreshStack.insert(mRefreshStack.end(), children.begin(), children.end());
+    const size_t end = mRefreshStack.size();
+    for (size_t i = first; i < end; ++i) RefreshActive(mRefreshStack[i]->Owner());
+    mRefreshStack.resize(first);
 }
 
 Scene::Batch::Batch(Scene& scene) : mScene(scene) { ++mScene.mBatchDepth; }

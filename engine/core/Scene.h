@@ -17,6 +17,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ public:
     /// A root object by name, or a path "Root/Child/Leaf".
     [[nodiscard]] SceneObject* Find(std::string_view path) const;
     [[nodiscard]] size_t ObjectCount() const noexcept { return mObjects.size(); }
+    /// Objects created since the scene was made, copies included; it never goes down.
+    [[nodiscard]] uint64_t ObjectsCreated() const noexcept { return mObjectsCreated; }
 
     /// While a batch lives, new objects and components wait for their creation callbacks; they run in creation
     /// order when the outermost batch ends. Instantiation and template loading build inside one.
@@ -150,7 +153,10 @@ private:
     std::vector<Handle<SceneObject>> mDestroyQueue;
     std::vector<Handle<SceneObject>> mBatchObjects;
     std::vector<Handle<Component>> mBatchComponents;
+    std::vector<Node*> mRefreshStack;        // RefreshActive's snapshots of children
+    std::vector<SceneObject*> mDestroyStack; // the trees DestroyNow is taking down
     int mBatchDepth = 0;
+    uint64_t mObjectsCreated = 0;
     std::vector<RunningRoutine> mRoutines;
     uint32_t mNextRoutineId = 1;
     std::vector<ServiceEntry> mServices;

@@ -60,6 +60,20 @@ TEST(Scene, DestroyTakesChildrenAndKillsHandlesAtTheEndOfTheFrame) {
     EXPECT_EQ(run.scene().ObjectCount(), 0u);
 }
 
+TEST(Scene, ObjectsCreatedCountsEveryCreationAndCopyAndNeverGoesDown) {
+    SceneRunner run;
+    Scene& scene = run.scene();
+    auto& root = scene.CreateObject("Root");
+    scene.CreateObject("Child", &root.GetNode());
+    EXPECT_EQ(scene.ObjectsCreated(), 2u);
+    scene.Instantiate(root); // the copy's tree: two more
+    EXPECT_EQ(scene.ObjectsCreated(), 4u);
+    scene.Destroy(root);
+    run.Frames(1);
+    EXPECT_EQ(scene.ObjectCount(), 2u);
+    EXPECT_EQ(scene.ObjectsCreated(), 4u) << "a frame that made and destroyed one object each is not steady";
+}
+
 TEST(Scene, HandlesCompareByIdentityAndServeAsKeys) {
     SceneRunner run;
     auto& a = run.scene().CreateObject("A");
