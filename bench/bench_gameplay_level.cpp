@@ -12,6 +12,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Autopilot.h"
 #include "game/flow/Controller.h"
@@ -44,19 +45,30 @@ std::filesystem::path Assets() {
 /// The game scene as the executable runs it headless, with the autopilot's finger on the screen.
 class Run {
 public:
-    Run() : mScene(std::make_unique<Scene>(kSeed)), mPilot(1) {
+    Run() : mScene(std::make_unique<Scene>(kSeed)) {
         mScene->SetScreenSize({540, 960});
         mScene->Service<SceneRenderer>().SetBackend(std::make_shared<NullRenderBackend>());
         ResourceStore& store = mScene->Service<ResourceStore>();
         store.SetRoot(Assets());
         store.Load<ObjectTemplate>("Scenes/Game")->Instantiate(*mScene);
         if (!GameManager::Instance.Get()) throw std::runtime_error("Scenes/Game has no GameManager");
+        mPilot = std::make_unique<Autopilot>(1);
+    }
+
+    /// Level 1 again from its start in the same, warmed scene, as its window's restart button does it.
+    void Replay() {
+        GameManager::Instance->Restart();
+        for (const char* window : {"FinishUI", "FailUI"})
+            if (UIManager::Instance().IsUIOpened(window)) UIManager::Instance().Close(window);
+        mPilot = std::make_unique<Autopilot>(1);
+        mFrame = 0;
+        mBossFrame = -1;
     }
 
     Scene& GetScene() { return *mScene; }
     [[nodiscard]] int Frame() const noexcept { return mFrame; }
-    [[nodiscard]] bool Over() const noexcept { return mPilot.Done() || mFrame >= kFrameLimit; }
-    [[nodiscard]] const Controller* Level() const {
+    [[nodiscard]] bool Over() const noexcept { return mPilot->Done() || mFrame >= kFrameLimit; }
+    [[nodiscard]] Controller* Level() const {
         Node* root = GameManager::Instance->LevelRoot();
         return root ? root->GetComponent<Controller>() : nullptr;
     }
@@ -64,20 +76,24 @@ public:
         const Controller* level = Level();
         return level && level->InBossStage();
     }
-
-    void Step() {
-        const Autopilot::Pointer p = mPilot.Step();
-        Input::Current().FeedPointer(p.Held, p.Position);
-        mScene->Frame(kFrame);
-        ++mFrame;
-        if (InBossStage() && mBossFrame < 0) mBossFrame = mFrame;
-    }
     /// Frames into the boss stage; -1 before it.
     [[nodiscard]] int BossFrames() const noexcept { return mBossFrame < 0 ? -1 : mFrame - mBossFrame; }
 
+    void Step() {
+        const Autopilot::Pointer p = mPilot->Step();
+        Input::Current().FeedPointer(p.Held, p.Position);
+        mScene->Frame(kFrame);
+        ++mFrame;
+        if (mBossFrame < 0 && InBossStage()) mBossFrame = mFrame;
+    }
+    void StepUntil(int frame) {
+        while (mFrame < frame && !Over())
+            Step();
+    }
+
 private:
     std::unique_ptr<Scene> mScene;
-    Autopilot mPilot;
+    std::unique_ptr<Autopilot> mPilot;
     int mFrame = 0;
     int mBossFrame = -1;
 };
@@ -129,30 +145,29 @@ void BM_LoadLevel1(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevel1)->Arg(1)->Arg(0)->ArgName("cached")->Unit(benchmark::kMillisecond);
 
-/// One frame of level 1 at the frames `reached` accepts; the run starts again when `past` says it is over.
+/// One frame of level 1 at the frames `reached` accepts; the level starts again when `past` says they are
+/// over.
 template <class Reached, class Past> void LevelFrames(benchmark::State& state, Reached reached, Past past) {
     Log::SetConsoleEnabled(false);
-    std::unique_ptr<Run> run;
-    auto restart = [&] {
-        run.reset();
-        run = std::make_unique<Run>();
-        while (!reached(*run)) {
-            if (run->Over()) throw std::runtime_error("level 1 ended before the frames to measure");
-            run->Step();
+    Run run;
+    auto advance = [&] {
+        while (!reached(run)) {
+            if (run.Over()) throw std::runtime_error("level 1 ended before the frames to measure");
+            run.Step();
         }
     };
-    restart();
+    advance();
     SteadyCount steady;
     for (auto _ : state) {
-        if (past(*run)) {
+        if (past(run)) {
             state.PauseTiming();
-            restart();
+            run.Replay();
+            advance();
             state.ResumeTiming();
         }
-        steady.Measure(run->GetScene(), [&] { run->Step(); });
+        steady.Measure(run.GetScene(), [&] { run.Step(); });
     }
     steady.Report(state);
-    run.reset();
     Log::SetConsoleEnabled(true);
 }
 
@@ -170,15 +185,17 @@ void BM_Level1FrameBossFight(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1FrameBossFight)->Unit(benchmark::kMicrosecond);
 
-/// Every frame of level 1 from mid-run to its window, once: the allocations of frames that create nothing.
+/// Level 1 played once to warm the scene, then again from mid-run to its window: the allocations of the
+/// frames that create nothing.
 void BM_Level1SteadyFrameAllocations(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     SteadyCount steady;
     for (auto _ : state) {
         state.PauseTiming();
         Run run;
-        while (run.Frame() < kMidRunFirst)
-            run.Step();
+        run.StepUntil(kFrameLimit);
+        run.Replay();
+        run.StepUntil(kMidRunFirst);
         state.ResumeTiming();
         while (!run.Over())
             steady.Measure(run.GetScene(), [&] { run.Step(); });
@@ -191,8 +208,7 @@ BENCHMARK(BM_Level1SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Itera
 void BM_SplashOnCrate(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Run run;
-    while (run.Frame() < kMidRunFirst)
-        run.Step();
+    run.StepUntil(kMidRunFirst);
     Node* crate = GameManager::Instance->LevelRoot()->Find("Props/Crate1/Box");
     Controller* level = GameManager::Instance->LevelRoot()->GetComponent<Controller>();
     if (!crate || !level || level->Players.empty()) throw std::runtime_error("level 1 has no crate or squad");

@@ -19,12 +19,12 @@ void BaseBullet::Reflect(Fields& f) {
 
 GAME_REGISTER_COMPONENT(BaseBullet);
 
-std::deque<Handle<SceneObject>>* BaseBullet::Pool::Find(const ObjectTemplate* temp) {
+BaseBullet::Pool::Queue* BaseBullet::Pool::Find(const ObjectTemplate* temp) {
     auto it = mQueues.find(temp);
     return it == mQueues.end() ? nullptr : &it->second.second;
 }
 
-std::deque<Handle<SceneObject>>& BaseBullet::Pool::Get(const std::shared_ptr<ObjectTemplate>& temp) {
+BaseBullet::Pool::Queue& BaseBullet::Pool::Get(const std::shared_ptr<ObjectTemplate>& temp) {
     auto& entry = mQueues[temp.get()];
     if (!entry.first) entry.first = temp; // keeps the template alive as long as its queue
     return entry.second;
@@ -38,11 +38,11 @@ void BaseBullet::CreateBullet(const std::shared_ptr<ObjectTemplate>& temp, const
                               const Vec3& dir, bool fromEnemy) {
     if (!temp) return; // callers report their unset template once
     Pool& pool = BulletPool();
-    std::deque<Handle<SceneObject>>& queue = pool.Get(temp);
+    Pool::Queue& queue = pool.Get(temp);
     SceneObject* shot = nullptr;
     while (!queue.empty() && !shot) {
         shot = queue.front().Get(); // a queued shot destroyed from outside is skipped
-        queue.pop_front();
+        queue.erase(queue.begin());
     }
     if (!shot) {
         shot = &temp->Instantiate(Scene::Current());

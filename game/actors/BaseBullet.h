@@ -7,9 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
-#include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 class ObjectTemplate;
 
@@ -18,16 +18,18 @@ public:
     /// Per bullet template, its waiting shots, first in first out. One per scene, living across level loads.
     class Pool : public SceneService {
     public:
-        [[nodiscard]] std::deque<Handle<SceneObject>>* Find(const ObjectTemplate* temp);
-        std::deque<Handle<SceneObject>>& Get(const std::shared_ptr<ObjectTemplate>& temp);
+        /// Oldest first. A vector, not a deque: a deque frees and allocates a block as shots cycle through
+        /// it, a vector keeps its room, and the queue stays short.
+        using Queue = std::vector<Handle<SceneObject>>;
+
+        [[nodiscard]] Queue* Find(const ObjectTemplate* temp);
+        Queue& Get(const std::shared_ptr<ObjectTemplate>& temp);
         /// Shots ever made by CreateBullet in this scene.
         [[nodiscard]] int Created() const noexcept { return mCreated; }
 
     private:
         friend class BaseBullet;
-        std::map<const ObjectTemplate*,
-                 std::pair<std::shared_ptr<ObjectTemplate>, std::deque<Handle<SceneObject>>>>
-            mQueues;
+        std::map<const ObjectTemplate*, std::pair<std::shared_ptr<ObjectTemplate>, Queue>> mQueues;
         int mCreated = 0;
     };
 
