@@ -12,6 +12,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
 
 SceneRenderer::SceneRenderer(Scene& scene) : mScene(scene), mBackend(std::make_shared<NullRenderBackend>()) {
     // Facing -z, towards a camera that looks along its +z.
@@ -114,6 +123,7 @@ RenderView SceneRenderer::ViewOf(const Camera& camera) const {
 }
 
 void SceneRenderer::Render() {
+    const auto start = std::chrono::steady_clock::now();
     const Vec2 screen = mScene.ScreenSize();
     mBackend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
 
@@ -142,6 +152,7 @@ void SceneRenderer::Render() {
     for (ScreenOverlay* overlay : mOverlays) {
         overlay->DrawOverlay(*mBackend);
     }
+    mRenderSeconds = secondsSince(start);
 }
 
 void SceneRenderer::drawCamera(Camera& camera) {
@@ -219,5 +230,7 @@ std::shared_ptr<RenderTexture> SceneRenderer::takeTemporary(int width, int heigh
 }
 
 void SceneRenderer::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
     mBackend->EndFrame();
+    mEndSeconds = secondsSince(start);
 }

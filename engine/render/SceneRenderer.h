@@ -45,6 +45,9 @@ public:
     /// The view a camera draws with this frame.
     [[nodiscard]] RenderView ViewOf(const Camera& camera) const;
 
+    /// Main-thread seconds the latest frame spent drawing (Render and EndFrame), for measurements.
+    [[nodiscard]] double CpuSeconds() const noexcept { return mRenderSeconds + mEndSeconds; }
+
     void Render() override;
     void EndFrame() override;
 
@@ -72,4 +75,6 @@ private:
     std::vector<Billboard> mBillboards;
     std::vector<std::shared_ptr<RenderTexture>> mTemporaries; // free for reuse
     std::vector<std::shared_ptr<RenderTexture>> mInUse;
+    double mRenderSeconds = 0;
+    double mEndSeconds = 0;
 };
