@@ -17,6 +17,7 @@ void main() {
 in vec2 v_Offset;
 in vec4 v_Color;
 void main() {
-    float fade = clamp(1.0 - dot(v_Offset, v_Offset), 0.0, 1.0);
-    o_Color = vec4(v_Color.rgb, v_Color.a * fade * fade);
+    // A dark core, then a soft edge out to the rim.
+    float fade = 1.0 - smoothstep(0.3, 1.0, length(v_Offset));
+    o_Color = vec4(v_Color.rgb, v_Color.a * fade);
 }

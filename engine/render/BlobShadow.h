@@ -10,7 +10,7 @@
 class BlobShadow : public Renderer {
 public:
     float Radius = 0.5f;   // world units, before the node's scale
-    float Opacity = 0.45f; // darkness at the centre, 0..1
+    float Opacity = 0.55f; // darkness at the centre, 0..1
     float Lift = 0.03f;    // above the node, so that the ground under it does not hide it
 
     void OnCreate() override;

@@ -24,7 +24,7 @@ std::shared_ptr<const Mesh> MeshFilter::BuiltinMesh(MeshShape shape, float acros
         std::shared_ptr<const Mesh> Sphere, Capsule, Cylinder;
     };
     static const Detail details[] = {
-        {0.3f, Mesh::Sphere(0.5f, 8, 6), Mesh::Capsule(0.5f, 2.0f, 6, 1), Mesh::Cylinder(0.5f, 2.0f, 6)},
+        {0.3f, Mesh::Sphere(0.5f, 8, 6), Mesh::Capsule(0.5f, 2.0f, 6, 2), Mesh::Cylinder(0.5f, 2.0f, 6)},
         {1.0f, Mesh::Sphere(0.5f, 12, 8), Mesh::Capsule(0.5f, 2.0f, 10, 2), Mesh::Cylinder(0.5f, 2.0f, 10)},
     };
     for (const Detail& d : details) {
