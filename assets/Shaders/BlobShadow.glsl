@@ -18,6 +18,6 @@ in vec2 v_Offset;
 in vec4 v_Color;
 void main() {
     // A dark core, then a soft edge out to the rim.
-    float fade = 1.0 - smoothstep(0.3, 1.0, length(v_Offset));
+    float fade = 1.0 - smoothstep(0.4, 1.0, length(v_Offset));
     o_Color = vec4(v_Color.rgb, v_Color.a * fade);
 }
