@@ -2,7 +2,8 @@
 // llvmpipe; the figures we quote run with LP_NUM_THREADS=2 in a Release build). Every frame is timed from the
 // pointer feed to the device having drawn it (glFinish), so the rasteriser's threads are inside the figure.
 // Counters: the median frame over frames 600 to 1200 and over the boss fight, the renderer's main-thread time
-// in the same spans, and draw calls and triangles per frame.
+// in the same spans, the CPU time of all threads (which a busy machine does not inflate as it does the
+// frame), and draw calls and triangles per frame.
 //
 //     LP_NUM_THREADS=2 build/release/bench/bench_render_level
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -34,6 +36,7 @@ constexpr std::size_t kSpanLast = 1200;
 
 struct Sample {
     double FrameMs = 0;
+    double CpuMs = 0; // every thread of the process, the rasteriser's included
     double RenderMs = 0;
     int DrawCalls = 0;
     long long Triangles = 0;
@@ -57,6 +60,12 @@ std::filesystem::path assetsRoot() {
         return env;
     }
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 template <class Value> double median(std::vector<Value> values) {
@@ -95,6 +104,7 @@ std::vector<Sample> play(int level, Window& win, std::shared_ptr<GlRenderBackend
     samples.reserve(kFrameLimit);
     for (int frame = 0; frame < kFrameLimit && !pilot.Done(); ++frame) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMs();
         const Autopilot::Pointer pointer = pilot.Step();
         Input::Current().FeedPointer(pointer.Held, pointer.Position);
         scene.Frame(kFrame);
@@ -102,6 +112,7 @@ std::vector<Sample> play(int level, Window& win, std::shared_ptr<GlRenderBackend
         win.SwapBuffers();
         Sample s;
         s.FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        s.CpuMs = processCpuMs() - cpuStart;
         s.RenderMs = renderer.CpuSeconds() * 1000.0;
         s.DrawCalls = backend->Stats().DrawCalls;
         s.Triangles = backend->Stats().Triangles;
@@ -128,15 +139,18 @@ void BM_PlayLevel(benchmark::State& state) {
     Log::SetConsoleEnabled(true);
     const auto frameMs = [](const Sample& s) { return s.FrameMs; };
     const auto renderMs = [](const Sample& s) { return s.RenderMs; };
+    const auto cpuMs = [](const Sample& s) { return s.CpuMs; };
     const auto drawCalls = [](const Sample& s) { return s.DrawCalls; };
     const auto triangles = [](const Sample& s) { return s.Triangles; };
     state.counters["frames"] = static_cast<double>(samples.size());
     state.counters["run_frame_ms"] = medianOf(samples, false, frameMs);
     state.counters["run_render_cpu_ms"] = medianOf(samples, false, renderMs);
+    state.counters["run_all_threads_cpu_ms"] = medianOf(samples, false, cpuMs);
     state.counters["run_draw_calls"] = medianOf(samples, false, drawCalls);
     state.counters["run_triangles"] = medianOf(samples, false, triangles);
     state.counters["boss_frame_ms"] = medianOf(samples, true, frameMs);
     state.counters["boss_render_cpu_ms"] = medianOf(samples, true, renderMs);
+    state.counters["boss_all_threads_cpu_ms"] = medianOf(samples, true, cpuMs);
     state.counters["boss_draw_calls"] = medianOf(samples, true, drawCalls);
     state.counters["boss_triangles"] = medianOf(samples, true, triangles);
 }
