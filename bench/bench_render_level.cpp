@@ -131,6 +131,7 @@ void BM_PlayLevel(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    backend->SetWindowVisible(false); // as the app's headless display has it
     Log::SetConsoleEnabled(false);
     std::vector<Sample> samples;
     for (auto _ : state) {

@@ -239,6 +239,7 @@ struct GlRenderBackend::Impl {
     std::string Version;
     std::string Renderer;
     bool HasDefaultFramebuffer = false;
+    bool WindowVisible = true;
 
     Cache<MeshEntry> Meshes;
     Cache<TextureEntry> Textures;
@@ -769,6 +770,10 @@ GlRenderBackend::~GlRenderBackend() {
 std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
+void GlRenderBackend::SetWindowVisible(bool visible) noexcept {
+    mImpl->WindowVisible = visible;
+}
+
 ShaderDialect GlRenderBackend::Dialect() const {
     return mImpl->ShaderLanguage;
 }
@@ -922,7 +927,7 @@ void GlRenderBackend::Blit(const Texture* source, RenderTexture* destination, co
 
 void GlRenderBackend::EndFrame() {
     Impl& m = *mImpl;
-    if (m.HasDefaultFramebuffer && m.ScreenFramebuffer != 0) {
+    if (m.WindowVisible && m.HasDefaultFramebuffer && m.ScreenFramebuffer != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.ScreenFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m.ScreenWidth, m.ScreenHeight, 0, 0, m.ScreenWidth, m.ScreenHeight,
