@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -111,7 +111,8 @@ std::vector<Sample> play(int level, Window& win, std::shared_ptr<GlRenderBackend
         backend->Finish();
         win.SwapBuffers();
         Sample s;
-        s.FrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        s.FrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         s.CpuMs = processCpuMs() - cpuStart;
         s.RenderMs = renderer.CpuSeconds() * 1000.0;
         s.DrawCalls = backend->Stats().DrawCalls;

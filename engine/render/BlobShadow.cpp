@@ -59,7 +59,8 @@ void BlobShadow::AppendDrawItems(std::vector<DrawItem>& out) {
     const float scale = std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
     const float across = 2.0f * Radius * scale;
     const glm::vec3 centre = glm::vec3(world[3]) + glm::vec3(0.0f, Lift, 0.0f);
-    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(across, 1.0f, across));
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), centre), glm::vec3(across, 1.0f, across));
     Rgba colour = look->GetColor("_Color");
     colour.a *= std::clamp(Opacity, 0.0f, 1.0f);
     out.push_back({&disc(), look, model, colour});

@@ -847,7 +847,8 @@ void GlRenderBackend::Draw(const RenderView& view, std::span<const DrawItem> ite
         }
         m.Order.push_back(i);
     }
-    std::sort(m.Order.begin(), m.Order.end(), [&](std::size_t a, std::size_t b) { return m.Keys[a] < m.Keys[b]; });
+    std::sort(m.Order.begin(), m.Order.end(),
+              [&](std::size_t a, std::size_t b) { return m.Keys[a] < m.Keys[b]; });
 
     m.Instances.resize(m.Order.size());
     for (std::size_t k = 0; k < m.Order.size(); ++k) {

@@ -48,7 +48,9 @@ Vec3 around(float radius, float y, float angle) {
 // normal, so the shape shades flat, one tone a facet; the seam lets u run 0..1 without wrapping, and rings of
 // radius 0 (poles) get no degenerate triangles.
 void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
-    auto angle = [&](int s) { return 2.0f * math::Pi * static_cast<float>(s) / static_cast<float>(segments); };
+    auto angle = [&](int s) {
+        return 2.0f * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
+    };
     auto u = [&](int s) { return static_cast<float>(s) / static_cast<float>(segments); };
     for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
         const ProfilePoint& low = profile[k];
@@ -63,7 +65,8 @@ void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
             const std::uint32_t va = b.Vertex(a, normal, {u(s), low.V});
             const std::uint32_t vc = b.Vertex(c, normal, {u(s + 1), high.V});
             if (low.Radius > 0.0f) {
-                b.Triangle(va, b.Vertex(around(low.Radius, low.Y, angle(s + 1)), normal, {u(s + 1), low.V}), vc);
+                b.Triangle(va, b.Vertex(around(low.Radius, low.Y, angle(s + 1)), normal, {u(s + 1), low.V}),
+                           vc);
             }
             if (high.Radius > 0.0f) {
                 b.Triangle(va, vc, b.Vertex(around(high.Radius, high.Y, angle(s)), normal, {u(s), high.V}));

@@ -166,7 +166,8 @@ void SceneRenderer::Render() {
         mScene.Guard(renderer, "AppendDrawItems", [&] { renderer.AppendDrawItems(mItems); });
     }
     // Items without a mesh or a material draw nothing; dropping them here spares every camera the checks.
-    std::erase_if(mItems, [](const DrawItem& item) { return item.Geometry == nullptr || item.Surface == nullptr; });
+    std::erase_if(mItems,
+                  [](const DrawItem& item) { return item.Geometry == nullptr || item.Surface == nullptr; });
 
     mFrameCameras.clear();
     for (Camera* camera : mCameras) {
@@ -214,8 +215,9 @@ void SceneRenderer::drawCamera(Camera& camera) {
     for (const DrawItem& item : mItems) {
         const MeshBounds& bounds = item.Geometry->Bounds();
         const glm::vec3 centre = item.Model * glm::vec4(0.5f * (bounds.Min + bounds.Max), 1.0f);
-        const float scale = std::max({glm::length(glm::vec3(item.Model[0])), glm::length(glm::vec3(item.Model[1])),
-                                      glm::length(glm::vec3(item.Model[2]))});
+        const float scale =
+            std::max({glm::length(glm::vec3(item.Model[0])), glm::length(glm::vec3(item.Model[1])),
+                      glm::length(glm::vec3(item.Model[2]))});
         if (frustum.MayContain(centre, 0.5f * glm::length(bounds.Max - bounds.Min) * scale)) {
             mViewItems.push_back(item);
         }

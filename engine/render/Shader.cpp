@@ -172,8 +172,9 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
             if (w[2] == "color") {
                 p.Type = ShaderPropertyType::Color;
                 float c[4];
-                if (w.size() != 7 || !textwords::ParseFloat(w[3], c[0]) || !textwords::ParseFloat(w[4], c[1]) ||
-                    !textwords::ParseFloat(w[5], c[2]) || !textwords::ParseFloat(w[6], c[3])) {
+                if (w.size() != 7 || !textwords::ParseFloat(w[3], c[0]) ||
+                    !textwords::ParseFloat(w[4], c[1]) || !textwords::ParseFloat(w[5], c[2]) ||
+                    !textwords::ParseFloat(w[6], c[3])) {
                     return fail("color property '" + p.Name + "' needs four numbers r g b a");
                 }
                 p.DefaultColor = {c[0], c[1], c[2], c[3]};
@@ -227,8 +228,9 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
             known = false;
         }
         if (!known) {
-            return fail("unknown directive '" + std::string(w[0]) +
-                        "' (expected @property, @blend, @cull, @zwrite, @ztest, @queue, @vertex or @fragment)");
+            return fail(
+                "unknown directive '" + std::string(w[0]) +
+                "' (expected @property, @blend, @cull, @zwrite, @ztest, @queue, @vertex or @fragment)");
         }
         if (!valid) {
             return fail("bad value for " + std::string(w[0]));
