@@ -1,14 +1,15 @@
-// Background gradient, drawn as a full-screen pass before the scene: bottom colour to top colour.
-@property _TopColor color 0.45 0.7 0.95 1
-@property _BottomColor color 0.85 0.92 1 1
+// Background gradient from the bottom of the screen to its top. Drawn on the far plane after the scene's
+// geometry, so only the pixels nothing covers are shaded; as a full-screen pass it fills the target.
+@property _TopColor color 0.36 0.62 0.93 1
+@property _BottomColor color 0.86 0.93 1 1
 @cull off
 @zwrite off
-@ztest always
+@queue sky
 @vertex
 out float v_Height;
 void main() {
     v_Height = a_Uv.y;
-    gl_Position = u_Projection * u_View * i_Model * vec4(a_Position, 1.0);
+    gl_Position = vec4(a_Position.xy, 1.0, 1.0);
 }
 @fragment
 in float v_Height;

@@ -1,17 +1,22 @@
-// Texture times colour, no light.
+// Texture times colour, no light; far surfaces fade into what lies behind the scene.
 @property _Color color 1 1 1 1
 @property _MainTex texture white
 @vertex
 out vec2 v_Uv;
 out vec4 v_Color;
+out float v_Fog;
 void main() {
+    vec4 world = i_Model * vec4(a_Position, 1.0);
     v_Uv = a_Uv;
     v_Color = i_Color;
-    gl_Position = u_Projection * u_View * i_Model * vec4(a_Position, 1.0);
+    v_Fog = FogFactor(world.xyz);
+    gl_Position = u_Projection * u_View * world;
 }
 @fragment
 in vec2 v_Uv;
 in vec4 v_Color;
+in float v_Fog;
 void main() {
-    o_Color = texture(_MainTex, v_Uv) * v_Color;
+    vec4 c = texture(_MainTex, v_Uv) * v_Color;
+    o_Color = vec4(ApplyFog(c.rgb, v_Fog), c.a);
 }

@@ -17,6 +17,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplaySettings& settin
     if (!opened) return nullptr;
     std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(error);
     if (!backend) return nullptr;
+    backend->SetWindowVisible(!settings.Headless);
     return std::unique_ptr<WindowDisplay>(new WindowDisplay(std::move(opened), std::move(backend)));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/SceneRenderer.h"
@@ -23,6 +24,9 @@ void Camera::Reflect(Fields& f) {
     f.Add("FarClip", &Camera::FarClip);
     f.Add("ClearFlags", &Camera::ClearFlags);
     f.Add("ClearColor", &Camera::ClearColor);
+    f.Add("SkyMaterial", &Camera::SkyMaterial);
+    f.Add("FogStart", &Camera::FogStart);
+    f.Add("FogEnd", &Camera::FogEnd);
     f.Add("IsMain", &Camera::IsMain);
     f.Add("Depth", &Camera::Depth);
     f.Add("DepthTextureMode", &Camera::DepthTextureMode);

@@ -10,9 +10,11 @@
 
 #include <memory>
 
+class Material;
 class RenderTexture;
 
-enum class CameraClear { SolidColor, DepthOnly, Nothing };
+/// Sky: the colour and depth are cleared and the sky material is drawn behind everything.
+enum class CameraClear { SolidColor, DepthOnly, Nothing, Sky };
 
 class Camera : public Component {
 public:
@@ -23,6 +25,12 @@ public:
     float FarClip = 1000.0f;
     CameraClear ClearFlags = CameraClear::SolidColor;
     Rgba ClearColor{0.55f, 0.75f, 0.95f, 1.0f};
+    /// Drawn behind the scene when ClearFlags is Sky; null: the "Sky" shader's own gradient. Its
+    /// "_BottomColor" and "_TopColor" are what fog fades into.
+    std::shared_ptr<Material> SkyMaterial;
+    /// Distance fade, world units from the camera; off unless FogEnd > FogStart.
+    float FogStart = 0.0f;
+    float FogEnd = 0.0f;
     /// Marked as a main camera; the scene's main camera is the most recently enabled one so marked.
     bool IsMain = true;
     int Depth = 0; // draw order among cameras, lower first
@@ -50,4 +58,4 @@ public:
 
 GAME_ENUM_NAMES(Camera::DepthTextureModeFlags, {"None", 0}, {"Depth", 1}, {"DepthNormals", 2},
                 {"MotionVectors", 4})
-GAME_ENUM_NAMES(CameraClear, {"SolidColor", 0}, {"DepthOnly", 1}, {"Nothing", 2})
+GAME_ENUM_NAMES(CameraClear, {"SolidColor", 0}, {"DepthOnly", 1}, {"Nothing", 2}, {"Sky", 3})

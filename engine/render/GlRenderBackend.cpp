@@ -36,6 +36,22 @@ struct InstanceData {
     float Color[4];
 };
 
+// Where an item goes in a view's drawing order: by queue, then grouped by what it shares (or, when
+// transparent, far to near), then as listed.
+struct DrawKey {
+    int Queue = 0;
+    std::uint64_t Shader = 0;
+    std::uint64_t Mesh = 0;
+    std::uintptr_t Texture = 0;
+    float Farness = 0.0f; // negated distance, transparent items only
+    std::size_t Index = 0;
+
+    bool operator<(const DrawKey& o) const {
+        return std::tie(Queue, Shader, Mesh, Texture, Farness, Index) <
+               std::tie(o.Queue, o.Shader, o.Mesh, o.Texture, o.Farness, o.Index);
+    }
+};
+
 // A built-in plain copy for Blit without a material.
 constexpr std::string_view kCopyShader = R"(@cull off
 @zwrite off
@@ -95,6 +111,9 @@ struct ProgramEntry : EntryBase {
     GLint ProjectionParams = -1;
     GLint ScreenParams = -1;
     GLint Time = -1;
+    GLint FogParams = -1;
+    GLint BackgroundBottom = -1;
+    GLint BackgroundTop = -1;
     GLint DepthUnit = -1; // texture unit of _CameraDepthTexture, -1 when the shader does not read it
     struct Slot {
         ShaderProperty Property;
@@ -220,6 +239,7 @@ struct GlRenderBackend::Impl {
     std::string Version;
     std::string Renderer;
     bool HasDefaultFramebuffer = false;
+    bool WindowVisible = true;
 
     Cache<MeshEntry> Meshes;
     Cache<TextureEntry> Textures;
@@ -248,8 +268,7 @@ struct GlRenderBackend::Impl {
 
     // Scratch kept between frames so steady frames allocate nothing.
     std::vector<std::size_t> Order;
-    std::vector<float> Distances;
-    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uintptr_t>> Keys; // shader, mesh, main texture
+    std::vector<DrawKey> Keys; // by item index
     std::vector<InstanceData> Instances;
     std::vector<std::pair<GLint, GLuint>> BoundTextures;
 
@@ -462,6 +481,9 @@ struct GlRenderBackend::Impl {
         e.ProjectionParams = glGetUniformLocation(p, "u_ProjectionParams");
         e.ScreenParams = glGetUniformLocation(p, "u_ScreenParams");
         e.Time = glGetUniformLocation(p, "u_Time");
+        e.FogParams = glGetUniformLocation(p, "u_FogParams");
+        e.BackgroundBottom = glGetUniformLocation(p, "u_BackgroundBottom");
+        e.BackgroundTop = glGetUniformLocation(p, "u_BackgroundTop");
         glUseProgram(p);
         GLint unit = 0;
         for (const ShaderProperty& property : shader.Properties()) {
@@ -592,6 +614,13 @@ struct GlRenderBackend::Impl {
         if (p.Time >= 0) {
             glUniform1f(p.Time, view.Time);
         }
+        if (p.FogParams >= 0) {
+            const bool fog = view.FogEnd > view.FogStart;
+            glUniform4f(p.FogParams, view.FogStart, fog ? 1.0f / (view.FogEnd - view.FogStart) : 0.0f,
+                        fog ? 1.0f : 0.0f, 0.0f);
+        }
+        setColorUniform(p.BackgroundBottom, view.BackgroundBottom);
+        setColorUniform(p.BackgroundTop, view.BackgroundTop);
     }
 
     // Sets the material's values; `mainOverride` replaces "_MainTex" (full-screen passes). Textures are
@@ -741,6 +770,10 @@ GlRenderBackend::~GlRenderBackend() {
 std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
+void GlRenderBackend::SetWindowVisible(bool visible) noexcept {
+    mImpl->WindowVisible = visible;
+}
+
 ShaderDialect GlRenderBackend::Dialect() const {
     return mImpl->ShaderLanguage;
 }
@@ -787,37 +820,35 @@ void GlRenderBackend::Draw(const RenderView& view, std::span<const DrawItem> ite
         glClear(bits);
     }
 
-    // Opaque first, grouped by what they share; then transparent ones, far to near.
     m.Order.clear();
+    m.Keys.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (item.Geometry == nullptr || item.Surface == nullptr || item.Geometry->Indices().empty()) {
             continue;
         }
-        if (!item.Surface->GetShader()) {
+        const Shader* shader = item.Surface->GetShader().get();
+        if (shader == nullptr) {
             m.Report("material '" + item.Surface->Name + "' has no shader; its objects are not drawn");
             continue;
         }
+        // Sort keys are taken once per item, not in every comparison; the index keeps the sort stable
+        // without the buffer std::stable_sort would allocate.
+        DrawKey& key = m.Keys[i];
+        key = {};
+        key.Queue = static_cast<int>(shader->State().Queue);
+        key.Index = i;
+        if (shader->State().Queue == RenderQueue::Transparent) {
+            key.Farness = (view.View * item.Model[3]).z; // view space looks down -z
+        } else {
+            key.Shader = shader->Id();
+            key.Mesh = item.Geometry->Id();
+            key.Texture = reinterpret_cast<std::uintptr_t>(item.Surface->GetTexture("_MainTex").get());
+        }
         m.Order.push_back(i);
     }
-    const auto firstTransparent = std::stable_partition(m.Order.begin(), m.Order.end(), [&](std::size_t i) {
-        return !items[i].Surface->GetShader()->IsTransparent();
-    });
-    // Sort keys are taken once per item, not in every comparison.
-    m.Keys.resize(items.size());
-    for (auto it = m.Order.begin(); it != firstTransparent; ++it) {
-        const DrawItem& item = items[*it];
-        m.Keys[*it] = {item.Surface->GetShader()->Id(), item.Geometry->Id(),
-                       reinterpret_cast<std::uintptr_t>(item.Surface->GetTexture("_MainTex").get())};
-    }
-    std::stable_sort(m.Order.begin(), firstTransparent,
-                     [&](std::size_t a, std::size_t b) { return m.Keys[a] < m.Keys[b]; });
-    m.Distances.resize(items.size());
-    for (auto it = firstTransparent; it != m.Order.end(); ++it) {
-        m.Distances[*it] = -(view.View * items[*it].Model[3]).z;
-    }
-    std::stable_sort(firstTransparent, m.Order.end(),
-                     [&](std::size_t a, std::size_t b) { return m.Distances[a] > m.Distances[b]; });
+    std::sort(m.Order.begin(), m.Order.end(),
+              [&](std::size_t a, std::size_t b) { return m.Keys[a] < m.Keys[b]; });
 
     m.Instances.resize(m.Order.size());
     for (std::size_t k = 0; k < m.Order.size(); ++k) {
@@ -897,7 +928,7 @@ void GlRenderBackend::Blit(const Texture* source, RenderTexture* destination, co
 
 void GlRenderBackend::EndFrame() {
     Impl& m = *mImpl;
-    if (m.HasDefaultFramebuffer && m.ScreenFramebuffer != 0) {
+    if (m.WindowVisible && m.HasDefaultFramebuffer && m.ScreenFramebuffer != 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.ScreenFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m.ScreenWidth, m.ScreenHeight, 0, 0, m.ScreenWidth, m.ScreenHeight,

@@ -27,6 +27,10 @@ public:
     [[nodiscard]] int ScreenHeight() const override;
     [[nodiscard]] std::vector<std::string> TakeErrors() override;
 
+    /// Whether EndFrame copies the screen into the window (on by default). A hidden window shows nothing, and
+    /// on a software device the copy costs as much as a third of a frame; screenshots read the screen itself.
+    void SetWindowVisible(bool visible) noexcept;
+
     /// The dialect shaders are built in for this context.
     [[nodiscard]] ShaderDialect Dialect() const;
     /// Builds `shader` in `dialect` at once (a desktop context also builds GLSL ES 300); empty when it

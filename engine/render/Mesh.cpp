@@ -44,30 +44,32 @@ Vec3 around(float radius, float y, float angle) {
     return {radius * std::sin(angle), y, radius * std::cos(angle)};
 }
 
-// Turns the profile (listed bottom to top) about y. The seam is duplicated so u runs 0..1 without wrapping;
-// rings of radius 0 (poles) get no degenerate triangles.
+// Turns the profile (listed bottom to top) about y. Every quad has corners of its own carrying its face
+// normal, so the shape shades flat, one tone a facet; the seam lets u run 0..1 without wrapping, and rings of
+// radius 0 (poles) get no degenerate triangles.
 void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
-    const auto first = static_cast<std::uint32_t>(b.Positions.size());
-    const auto stride = static_cast<std::uint32_t>(segments + 1);
-    for (const ProfilePoint& p : profile) {
-        for (int s = 0; s <= segments; ++s) {
-            const float angle = 2.0f * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
-            const Vec3 radial = around(1.0f, 0.0f, angle);
-            const Vec3 normal = Vec3(radial * p.NormalRadial + Vec3(0.0f, p.NormalY, 0.0f)).Normalized();
-            b.Vertex(around(p.Radius, p.Y, angle), normal,
-                     {static_cast<float>(s) / static_cast<float>(segments), p.V});
-        }
-    }
+    auto angle = [&](int s) {
+        return 2.0f * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
+    };
+    auto u = [&](int s) { return static_cast<float>(s) / static_cast<float>(segments); };
     for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
+        const ProfilePoint& low = profile[k];
+        const ProfilePoint& high = profile[k + 1];
         for (int s = 0; s < segments; ++s) {
-            const std::uint32_t a =
-                first + static_cast<std::uint32_t>(k) * stride + static_cast<std::uint32_t>(s);
-            const std::uint32_t d = a + stride;
-            if (profile[k].Radius > 0.0f) {
-                b.Triangle(a, a + 1, d + 1);
+            const Vec3 a = around(low.Radius, low.Y, angle(s));
+            const Vec3 c = around(high.Radius, high.Y, angle(s + 1));
+            // A side of the quad that has length: the bottom edge, unless that is a pole.
+            const Vec3 across = low.Radius > 0.0f ? around(low.Radius, low.Y, angle(s + 1)) - a
+                                                  : c - around(high.Radius, high.Y, angle(s));
+            const Vec3 normal = Vec3::Cross(across, c - a).Normalized();
+            const std::uint32_t va = b.Vertex(a, normal, {u(s), low.V});
+            const std::uint32_t vc = b.Vertex(c, normal, {u(s + 1), high.V});
+            if (low.Radius > 0.0f) {
+                b.Triangle(va, b.Vertex(around(low.Radius, low.Y, angle(s + 1)), normal, {u(s + 1), low.V}),
+                           vc);
             }
-            if (profile[k + 1].Radius > 0.0f) {
-                b.Triangle(a, d + 1, d);
+            if (high.Radius > 0.0f) {
+                b.Triangle(va, vc, b.Vertex(around(high.Radius, high.Y, angle(s)), normal, {u(s), high.V}));
             }
         }
     }
@@ -106,19 +108,15 @@ void Mesh::SetGeometry(std::vector<Vec3> positions, std::vector<Vec3> normals, s
     mNormals = std::move(normals);
     mUvs = std::move(uvs);
     mIndices = std::move(indices);
+    mBounds = {};
+    if (!mPositions.empty()) {
+        mBounds = {mPositions.front(), mPositions.front()};
+        for (const Vec3& p : mPositions) {
+            mBounds.Min = glm::min(glm::vec3(mBounds.Min), glm::vec3(p));
+            mBounds.Max = glm::max(glm::vec3(mBounds.Max), glm::vec3(p));
+        }
+    }
     markChanged();
-}
-
-MeshBounds Mesh::Bounds() const {
-    if (mPositions.empty()) {
-        return {};
-    }
-    MeshBounds bounds{mPositions.front(), mPositions.front()};
-    for (const Vec3& p : mPositions) {
-        bounds.Min = glm::min(glm::vec3(bounds.Min), glm::vec3(p));
-        bounds.Max = glm::max(glm::vec3(bounds.Max), glm::vec3(p));
-    }
-    return bounds;
 }
 
 std::shared_ptr<Mesh> Mesh::Box(const Vec3& size) {

@@ -33,7 +33,8 @@ public:
     [[nodiscard]] const std::vector<Vec2>& Uvs() const noexcept { return mUvs; }
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const noexcept { return mIndices; }
     [[nodiscard]] std::size_t TriangleCount() const noexcept { return mIndices.size() / 3; }
-    [[nodiscard]] MeshBounds Bounds() const;
+    /// The box around every position, kept from the last SetGeometry.
+    [[nodiscard]] const MeshBounds& Bounds() const noexcept { return mBounds; }
 
     // Procedural shapes, centred on the origin; round shapes have their axis along y.
     [[nodiscard]] static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3::One());
@@ -56,4 +57,5 @@ private:
     std::vector<Vec3> mNormals;
     std::vector<Vec2> mUvs;
     std::vector<std::uint32_t> mIndices;
+    MeshBounds mBounds;
 };

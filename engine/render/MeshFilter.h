@@ -21,8 +21,15 @@ public:
     [[nodiscard]] std::shared_ptr<const Mesh> GetMesh() const;
     void SetMesh(std::shared_ptr<const Mesh> mesh) { mMesh = std::move(mesh); }
 
+    /// What a renderer draws for an object `across` world units wide: round built-in shapes come coarser
+    /// for small objects (a figure's limbs, a few pixels wide), whose facets nobody sees; a set mesh and
+    /// the other shapes are what GetMesh() gives.
+    [[nodiscard]] const Mesh* DrawnMesh(float across) const;
+
     /// The shared mesh of a built-in shape; null for None.
     [[nodiscard]] static std::shared_ptr<const Mesh> BuiltinMesh(MeshShape shape);
+    /// The same in less detail for objects at most `across` world units wide.
+    [[nodiscard]] static std::shared_ptr<const Mesh> BuiltinMesh(MeshShape shape, float across);
 
     static void Reflect(Fields& f);
 

@@ -5,6 +5,10 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
 GAME_REGISTER_COMPONENT(MeshRenderer);
 
 void MeshRenderer::Reflect(Fields& f) {
@@ -20,15 +24,17 @@ void MeshRenderer::AppendDrawItems(std::vector<DrawItem>& out) {
     if (filter == nullptr) {
         return;
     }
-    const std::shared_ptr<const Mesh> mesh = filter->GetMesh();
-    if (!mesh) {
+    const glm::mat4 model = GetNode().LocalToWorld();
+    // Built-in shapes are one unit across, round about their y axis.
+    const float across = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+    // The filter keeps the mesh alive for the frame; built-in shapes live for the whole run.
+    const Mesh* mesh = filter->DrawnMesh(across);
+    if (mesh == nullptr) {
         return;
     }
-    // The filter keeps the mesh alive for the frame; built-in shapes live for the whole run.
     for (const std::shared_ptr<Material>& material : GetSharedMaterials()) {
         if (material) {
-            out.push_back(
-                {mesh.get(), material.get(), GetNode().LocalToWorld(), material->GetColor("_Color")});
+            out.push_back({mesh, material.get(), model, material->GetColor("_Color")});
         }
     }
 }

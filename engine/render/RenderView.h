@@ -19,6 +19,12 @@ struct RenderView {
     float Far = 1000.0f;
     ClearMode Clear = ClearMode::ColorAndDepth;
     Rgba Background = Rgba::Black();
+    /// What lies behind the scene at the bottom and the top of the target (the sky gradient, else the clear
+    /// colour twice); fog fades towards it.
+    Rgba BackgroundBottom = Rgba::Black();
+    Rgba BackgroundTop = Rgba::Black();
+    float FogStart = 0.0f;           ///< distance from the camera where fog begins, world units
+    float FogEnd = 0.0f;             ///< where it hides everything; no fog unless FogEnd > FogStart
     RenderTexture* Target = nullptr; ///< null: the screen; must outlive the draw call
     Vec3 LightDirection = Vec3(0.3f, -1.0f, 0.6f).Normalized(); ///< the way the light travels
     Rgba LightColor = Rgba::White();

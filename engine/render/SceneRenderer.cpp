@@ -1,6 +1,8 @@
 #include "engine/render/SceneRenderer.h"
 
+#include "engine/assets/ResourceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullRenderBackend.h"
@@ -12,6 +14,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
 
 SceneRenderer::SceneRenderer(Scene& scene) : mScene(scene), mBackend(std::make_shared<NullRenderBackend>()) {
     // Facing -z, towards a camera that looks along its +z.
@@ -20,6 +31,11 @@ SceneRenderer::SceneRenderer(Scene& scene) : mScene(scene), mBackend(std::make_s
     mQuad->SetGeometry({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}},
                        {Vec3::Back(), Vec3::Back(), Vec3::Back(), Vec3::Back()},
                        {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {0, 1, 2, 0, 2, 3});
+    // The sky's shader places it on the far plane itself, whatever the camera.
+    mScreenQuad = std::make_shared<Mesh>();
+    mScreenQuad->Name = "Sky quad";
+    mScreenQuad->SetGeometry({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {},
+                             {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 1, 2, 0, 2, 3});
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -86,7 +102,21 @@ void SceneRenderer::RemoveOverlay(ScreenOverlay& overlay) {
 
 // ---- drawing ----
 
-RenderView SceneRenderer::ViewOf(const Camera& camera) const {
+const Material* SceneRenderer::SkyOf(const Camera& camera) {
+    if (camera.SkyMaterial) {
+        return camera.SkyMaterial.get();
+    }
+    if (!mDefaultSky && !mDefaultSkyTried) {
+        mDefaultSkyTried = true; // a missing shader is reported once
+        if (std::shared_ptr<const Shader> shader = Shader::Find("Sky", mScene.Service<ResourceStore>())) {
+            mDefaultSky = std::make_shared<Material>(std::move(shader));
+            mDefaultSky->Name = "Default sky";
+        }
+    }
+    return mDefaultSky.get();
+}
+
+RenderView SceneRenderer::ViewOf(const Camera& camera) {
     RenderView view;
     view.Position = camera.GetNode().Position();
     view.View = camera.ViewMatrix();
@@ -94,6 +124,8 @@ RenderView SceneRenderer::ViewOf(const Camera& camera) const {
     view.Near = camera.NearClip;
     view.Far = camera.FarClip;
     view.Background = camera.ClearColor;
+    view.BackgroundBottom = camera.ClearColor;
+    view.BackgroundTop = camera.ClearColor;
     switch (camera.ClearFlags) {
     case CameraClear::SolidColor:
         view.Clear = ClearMode::ColorAndDepth;
@@ -104,7 +136,17 @@ RenderView SceneRenderer::ViewOf(const Camera& camera) const {
     case CameraClear::Nothing:
         view.Clear = ClearMode::None;
         break;
+    case CameraClear::Sky:
+        view.Clear = ClearMode::ColorAndDepth;
+        if (const Material* sky = SkyOf(camera)) {
+            view.BackgroundBottom = sky->GetColor("_BottomColor");
+            view.BackgroundTop = sky->GetColor("_TopColor");
+            view.Background = view.BackgroundBottom;
+        }
+        break;
     }
+    view.FogStart = camera.FogStart;
+    view.FogEnd = camera.FogEnd;
     view.Target = camera.TargetTexture.get();
     view.LightDirection = LightDirection;
     view.LightColor = LightColor;
@@ -114,6 +156,7 @@ RenderView SceneRenderer::ViewOf(const Camera& camera) const {
 }
 
 void SceneRenderer::Render() {
+    const auto start = std::chrono::steady_clock::now();
     const Vec2 screen = mScene.ScreenSize();
     mBackend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
 
@@ -122,7 +165,9 @@ void SceneRenderer::Render() {
         Renderer& renderer = *mRenderers[i];
         mScene.Guard(renderer, "AppendDrawItems", [&] { renderer.AppendDrawItems(mItems); });
     }
-    mRendererItemCount = mItems.size();
+    // Items without a mesh or a material draw nothing; dropping them here spares every camera the checks.
+    std::erase_if(mItems,
+                  [](const DrawItem& item) { return item.Geometry == nullptr || item.Surface == nullptr; });
 
     mFrameCameras.clear();
     for (Camera* camera : mCameras) {
@@ -142,6 +187,7 @@ void SceneRenderer::Render() {
     for (ScreenOverlay* overlay : mOverlays) {
         overlay->DrawOverlay(*mBackend);
     }
+    mRenderSeconds = secondsSince(start);
 }
 
 void SceneRenderer::drawCamera(Camera& camera) {
@@ -163,9 +209,26 @@ void SceneRenderer::drawCamera(Camera& camera) {
         view.Target = image.get();
     }
 
-    mItems.resize(mRendererItemCount);
-    appendBillboards(camera.GetNode().Rotation());
-    mBackend->Draw(view, mItems);
+    // What the camera cannot see costs the device vertex work all the same: leave it out here.
+    const Frustum frustum(view.Projection * view.View);
+    mViewItems.clear();
+    for (const DrawItem& item : mItems) {
+        const MeshBounds& bounds = item.Geometry->Bounds();
+        const glm::vec3 centre = item.Model * glm::vec4(0.5f * (bounds.Min + bounds.Max), 1.0f);
+        const float scale =
+            std::max({glm::length(glm::vec3(item.Model[0])), glm::length(glm::vec3(item.Model[1])),
+                      glm::length(glm::vec3(item.Model[2]))});
+        if (frustum.MayContain(centre, 0.5f * glm::length(bounds.Max - bounds.Min) * scale)) {
+            mViewItems.push_back(item);
+        }
+    }
+    appendBillboards(camera.GetNode().Rotation(), frustum);
+    if (camera.ClearFlags == CameraClear::Sky) {
+        if (const Material* sky = SkyOf(camera)) {
+            mViewItems.push_back({mScreenQuad.get(), sky, glm::mat4(1.0f), Rgba::White()});
+        }
+    }
+    mBackend->Draw(view, mViewItems);
 
     for (std::size_t i = 0; i < mPasses.size(); ++i) {
         const bool last = i + 1 == mPasses.size();
@@ -184,7 +247,7 @@ void SceneRenderer::drawCamera(Camera& camera) {
     mInUse.clear();
 }
 
-void SceneRenderer::appendBillboards(const Quat& facing) {
+void SceneRenderer::appendBillboards(const Quat& facing, const Frustum& frustum) {
     const glm::mat4 turn = glm::mat4_cast(facing);
     for (const BillboardSource* source : mBillboardSources) {
         const Material* material = source->BillboardMaterial();
@@ -194,10 +257,13 @@ void SceneRenderer::appendBillboards(const Quat& facing) {
         mBillboards.clear();
         source->CollectBillboards(mBillboards);
         for (const Billboard& b : mBillboards) {
+            if (!frustum.MayContain(b.Position, 0.71f * b.Size)) {
+                continue;
+            }
             glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(b.Position)) * turn;
             model = glm::rotate(model, b.Rotation * math::Deg2Rad, glm::vec3(0, 0, 1));
             model = glm::scale(model, glm::vec3(b.Size));
-            mItems.push_back({mQuad.get(), material, model, b.Color});
+            mViewItems.push_back({mQuad.get(), material, model, b.Color});
         }
     }
 }
@@ -219,5 +285,7 @@ std::shared_ptr<RenderTexture> SceneRenderer::takeTemporary(int width, int heigh
 }
 
 void SceneRenderer::EndFrame() {
+    const auto start = std::chrono::steady_clock::now();
     mBackend->EndFrame();
+    mEndSeconds = secondsSince(start);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Draws a scene every frame: each active, enabled camera (by Depth, then enabling order) draws every
-// active, enabled renderer and billboard source, into its target texture or the screen, then runs the
-// post-render passes on its object; then the screen overlays draw over the screen. Made by the first renderer or camera; draws nothing until a backend
-// is set, so simulation runs need no device.
+// active, enabled renderer and billboard source that may fall within its view, into its target texture or
+// the screen, behind them its sky when it clears to one, then runs the post-render passes on its object;
+// then the screen overlays draw over the screen. Made by the first renderer or camera; draws nothing until
+// a backend is set, so simulation runs need no device.
 
 #include "engine/core/Scene.h"
 #include "engine/render/BillboardSource.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 class Camera;
+class Frustum;
 class Material;
 class Mesh;
 class RenderTexture;
@@ -43,7 +45,13 @@ public:
     [[nodiscard]] std::size_t RendererCount() const noexcept { return mRenderers.size(); }
 
     /// The view a camera draws with this frame.
-    [[nodiscard]] RenderView ViewOf(const Camera& camera) const;
+    [[nodiscard]] RenderView ViewOf(const Camera& camera);
+    /// What a camera clearing to the sky draws behind the scene: its own sky material, else one of the
+    /// "Sky" shader; null when that shader is missing (reported once).
+    [[nodiscard]] const Material* SkyOf(const Camera& camera);
+
+    /// Main-thread seconds the latest frame spent drawing (Render and EndFrame), for measurements.
+    [[nodiscard]] double CpuSeconds() const noexcept { return mRenderSeconds + mEndSeconds; }
 
     void Render() override;
     void EndFrame() override;
@@ -53,7 +61,7 @@ private:
     void addRenderer(Renderer& renderer);
     void removeRenderer(Renderer& renderer);
     void drawCamera(Camera& camera);
-    void appendBillboards(const Quat& facing);
+    void appendBillboards(const Quat& facing, const Frustum& frustum);
     std::shared_ptr<RenderTexture> takeTemporary(int width, int height);
 
     Scene& mScene;
@@ -63,13 +71,18 @@ private:
     std::vector<BillboardSource*> mBillboardSources;
     std::vector<ScreenOverlay*> mOverlays;
     std::shared_ptr<Mesh> mQuad; // billboards
+    std::shared_ptr<Mesh> mScreenQuad;
+    std::shared_ptr<Material> mDefaultSky;
+    bool mDefaultSkyTried = false;
 
     // Scratch kept between frames so steady frames allocate nothing.
-    std::vector<DrawItem> mItems;
-    std::size_t mRendererItemCount = 0;
+    std::vector<DrawItem> mItems;     // every renderer's, once a frame
+    std::vector<DrawItem> mViewItems; // what one camera sees
     std::vector<Camera*> mFrameCameras;
     std::vector<Component*> mPasses;
     std::vector<Billboard> mBillboards;
     std::vector<std::shared_ptr<RenderTexture>> mTemporaries; // free for reuse
     std::vector<std::shared_ptr<RenderTexture>> mInUse;
+    double mRenderSeconds = 0;
+    double mEndSeconds = 0;
 };

@@ -19,6 +19,19 @@ uniform vec4 u_ProjectionParams;
 uniform vec4 u_ScreenParams;
 uniform float u_Time;
 uniform sampler2D _CameraDepthTexture;
+uniform vec4 u_FogParams; // start, 1 / (end - start), 1 while fog is on
+uniform vec4 u_BackgroundBottom;
+uniform vec4 u_BackgroundTop;
+#ifdef VERTEX
+float FogFactor(vec3 world) {
+    return u_FogParams.z * clamp((distance(world, u_CameraPosition) - u_FogParams.x) * u_FogParams.y, 0.0, 1.0);
+}
+#else
+vec3 ApplyFog(vec3 colour, float fog) {
+    vec3 behind = mix(u_BackgroundBottom.rgb, u_BackgroundTop.rgb, gl_FragCoord.y * u_ScreenParams.w);
+    return mix(colour, behind, fog);
+}
+#endif
 )";
 
 constexpr std::string_view kVertexPrelude = R"(layout(location = 0) in vec3 a_Position;
@@ -110,6 +123,7 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
     enum class Section { Header, Vertex, Fragment } section = Section::Header;
     bool sawVertex = false;
     bool sawFragment = false;
+    bool queueSet = false;
     int lineNumber = 0;
     std::size_t pos = 0;
     auto fail = [&](const std::string& reason) {
@@ -158,8 +172,9 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
             if (w[2] == "color") {
                 p.Type = ShaderPropertyType::Color;
                 float c[4];
-                if (w.size() != 7 || !textwords::ParseFloat(w[3], c[0]) || !textwords::ParseFloat(w[4], c[1]) ||
-                    !textwords::ParseFloat(w[5], c[2]) || !textwords::ParseFloat(w[6], c[3])) {
+                if (w.size() != 7 || !textwords::ParseFloat(w[3], c[0]) ||
+                    !textwords::ParseFloat(w[4], c[1]) || !textwords::ParseFloat(w[5], c[2]) ||
+                    !textwords::ParseFloat(w[6], c[3])) {
                     return fail("color property '" + p.Name + "' needs four numbers r g b a");
                 }
                 p.DefaultColor = {c[0], c[1], c[2], c[3]};
@@ -191,6 +206,10 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
         static constexpr Choice<DepthTest> kZTest[] = {{"lequal", DepthTest::LessEqual},
                                                        {"always", DepthTest::Always}};
         static constexpr Choice<bool> kOnOff[] = {{"on", true}, {"off", false}};
+        static constexpr Choice<RenderQueue> kQueue[] = {{"geometry", RenderQueue::Geometry},
+                                                         {"sky", RenderQueue::Sky},
+                                                         {"decal", RenderQueue::Decal},
+                                                         {"transparent", RenderQueue::Transparent}};
         RenderState& state = shader->mState;
         bool known = true;
         bool valid = w.size() == 2;
@@ -202,12 +221,16 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
             valid = valid && choose(w[1], kZTest, state.ZTest);
         } else if (w[0] == "@zwrite") {
             valid = valid && choose(w[1], kOnOff, state.ZWrite);
+        } else if (w[0] == "@queue") {
+            valid = valid && choose(w[1], kQueue, state.Queue);
+            queueSet = true;
         } else {
             known = false;
         }
         if (!known) {
-            return fail("unknown directive '" + std::string(w[0]) +
-                        "' (expected @property, @blend, @cull, @zwrite, @ztest, @vertex or @fragment)");
+            return fail(
+                "unknown directive '" + std::string(w[0]) +
+                "' (expected @property, @blend, @cull, @zwrite, @ztest, @queue, @vertex or @fragment)");
         }
         if (!valid) {
             return fail("bad value for " + std::string(w[0]));
@@ -216,6 +239,9 @@ Shader::ParseResult Shader::Parse(std::string name, std::string_view file, std::
     if (!sawVertex || !sawFragment) {
         const std::string reason = std::string("no ") + (sawVertex ? "@fragment" : "@vertex") + " section";
         return ParseResult{nullptr, std::string(file) + ": " + reason, 0, reason};
+    }
+    if (!queueSet && shader->mState.Blend != BlendMode::Off) {
+        shader->mState.Queue = RenderQueue::Transparent;
     }
     return {std::move(shader), {}, 0, {}};
 }

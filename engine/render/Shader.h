@@ -9,11 +9,18 @@
 //   @cull off                           (back | front | off; default back)
 //   @zwrite off                         (on | off; default on)
 //   @ztest always                       (lequal | always; default lequal)
+//   @queue decal                        (geometry | sky | decal | transparent; default geometry, or
+//                                        transparent with blending)
 //   @vertex
 //   ...GLSL...
 //   @fragment
 //   ...GLSL...
 // Lines starting with // before @vertex are comments.
+//
+// Every stage sees the backend's globals (u_View, u_Projection, the light, u_ScreenParams...) and two fog
+// helpers: in the vertex stage `float FogFactor(vec3 world)`, 0 near and 1 at the fog's end, and in the
+// fragment stage `vec3 ApplyFog(vec3 colour, float fog)`, which fades towards what lies behind the scene
+// at that pixel (the sky gradient or the clear colour).
 
 #include "engine/core/Math.h"
 #include "engine/render/GpuResource.h"
@@ -39,12 +46,17 @@ struct ShaderProperty {
 enum class BlendMode { Off, Alpha, Additive };
 enum class CullMode { Back, Front, Off };
 enum class DepthTest { LessEqual, Always };
+/// The order of drawing within one view. Geometry, sky and decal items are grouped to share instanced
+/// draws; transparent ones are drawn far to near. The sky goes after the geometry so that only the pixels
+/// it leaves uncovered are shaded; decals (soft shadows on the ground) blend over both in any order.
+enum class RenderQueue { Geometry, Sky, Decal, Transparent };
 
 struct RenderState {
     BlendMode Blend = BlendMode::Off;
     CullMode Cull = CullMode::Back;
     DepthTest ZTest = DepthTest::LessEqual;
     bool ZWrite = true;
+    RenderQueue Queue = RenderQueue::Geometry;
 };
 
 enum class ShaderStage { Vertex, Fragment };

@@ -315,6 +315,42 @@ TEST(GlRenderBackend, TransparentItemsBlendOverOpaqueOnesListedAfterThem) {
     expectNoErrors(gl->Backend());
 }
 
+TEST(GlRenderBackend, DecalsBlendOverGeometryTransparentItemsOverDecalsAndTheSkyStaysBehind) {
+    OPEN_GL_OR_LEAVE(gl);
+    const auto box = Mesh::Box();
+    const auto plane = Mesh::Plane();
+    const auto quad = std::make_shared<Mesh>();
+    quad->SetGeometry({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                      {0, 1, 2, 0, 2, 3});
+    Material sky = material("Sky");
+    sky.SetColor("_TopColor", Rgba::Green());
+    sky.SetColor("_BottomColor", Rgba::Green());
+    const Material unlit = material("Unlit");
+    const Material shadow = material("BlobShadow");
+    const Material spark = material("Particles/Billboard");
+    // The planes face up; turned to face the camera, which looks along +z.
+    const glm::mat4 facing = glm::rotate(glm::mat4(1.0f), -0.5f * math::Pi, glm::vec3(1, 0, 0));
+    // Listed back to front of the drawing order: each must still land where its queue puts it.
+    const DrawItem items[] = {
+        {plane.get(),
+         &spark,
+         glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -1.0f)) * facing,
+         {1, 1, 1, 0.5f}},
+        {plane.get(),
+         &shadow,
+         glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -0.6f)) * facing,
+         {0, 0, 0, 0.5f}},
+        {quad.get(), &sky, glm::mat4(1.0f), Rgba::White()},
+        {box.get(), &unlit, at({0, 0, 0}), Rgba::Red()},
+    };
+    const auto image = drawFrame(gl->Backend(), viewFrom({0, 0, -4}), items);
+    // Red, half darkened by the decal, then half whitened by the spark: the other orders give other colours.
+    expectColorNear(image->GetPixel(kSize / 2, kSize / 2), {0.75f, 0.5f, 0.5f, 1.0f}, 0.02f);
+    expectColorNear(image->GetPixel(2, 2), Rgba::Green());
+    expectColorNear(image->GetPixel(kSize - 3, kSize - 3), Rgba::Green());
+    expectNoErrors(gl->Backend());
+}
+
 TEST(GlRenderBackend, EveryShippedShaderBuildsForDesktopGlAndGles) {
     OPEN_GL_OR_LEAVE(gl);
     std::vector<std::string> names;

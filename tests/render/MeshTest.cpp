@@ -86,6 +86,25 @@ TEST(Mesh, ClosedShapesEncloseTheirVolumeWithOutwardTriangles) {
     }
 }
 
+TEST(Mesh, EveryCornerOfARoundShapeCarriesTheNormalOfItsFace) {
+    // Lighting is computed at the corners, so shapes shade flat only when no corner is shared between faces.
+    for (const ShapeCase& c : kClosedShapes) {
+        const auto mesh = c.Make();
+        const auto& p = mesh->Positions();
+        const auto& idx = mesh->Indices();
+        int bent = 0;
+        for (std::size_t t = 0; t < idx.size(); t += 3) {
+            const Vec3 face = Vec3::Cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]).Normalized();
+            for (int k = 0; k < 3; ++k) {
+                if (Vec3::Dot(face, mesh->Normals()[idx[t + k]]) < 0.9999f) {
+                    ++bent;
+                }
+            }
+        }
+        EXPECT_EQ(bent, 0) << c.Name;
+    }
+}
+
 TEST(Mesh, SawBladeIsAClosedDiscWithTeethOnItsRim) {
     const auto saw = Mesh::ToothedDisc(0.5f, 0.4f, 12, 0.1f);
     expectWindingMatchesNormals(*saw, "saw");

@@ -132,6 +132,63 @@ TEST(SceneRenderer, ItemsCarryTheirNodesPlacementAndMaterialColour) {
     EXPECT_EQ(w.Device->Calls, (std::vector<std::string>{"begin", "draw", "end"}));
 }
 
+TEST(SceneRenderer, EachCameraIsSentOnlyWhatMayFallWithinItsView) {
+    World w;
+    Camera& ahead = w.AddCamera("Ahead");
+    ahead.FarClip = 100.0f;
+    Camera& back = w.AddCamera("Back", 1);
+    back.GetNode().SetForward(Vec3::Back());
+    back.FarClip = 100.0f;
+    struct Placed {
+        const char* Name;
+        Vec3 Position;
+        float Scale;
+        bool SeenAhead, SeenBack;
+    };
+    const Placed placed[] = {
+        {"ahead", {0, 0, 10}, 1, true, false},
+        {"behind", {0, 0, -10}, 1, false, true},
+        {"far aside", {40, 0, 10}, 1, false, false},
+        {"large, reaching into view", {14, 0, 30}, 20, true, false},
+        {"past the far clip", {0, 0, 150}, 1, false, false},
+        {"around the cameras", {0, 0, 0}, 1, true, true},
+    };
+    for (const Placed& p : placed) {
+        MeshRenderer& cube = w.AddCube(p.Name);
+        cube.GetNode().SetPosition(p.Position);
+        cube.GetNode().SetLocalScale(Vec3::One() * p.Scale);
+    }
+    w.Run.Frames(1);
+    ASSERT_EQ(w.Device->Draws.size(), 2u);
+    for (const Placed& p : placed) {
+        for (int d = 0; d < 2; ++d) {
+            const auto& items = w.Device->Draws[static_cast<std::size_t>(d)].Items;
+            const bool sent = std::any_of(items.begin(), items.end(), [&](const DrawItem& item) {
+                return Vec3(glm::vec3(item.Model[3])) == p.Position;
+            });
+            EXPECT_EQ(sent, d == 0 ? p.SeenAhead : p.SeenBack) << p.Name << (d == 0 ? " ahead" : " back");
+        }
+    }
+}
+
+TEST(SceneRenderer, SmallRoundObjectsAreSentInTheirCoarseShape) {
+    World w;
+    w.AddCamera("Camera");
+    SceneObject& figure = w.S().CreateObject("Figure");
+    figure.GetNode().SetPosition({0, 0, 5});
+    figure.GetNode().SetLocalScale({0.1f, 0.1f, 0.1f});
+    MeshRenderer& limb = w.AddCube("Limb", &figure.GetNode());
+    limb.GetSceneObject().GetComponent<MeshFilter>()->Shape = MeshShape::Capsule;
+    ASSERT_EQ(w.ItemsDrawn(), 1u);
+    EXPECT_EQ(w.Device->Draws.front().Items.front().Geometry,
+              MeshFilter::BuiltinMesh(MeshShape::Capsule, 0.1f).get())
+        << "the parent's scale makes the limb small";
+    figure.GetNode().SetLocalScale({3, 3, 3});
+    ASSERT_EQ(w.ItemsDrawn(), 1u);
+    EXPECT_EQ(w.Device->Draws.front().Items.front().Geometry,
+              MeshFilter::BuiltinMesh(MeshShape::Capsule).get());
+}
+
 TEST(SceneRenderer, CamerasDrawByDepthIntoTheirTargetsAndDisabledOnesDoNot) {
     World w;
     Camera& late = w.AddCamera("Late", 5);

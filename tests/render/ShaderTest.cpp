@@ -43,6 +43,7 @@ TEST(Shader, BadFilesSayWhichLineAndWhy) {
         {"@property 9lives float 1\n", "is not a GLSL identifier"},
         {"@property _A float 1\n@property _A float 2\n", "line 2: property '_A' is declared twice"},
         {"@blend sometimes\n", "line 1: bad value for @blend"},
+        {"@queue later\n", "line 1: bad value for @queue"},
         {"@pass\n", "line 1: unknown directive '@pass'"},
         {"@vertex\nvoid main() {}\n", "no @fragment section", true},
         {"@fragment\nvoid main() {}\n", "no @vertex section", true},
@@ -54,6 +55,28 @@ TEST(Shader, BadFilesSayWhichLineAndWhy) {
         EXPECT_FALSE(parsed.Asset) << c.Header;
         EXPECT_EQ(parsed.Error.rfind("Shaders/Probe.glsl: ", 0), 0u) << parsed.Error;
         EXPECT_NE(parsed.Error.find(c.Expected), std::string::npos) << "got: " << parsed.Error;
+    }
+}
+
+TEST(Shader, QueueFollowsBlendingUnlessTheFileSetsIt) {
+    struct Case {
+        const char* Header;
+        RenderQueue Expected;
+    };
+    const Case cases[] = {
+        {"", RenderQueue::Geometry},
+        {"@blend alpha\n", RenderQueue::Transparent},
+        {"@blend additive\n", RenderQueue::Transparent},
+        {"@queue decal\n@blend alpha\n", RenderQueue::Decal},
+        {"@blend alpha\n@queue decal\n", RenderQueue::Decal},
+        {"@queue sky\n", RenderQueue::Sky},
+        {"@queue transparent\n", RenderQueue::Transparent},
+    };
+    for (const Case& c : cases) {
+        const Shader::ParseResult parsed =
+            Shader::Parse("Probe", "Shaders/Probe.glsl", std::string(c.Header) + kStages);
+        ASSERT_TRUE(parsed.Asset) << parsed.Error;
+        EXPECT_EQ(parsed.Asset->State().Queue, c.Expected) << c.Header;
     }
 }
 
