@@ -24,7 +24,7 @@ WALL_L = TRACK_MID - TRACK_HALF
 WALL_R = TRACK_MID + TRACK_HALF
 CAM_BACK = 10.0      # the camera runs this far behind the squad's start line
 CAM_HEIGHT = 10.5
-CAM_PITCH = 40.0
+CAM_PITCH = 34.0
 RUN_SPEED = 6.5      # units per second
 TILE = 10            # floor tiles are this long
 SHOT_LAYER = 8       # the physics layer on which shots of both sides pass through each other
@@ -148,7 +148,7 @@ MATERIALS = {
     "BossEye": ("Unlit", [1.0, 0.92, 0.15, 1], None),
     "FloorA": ("Lit", [0.62, 0.66, 0.76, 1], "Floor"),
     "FloorB": ("Lit", [0.56, 0.6, 0.7, 1], "Floor"),
-    "Shadow": ("Unlit", [0.2, 0.22, 0.28, 1], None),
+    "Shadow": ("BlobShadow", [0.08, 0.1, 0.2, 1], None),
     "Particle": ("Particles/Billboard", [1, 1, 1, 1], None),
     "Wall": ("Lit", [0.22, 0.4, 0.75, 1], None),
     "Metal": ("Lit", [0.5, 0.52, 0.56, 1], None),
@@ -357,8 +357,9 @@ def figure_clips():
 
 
 def shadow(radius):
-    """A dark disc on the floor under an actor."""
-    return looked("Shadow", [0, 0.02, 0], ("cylinder", radius, 0.01), "Shadow")
+    """A soft dark blob on the floor under an actor, about `radius` across to its visible edge; the renderer
+    keeps it flat on the floor and draws every one in a single batch."""
+    return node("Shadow", comps=[comp("BlobShadow", Radius=round(radius * 1.8, 3), Materials=["Materials/Shadow"])])
 
 
 def limb(name, pos, rot, length, children=()):
@@ -689,7 +690,8 @@ class Level:
                  BossPoint="BossPoint", BossGroup="Bosses", Dir=[0, 0, 1], Speed=RUN_SPEED),
         ], children=[
             node("Cam", pos=[TRACK_MID, CAM_HEIGHT, -CAM_BACK], rot=[CAM_PITCH, 0, 0],
-                 comps=[comp("Camera", FieldOfView=55, FarClip=300), comp("CameraMove", Speed=RUN_SPEED)]),
+                 comps=[comp("Camera", FieldOfView=55, FarClip=300, ClearFlags="Sky", FogStart=25, FogEnd=80),
+                        comp("CameraMove", Speed=RUN_SPEED)]),
             track,
             node("Figures", children=squad),
             node("Props", children=self.props),

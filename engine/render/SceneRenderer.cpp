@@ -211,6 +211,10 @@ void SceneRenderer::drawCamera(Camera& camera) {
 
     // What the camera cannot see costs the device vertex work all the same: leave it out here.
     const Frustum frustum(view.Projection * view.View);
+    // Past the fog's end a surface takes the colour of what is behind it, which a cleared target already
+    // shows: such items need not be drawn at all.
+    const bool fogHides = view.FogEnd > view.FogStart &&
+                          (camera.ClearFlags == CameraClear::Sky || camera.ClearFlags == CameraClear::SolidColor);
     mViewItems.clear();
     for (const DrawItem& item : mItems) {
         const MeshBounds& bounds = item.Geometry->Bounds();
@@ -218,9 +222,14 @@ void SceneRenderer::drawCamera(Camera& camera) {
         const float scale =
             std::max({glm::length(glm::vec3(item.Model[0])), glm::length(glm::vec3(item.Model[1])),
                       glm::length(glm::vec3(item.Model[2]))});
-        if (frustum.MayContain(centre, 0.5f * glm::length(bounds.Max - bounds.Min) * scale)) {
-            mViewItems.push_back(item);
+        const float radius = 0.5f * glm::length(bounds.Max - bounds.Min) * scale;
+        if (!frustum.MayContain(centre, radius)) {
+            continue;
         }
+        if (fogHides && glm::distance(centre, glm::vec3(view.Position)) - radius > view.FogEnd) {
+            continue;
+        }
+        mViewItems.push_back(item);
     }
     appendBillboards(camera.GetNode().Rotation(), frustum);
     if (camera.ClearFlags == CameraClear::Sky) {

@@ -171,6 +171,31 @@ TEST(SceneRenderer, EachCameraIsSentOnlyWhatMayFallWithinItsView) {
     }
 }
 
+TEST(SceneRenderer, WhatLiesWhollyInTheFogIsLeftOutWhereTheClearShowsWhatIsBehindIt) {
+    struct Case {
+        CameraClear Clear;
+        bool FarSent;
+    };
+    for (const Case& c : {Case{CameraClear::Sky, false}, Case{CameraClear::SolidColor, false},
+                          Case{CameraClear::DepthOnly, true}, Case{CameraClear::Nothing, true}}) {
+        World w;
+        Camera& camera = w.AddCamera("Camera");
+        camera.ClearFlags = c.Clear;
+        camera.FogStart = 10.0f;
+        camera.FogEnd = 30.0f;
+        w.AddCube("Near").GetNode().SetPosition({0, 0, 20});
+        w.AddCube("Past the fog").GetNode().SetPosition({0, 0, 40});
+        w.AddCube("Reaching out of it").GetNode().SetPosition({0, 0, 30.4f});
+        w.Run.Frames(1);
+        ASSERT_FALSE(w.Device->Draws.empty());
+        std::size_t cubes = 0;
+        for (const DrawItem& item : w.Device->Draws.front().Items) {
+            cubes += item.Surface == w.Red.get() ? 1 : 0;
+        }
+        EXPECT_EQ(cubes, c.FarSent ? 3u : 2u) << static_cast<int>(c.Clear);
+    }
+}
+
 TEST(SceneRenderer, SmallRoundObjectsAreSentInTheirCoarseShape) {
     World w;
     w.AddCamera("Camera");
