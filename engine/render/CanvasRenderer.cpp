@@ -84,12 +84,7 @@ TextSettings CanvasRenderer::settingsOf(const Text& text) const {
     return s;
 }
 
-float CanvasRenderer::PreferredHeight(const Text& text) {
-    const std::shared_ptr<Font> font = FindFont(text.Font);
-    const UINode* node = text.GetUINode();
-    if (!font || !node) return 0;
-    return font->PreferredHeight(text.GetText(), settingsOf(text), node->ScreenRect().width);
-}
+float CanvasRenderer::PreferredHeight(const Text& text) { return text.PreferredHeight(); }
 
 // ---- drawing ----
 

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleEmitter.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/UpdateList.h"
 #include "engine/render/Material.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -14,28 +15,17 @@ class ParticleSimulator : public SceneSystem {
 public:
     explicit ParticleSimulator(Scene& scene) : mScene(scene) {}
 
-    void Add(ParticleEmitter& e) { mEmitters.push_back(&e); }
-    void Remove(ParticleEmitter& e) {
-        auto it = std::find(mEmitters.begin(), mEmitters.end(), &e);
-        if (it == mEmitters.end()) return;
-        *it = nullptr; // the walk may be running: compact after it
-        mHoles = true;
-    }
+    void Add(ParticleEmitter& e) { mEmitters.Add(e); }
+    void Remove(ParticleEmitter& e) { mEmitters.Remove(e); }
 
     void LateUpdate() override {
         const float dt = mScene.GetClock().DeltaTime();
-        for (size_t i = 0, n = mEmitters.size(); i < n; ++i)
-            if (ParticleEmitter* e = mEmitters[i]) e->Simulate(dt);
-        if (mHoles) {
-            std::erase(mEmitters, nullptr);
-            mHoles = false;
-        }
+        mEmitters.ForEach([dt](ParticleEmitter& e) { e.Simulate(dt); });
     }
 
 private:
     Scene& mScene;
-    std::vector<ParticleEmitter*> mEmitters;
-    bool mHoles = false;
+    UpdateList<ParticleEmitter> mEmitters;
 };
 
 uint32_t Bits(float f) {
