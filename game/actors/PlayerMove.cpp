@@ -11,7 +11,7 @@
 #include "game/actors/BaseBoss.h"
 #include "game/actors/BaseBullet.h"
 #include "game/actors/BossHand.h"
-#include "game/actors/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/actors/DoorSwitch.h"
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"

@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBoss.h"
-#include "game/actors/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/actors/PlayerMove.h"

@@ -1,4 +1,4 @@
-#include "game/actors/ContentError.h"
+#include "engine/core/ContentError.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
