@@ -151,3 +151,5 @@ SceneObject& ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
     }
     return *built.Objects[0];
 }
+
+const AssetProblems& ObjectTemplate::UnsetRequired() const noexcept { return mData->Unset; }
