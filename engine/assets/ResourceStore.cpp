@@ -56,8 +56,8 @@ std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() 
 }
 
 bool ResourceStore::addLoader(const std::type_info& type, std::vector<std::string> extensions,
-                              ErasedLoader loader) {
-    loaders()[std::type_index(type)] = {&type, std::move(extensions), std::move(loader)};
+                              ErasedLoader loader, bool takesParts) {
+    loaders()[std::type_index(type)] = {&type, std::move(extensions), std::move(loader), takesParts};
     return true;
 }
 
@@ -176,17 +176,19 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
         return nullptr;
     };
     std::error_code error;
+    const size_t hash = loader.TakesParts ? path.find('#') : std::string::npos;
+    const std::string base = path.substr(0, hash);
     std::string file;
     for (const std::string& extension : loader.Extensions) {
-        if (fs::exists(mRoot / (path + extension), error)) {
-            file = path + extension;
+        if (fs::exists(mRoot / (base + extension), error)) {
+            file = base + extension;
             break;
         }
     }
     if (file.empty()) {
         std::string tried;
         for (const std::string& extension : loader.Extensions)
-            tried += (tried.empty() ? "" : " or ") + path + extension;
+            tried += (tried.empty() ? "" : " or ") + base + extension;
         return fail("missing asset " + inQuotes(path) + ": no " + tried + " under the assets root " +
                     mRoot.string());
     }
@@ -197,7 +199,7 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
     if (real.empty() || realRoot.empty() || !isInside(realRoot, real))
         return fail("refused resource path " + inQuotes(path) + ": it resolves outside the assets root");
 
-    AssetBytes bytes{path, file, {}, *this, problems};
+    AssetBytes bytes{path, file, {}, *this, problems, hash == std::string::npos ? "" : path.substr(hash + 1)};
     if (!readFile(real, bytes.Data)) return fail("cannot read " + file);
 
     const size_t before = problems.size();
