@@ -9,6 +9,9 @@ class AutoHide : public Component {
 public:
     float HideTime = 5; // seconds of real time
 
+    /// Real time at the latest enabling.
+    [[nodiscard]] float StartTime() const noexcept { return mStartTime; }
+
     void OnEnable() override;
     void Update() override;
 

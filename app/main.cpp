@@ -7,13 +7,17 @@
 #include "game/flow/LevelRecorder.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kGameScene = "Scenes/Game";
+constexpr const char* kGalleryScene = "Scenes/Gallery";
+constexpr const char* kGalleryFlag = "--gallery";
 
 // The layers above the platform plug their services in here: scene templates, asset validation, the renderer.
 AppHooks makeHooks() {
@@ -65,14 +69,24 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    AppOptionsResult parsed = ParseAppOptions(argc, argv);
+    // --gallery is the game's own: the kit gallery instead of the game (the engine's options know scenes only).
+    std::vector<char*> args;
+    bool gallery = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], kGalleryFlag) == 0)
+            gallery = true;
+        else
+            args.push_back(argv[i]);
+    }
+    AppOptionsResult parsed = ParseAppOptions(static_cast<int>(args.size()), args.data());
     if (!parsed.Options) {
         std::fprintf(parsed.ExitCode ? stderr : stdout, "%s\n", parsed.Message.c_str());
+        if (parsed.ExitCode == 0) std::printf("  %-28s the kit gallery (%s) instead of the game\n", kGalleryFlag, kGalleryScene);
         return parsed.ExitCode;
     }
     AppOptions options = std::move(*parsed.Options);
     if (options.AssetsDir.empty()) options.AssetsDir = GAME_ASSETS_DIR;
-    if (options.ScenePath.empty()) options.ScenePath = kGameScene;
+    if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
     App app(std::move(options), makeHooks());
     app.AddObserver(std::make_unique<GameDriver>());
     return app.Run();
