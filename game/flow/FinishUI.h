@@ -4,11 +4,19 @@
 #include "engine/core/Fields.h"
 #include "framework/UIBase.h"
 
+class AutoFlyTo;
+
 class FinishUI : public UIBase {
 public:
     Handle<Node> NextBtn;
     Handle<Node> RestartBtn;
     Handle<Node> NoThanksBtn;
+    // The win's stars: on opening they fly from the last boss on the screen into the window's counter.
+    Handle<AutoFlyTo> StarFly; // on a holder of its own (the group switches its object off); empty: no stars
+    Handle<Node> StarCount;    // a node with a Text counting the arrivals
+    int StarBurstSize = 5;
+
+    [[nodiscard]] int Stars() const noexcept { return mStars; }
 
     void OnOpen(const UIParams* param) override;
 
@@ -19,4 +27,8 @@ private:
     void onNoThanksBtnClicked(Handle<Node> trans, Any param);
     void onNextBtnClicked(Handle<Node> trans, Any param);
     void wire(const Handle<Node>& button, const char* field, void (FinishUI::*handler)(Handle<Node>, Any));
+    void startStarBurst();
+    void onStarArrived();
+
+    int mStars = 0;
 };

@@ -1,0 +1,13 @@
+#include "game/flow/PlayOnAwakeOnce.h"
+
+#include "anim/BaseAnim.h"
+
+#include <vector>
+
+GAME_REGISTER_COMPONENT(PlayOnAwakeOnce);
+
+void PlayOnAwakeOnce::OnDisable() {
+    std::vector<BaseAnim*> tweens;
+    GetSceneObject().GetComponents(tweens);
+    for (BaseAnim* tween : tweens) tween->PlayOnAwake = false;
+}
