@@ -73,7 +73,8 @@ void AutoFlyItem::fly() {
     const Node* target = Target.Get();
     if (!target) {
         // Nowhere to go: end here, so a group gets its item back instead of holding it in flight for ever.
-        if (!mTargetReported) ReportContentError(*this, "Target", "is not set; the item ends its flight where it is");
+        if (!mTargetReported)
+            ReportContentError(*this, "Target", "is not set; the item ends its flight where it is");
         mTargetReported = true;
         endFlight();
         return;

@@ -40,8 +40,9 @@ Node* AutoFlyTo::takeItem() {
     }
     Node* model = Item.Get();
     if (!model || !model->GetComponent<AutoFlyItem>()) {
-        ReportContentError(*this, "Item", model ? "has no AutoFlyItem; no item is launched"
-                                                : "is not set; no item is launched");
+        ReportContentError(*this, "Item",
+                           model ? "has no AutoFlyItem; no item is launched"
+                                 : "is not set; no item is launched");
         return nullptr;
     }
     SceneObject& original = model->Owner();

@@ -5,7 +5,9 @@
 
 GAME_REGISTER_COMPONENT(AutoHide);
 
-void AutoHide::OnEnable() { mStartTime = Time::RealTime(); }
+void AutoHide::OnEnable() {
+    mStartTime = Time::RealTime();
+}
 
 void AutoHide::Update() {
     if (HideTime <= Time::RealTime() - mStartTime) GetScene().Destroy(GetSceneObject());

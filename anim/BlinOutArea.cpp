@@ -13,7 +13,9 @@ void BlinOutArea::Reflect(Fields& f) {
     f.Add("Speed", &BlinOutArea::Speed);
 }
 
-float BlinOutArea::step() const { return std::fabs(Speed) * Time::DeltaTime(); }
+float BlinOutArea::step() const {
+    return std::fabs(Speed) * Time::DeltaTime();
+}
 
 void BlinOutArea::Start() {
     mInt = step();

@@ -1,6 +1,5 @@
 #include "anim/ColorAnim.h"
 
-#include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 
 GAME_REGISTER_COMPONENT(ColorAnim);
@@ -14,17 +13,12 @@ void ColorAnim::Reflect(Fields& f) {
     f.Add("DoA", &ColorAnim::DoA);
 }
 
-void ColorAnim::Play() {
-    mIsPlaying = true;
-    mStartTime = Time::PhysicsTime();
-}
-
 void ColorAnim::OnEnable() {
-    if (PlayOnAwake) mStartTime = Time::PhysicsTime();
+    if (PlayOnAwake) restartClock();
 }
 
 void ColorAnim::Update() {
-    const std::optional<float> v = sample(mStartTime, DelayTime);
+    const std::optional<float> v = sample(DelayTime);
     if (!v) return;
     Graphic* graphic = GetNode().GetComponent<Graphic>();
     if (!graphic) return;

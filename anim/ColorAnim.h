@@ -12,12 +12,9 @@ public:
     bool DoA = false;
 
     /// Restarts the curve from 0 after the delay.
-    void Play() override;
+    void Play() override { restart(); }
     void OnEnable() override;
     void Update() override;
 
     static void Reflect(Fields& f);
-
-private:
-    float mStartTime = 0; // physics time
 };

@@ -18,7 +18,9 @@ void FrameAnim::Play() {
     mIndex = 0;
 }
 
-void FrameAnim::OnCreate() { show(0); }
+void FrameAnim::OnCreate() {
+    show(0);
+}
 
 void FrameAnim::Update() {
     if (!mIsPlaying) return;

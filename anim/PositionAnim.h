@@ -5,25 +5,16 @@
 
 #include "anim/BaseAnim.h"
 
-class PositionAnim : public BaseAnim {
+class PositionAnim : public AxisAnim {
 public:
     Vec3 PosScale{1, 1, 1}; // multiplier of the curve, per axis
     bool UI = true;         // the UI node's anchored position (x, y) instead of the local position
-    float DelayTime = 0;    // seconds of physics time before the curve starts
-    bool DoX = false;
-    bool DoY = false;
-    bool DoZ = false;
-    Vec3 Offset; // added to every axis, animated or not
+    Vec3 Offset;            // added to every axis, animated or not
 
-    /// Restarts the curve from 0 after the delay.
-    void Play() override;
     /// Freezes the position where it was last written.
-    void Stop() override;
+    void Stop() override { BaseAnim::Stop(); }
     void OnEnable() override;
     void Update() override;
 
     static void Reflect(Fields& f);
-
-private:
-    float mStartTime = 0; // physics time
 };

@@ -36,7 +36,9 @@ std::string flags(std::initializer_list<std::pair<const char*, bool>> all) {
     return out.empty() ? "no axis" : out;
 }
 
-Node* demoOf(Node& row) { return row.Find("Demo"); }
+Node* demoOf(Node& row) {
+    return row.Find("Demo");
+}
 
 } // namespace
 
@@ -70,7 +72,8 @@ void AnimPage::wire(Node& row) {
         Node* button = row.Find(isPlay ? "Play" : "Stop");
         if (!button) continue;
         ClickListener::AddCallBack(
-            *button, [self, rowHandle, isPlay](Handle<Node>, Any) {
+            *button,
+            [self, rowHandle, isPlay](Handle<Node>, Any) {
                 AnimPage* page = self.Get();
                 if (Node* r = rowHandle.Get(); page && r) page->play(*r, isPlay);
             },
@@ -161,24 +164,24 @@ std::string AnimPage::describe(Node& row) const {
         const Graphic* g = demo->GetComponent<Graphic>();
         const Rgba c = g ? g->Color : Rgba{};
         return "ColorAnim  " + flags({{"DoR", a->DoR}, {"DoG", a->DoG}, {"DoB", a->DoB}, {"DoA", a->DoA}}) +
-               "  DelayTime " + num(a->DelayTime, 1) + "\nr " + num(c.r) + "  g " + num(c.g) + "  b " + num(c.b) +
-               "  a " + num(c.a);
+               "  DelayTime " + num(a->DelayTime, 1) + "\nr " + num(c.r) + "  g " + num(c.g) + "  b " +
+               num(c.b) + "  a " + num(c.a);
     }
     if (auto* a = demo->GetComponent<EulerAnim>()) {
         const Vec3 e = demo->LocalEulerAngles();
-        return "EulerAnim  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) + "  EulerScale.z " +
-               num(a->EulerScale.z, 0) + "\nz " + num(e.z, 1) + " deg";
+        return "EulerAnim  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) +
+               "  EulerScale.z " + num(a->EulerScale.z, 0) + "\nz " + num(e.z, 1) + " deg";
     }
     if (auto* a = demo->GetComponent<PositionAnim>()) {
         const UINode* ui = demo->AsUI();
         const float x = a->UI && ui ? ui->AnchoredPosition.x : demo->LocalPosition().x;
-        return "PositionAnim  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) + "  PosScale.x " +
-               num(a->PosScale.x, 0) + "  Offset.x " + num(a->Offset.x, 0) + "\nx " + num(x, 1) +
-               (a->IsPlaying() ? "  playing" : "  stopped");
+        return "PositionAnim  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) +
+               "  PosScale.x " + num(a->PosScale.x, 0) + "  Offset.x " + num(a->Offset.x, 0) + "\nx " +
+               num(x, 1) + (a->IsPlaying() ? "  playing" : "  stopped");
     }
     if (auto* a = demo->GetComponent<ScaleAnim0>()) {
-        return "ScaleAnim0  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) + "  ScaleScale.x " +
-               num(a->ScaleScale.x, 1) + "\nscale " + num(demo->LocalScale().x);
+        return "ScaleAnim0  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) +
+               "  ScaleScale.x " + num(a->ScaleScale.x, 1) + "\nscale " + num(demo->LocalScale().x);
     }
     if (auto* a = demo->GetComponent<FrameAnim>()) {
         return "FrameAnim  " + std::to_string(a->Sprites.size()) + " sprites  TimePerFrame " +
@@ -187,7 +190,8 @@ std::string AnimPage::describe(Node& row) const {
     }
     if (auto* a = demo->GetComponent<Frame>()) {
         return "Frame  " + std::to_string(a->Frames.size()) + " frames  FramePerSecond " +
-               num(a->FramePerSecond, 0) + (a->Loop ? "  Loop" : "") + "\nframe " + std::to_string(a->Index());
+               num(a->FramePerSecond, 0) + (a->Loop ? "  Loop" : "") + "\nframe " +
+               std::to_string(a->Index());
     }
     if (auto* a = demo->GetComponent<AutoHide>()) {
         const SceneObject* toast = nullptr;
@@ -204,8 +208,9 @@ std::string AnimPage::describe(Node& row) const {
         return "BlinOutArea  Speed " + num(a->Speed, 1) + "\nalpha " + num(img ? img->Color.a : 0);
     }
     if (auto* a = demo->GetComponent<AutoFlyTo>()) {
-        return "AutoFlyTo  BurstSize " + std::to_string(BurstSize) + "\nin flight " + std::to_string(a->InFlight()) +
-               "  pooled " + std::to_string(a->Pooled()) + "  hits " + std::to_string(mHits);
+        return "AutoFlyTo  BurstSize " + std::to_string(BurstSize) + "\nin flight " +
+               std::to_string(a->InFlight()) + "  pooled " + std::to_string(a->Pooled()) + "  hits " +
+               std::to_string(mHits);
     }
     return "(no animation component on Demo)";
 }

@@ -21,7 +21,8 @@ void Gallery::Start() {
     const auto wire = [&](const Handle<Node>& button, const char* field, int step) {
         if (Node* node = button.Get())
             ClickListener::AddCallBack(
-                *node, [self, step](Handle<Node>, Any) {
+                *node,
+                [self, step](Handle<Node>, Any) {
                     if (Gallery* g = self.Get()) g->Show(g->mCurrent + step);
                 },
                 Any());
@@ -43,5 +44,6 @@ void Gallery::Show(int index) {
     Text* title = Title ? Title->GetComponent<Text>() : nullptr;
     const SceneObject* page = Pages[static_cast<size_t>(mCurrent)].Get();
     if (title && page)
-        title->SetText(page->Name() + "  (" + std::to_string(mCurrent + 1) + "/" + std::to_string(count) + ")");
+        title->SetText(page->Name() + "  (" + std::to_string(mCurrent + 1) + "/" + std::to_string(count) +
+                       ")");
 }

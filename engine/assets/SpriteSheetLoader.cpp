@@ -17,7 +17,9 @@
 namespace {
 using Json = nlohmann::json;
 
-std::string element(size_t i) { return "$.sprites[" + std::to_string(i) + "]"; }
+std::string element(size_t i) {
+    return "$.sprites[" + std::to_string(i) + "]";
+}
 
 bool readFloats(const Json& j, size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
@@ -35,7 +37,8 @@ std::shared_ptr<SpriteSheet> loadSheet(const AssetBytes& bytes) {
         return nullptr;
     }
     for (const auto& [key, value] : doc.items())
-        if (key != "texture" && key != "sprites") bytes.Fail("unknown key '" + key + "' (keys: texture, sprites)", "$");
+        if (key != "texture" && key != "sprites")
+            bytes.Fail("unknown key '" + key + "' (keys: texture, sprites)", "$");
     std::string texturePath = bytes.Path;
     if (const auto t = doc.find("texture"); t != doc.end()) {
         if (!t->is_string()) {
@@ -97,6 +100,7 @@ std::shared_ptr<SpriteSheet> loadSheet(const AssetBytes& bytes) {
     return ok ? sheet : nullptr;
 }
 
-[[maybe_unused]] const bool kSheetLoader = ResourceStore::RegisterLoader<SpriteSheet>({".sheet.json"}, &loadSheet);
+[[maybe_unused]] const bool kSheetLoader =
+    ResourceStore::RegisterLoader<SpriteSheet>({".sheet.json"}, &loadSheet);
 
 } // namespace

@@ -9,5 +9,6 @@ GAME_REGISTER_COMPONENT(PlayOnAwakeOnce);
 void PlayOnAwakeOnce::OnDisable() {
     std::vector<BaseAnim*> tweens;
     GetSceneObject().GetComponents(tweens);
-    for (BaseAnim* tween : tweens) tween->PlayOnAwake = false;
+    for (BaseAnim* tween : tweens)
+        tween->PlayOnAwake = false;
 }

@@ -21,10 +21,10 @@ constexpr float kFrame = 0.01f;
 /// One tween on a fresh UI object, with the property it writes read back as a vector.
 struct TweenCase {
     const char* Name;
-    std::function<BaseAnim&(SceneObject&)> Add;         // adds the tween, ticking x only
-    std::function<Vec3(SceneObject&)> Read;             // the written property
-    std::function<void(SceneObject&, Vec3)> Write;      // another component's change
-    float XPerCurveUnit;                                // the written x for a curve value of 1
+    std::function<BaseAnim&(SceneObject&)> Add;    // adds the tween, ticking x only
+    std::function<Vec3(SceneObject&)> Read;        // the written property
+    std::function<void(SceneObject&, Vec3)> Write; // another component's change
+    float XPerCurveUnit;                           // the written x for a curve value of 1
 };
 
 std::vector<TweenCase> tweens() {
@@ -40,7 +40,10 @@ std::vector<TweenCase> tweens() {
              const Rgba c = o.GetComponent<Image>()->Color;
              return Vec3(c.r, c.g, c.b);
          },
-         [](SceneObject& o, Vec3 v) { o.GetComponent<Image>()->Color = {v.x, v.y, v.z, 1}; }, 1.0f},
+         [](SceneObject& o, Vec3 v) {
+             o.GetComponent<Image>()->Color = {v.x, v.y, v.z, 1};
+         },
+         1.0f},
         {"EulerAnim",
          [](SceneObject& o) -> BaseAnim& {
              auto& a = o.AddComponent<EulerAnim>();
@@ -78,7 +81,8 @@ protected:
     /// Runs frames until the next physics step has just happened.
     void toNextStep() {
         const float before = Time::PhysicsTime();
-        while (Time::PhysicsTime() == before) run.Frames(1, kFrame);
+        while (Time::PhysicsTime() == before)
+            run.Frames(1, kFrame);
     }
     SceneRunner run;
 };
@@ -146,7 +150,8 @@ TEST_F(CurveTweens, PlayOnAwakeRestartsTheCurveAtEachEnabling) {
         tween.Curve = Curve::Linear(0, 0, 1, 1);
         tween.PlayOnAwake = true;
         tween.SetEnabled(false);
-        for (int i = 0; i < 10; ++i) toNextStep();
+        for (int i = 0; i < 10; ++i)
+            toNextStep();
         toNextStep();
         tween.SetEnabled(true);
         toNextStep();
@@ -186,16 +191,20 @@ TEST_F(PositionAnimTest, StopFreezesAndPlayStartsTheCurveAgainAfterTheDelay) {
     anim->Offset = {};
     anim->DelayTime = 0.12f;
     anim->Play();
-    for (int i = 0; i < 2; ++i) toNextStep(); // still in the delay
+    for (int i = 0; i < 2; ++i)
+        toNextStep(); // still in the delay
     EXPECT_FLOAT_EQ(ui->AnchoredPosition.x, 0);
-    for (int i = 0; i < 4; ++i) toNextStep();
+    for (int i = 0; i < 4; ++i)
+        toNextStep();
     EXPECT_NEAR(ui->AnchoredPosition.x, 18, 0.01f); // t = 0.3 - 0.12
     anim->Stop();
     const float frozen = ui->AnchoredPosition.x;
-    for (int i = 0; i < 4; ++i) toNextStep();
+    for (int i = 0; i < 4; ++i)
+        toNextStep();
     EXPECT_EQ(ui->AnchoredPosition.x, frozen);
     anim->Play();
-    for (int i = 0; i < 2; ++i) toNextStep();
+    for (int i = 0; i < 2; ++i)
+        toNextStep();
     EXPECT_EQ(ui->AnchoredPosition.x, frozen); // the delay again
     toNextStep();
     EXPECT_NEAR(ui->AnchoredPosition.x, 3, 0.01f);

@@ -30,7 +30,9 @@ Sprites sprites(int n) {
     return out;
 }
 
-std::string shown(const Image& image) { return image.GetSprite() ? image.GetSprite()->Name : "<none>"; }
+std::string shown(const Image& image) {
+    return image.GetSprite() ? image.GetSprite()->Name : "<none>";
+}
 
 class FlipBooks : public ::testing::Test {
 protected:
@@ -192,7 +194,7 @@ TEST(BlinOutArea, FadesToHalfAndBackWithinOneStepOfEitherEnd) {
     EXPECT_GE(low, 0.5f - step - 1e-5f);
     EXPECT_LT(low, 0.5f);
     EXPECT_LE(high, 1.0f + step + 1e-5f);
-    EXPECT_GE(turns, 10); // 200 frames of 0.03 s, half a unit each way
+    EXPECT_GE(turns, 10);         // 200 frames of 0.03 s, half a unit each way
     EXPECT_EQ(img.Color.r, 0.2f); // only alpha moves
 }
 

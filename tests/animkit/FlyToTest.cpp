@@ -83,10 +83,12 @@ TEST_F(FlyTo, AMovingTargetIsFollowedAndTheFlightEndsWithinTheArrivalDistance) {
     group->AddItem({0, 0, 0});
     run.Frames(61, kFrame);
     target->GetNode().SetPosition({800, 100, 0}); // off to the side
-    for (int i = 0; i < 300 && hits.empty(); ++i) run.Frames(1, kFrame);
+    for (int i = 0; i < 300 && hits.empty(); ++i)
+        run.Frames(1, kFrame);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_LT(Vec3::Distance(at(0), target->GetNode().Position()), AutoFlyItem::kArriveDistance);
-    EXPECT_GT(Vec3::Distance(at(0), target->GetNode().Position()), AutoFlyItem::kArriveDistance - 600 * kFrame);
+    EXPECT_GT(Vec3::Distance(at(0), target->GetNode().Position()),
+              AutoFlyItem::kArriveDistance - 600 * kFrame);
 }
 
 TEST_F(FlyTo, FlightEndsWhereAStepCarriedItPastTheTargetAndNeverWithSpeedZero) {
@@ -120,7 +122,8 @@ TEST_F(FlyTo, ThreeItemsGiveThreeCallsAndTheGroupSwitchesOffBeforeTheLast) {
     group->AddItem({0, 0, 0});
     group->AddItem({0, 300, 0});
     group->AddItem({0, -300, 0});
-    for (int i = 0; i < 600 && hits.size() < 3; ++i) run.Frames(1, kFrame);
+    for (int i = 0; i < 600 && hits.size() < 3; ++i)
+        run.Frames(1, kFrame);
     EXPECT_EQ(hits, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(group->InFlight(), 0u);
     EXPECT_EQ(group->Pooled(), 3u);
@@ -132,7 +135,8 @@ TEST_F(FlyTo, ThreeItemsGiveThreeCallsAndTheGroupSwitchesOffBeforeTheLast) {
 TEST_F(FlyTo, PooledItemsAreReusedOldestFirstWithAFreshHopAndTheCurrentTarget) {
     group->AddItem({0, 0, 0});
     group->AddItem({0, 400, 0});
-    for (int i = 0; i < 600 && hits.size() < 2; ++i) run.Frames(1, kFrame);
+    for (int i = 0; i < 600 && hits.size() < 2; ++i)
+        run.Frames(1, kFrame);
     ASSERT_EQ(hits.size(), 2u);
     // The item that started nearer landed first, so it heads the pool.
     Node* first = &groupObj->GetNode().Child(1);
@@ -200,16 +204,19 @@ TEST(AutoFlyToCheck, AnEmptyItemOrTargetIsReportedByTheCheckButTheTemplateStillL
     const AssetProblems problems = ValidateAll(root);
     SceneRunner run;
     run.scene().Service<ResourceStore>().SetRoot(root);
-    const bool loads = static_cast<bool>(run.scene().Service<ResourceStore>().TryLoad<ObjectTemplate>("Burst"));
+    const bool loads =
+        static_cast<bool>(run.scene().Service<ResourceStore>().TryLoad<ObjectTemplate>("Burst"));
     std::filesystem::remove_all(root);
     EXPECT_TRUE(loads);
     std::vector<std::string> lines;
-    for (const AssetProblem& p : problems) lines.push_back(p.ToString());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Burst.json: $.children[1].components[0].fields.Item: AutoFlyTo on 'Bad' needs Item: the "
-                         "item template, a node with an AutoFlyItem, that every flying item copies",
-                         "Burst.json: $.children[1].components[0].fields.Target: AutoFlyTo on 'Bad' needs Target: "
-                         "the node the items fly to"}));
+    for (const AssetProblem& p : problems)
+        lines.push_back(p.ToString());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "Burst.json: $.children[1].components[0].fields.Item: AutoFlyTo on 'Bad' needs Item: the "
+                  "item template, a node with an AutoFlyItem, that every flying item copies",
+                  "Burst.json: $.children[1].components[0].fields.Target: AutoFlyTo on 'Bad' needs Target: "
+                  "the node the items fly to"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "engine/render/SpriteSheet.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/ValidateAll.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteSheet.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ TEST(SpriteSheet, BadSheetsAndUnknownNamesAreReportedWithFileAndPlace) {
 
     EXPECT_FALSE(missing);
     std::string text = ToString(missing.Problems);
-    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].name: a second sprite named 'a'"), std::string::npos) << text;
+    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].name: a second sprite named 'a'"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].rect: the rect leaves the 64x64 texture T/Star"),
               std::string::npos)
         << text;
@@ -62,7 +63,8 @@ TEST(SpriteSheet, AnUnknownNameInAGoodSheetNamesTheSheetAndTheName) {
     const LoadResult<const Sprite> missing =
         run.scene().Service<ResourceStore>().TryLoad<const Sprite>("Textures/Anim/CoinSpin#9");
     EXPECT_FALSE(missing);
-    EXPECT_NE(ToString(missing.Problems).find("the sheet Textures/Anim/CoinSpin.sheet.json has no sprite named '9'"),
+    EXPECT_NE(ToString(missing.Problems)
+                  .find("the sheet Textures/Anim/CoinSpin.sheet.json has no sprite named '9'"),
               std::string::npos)
         << ToString(missing.Problems);
 }

@@ -1,3 +1,4 @@
+#include "gallery/Gallery.h"
 #include "anim/AutoHide.h"
 #include "anim/FrameAnim.h"
 #include "anim/PositionAnim.h"
@@ -7,7 +8,6 @@
 #include "engine/core/UINode.h"
 #include "engine/ui/Text.h"
 #include "gallery/AnimPage.h"
-#include "gallery/Gallery.h"
 #include "tests/common/SceneRunner.h"
 #include "tests/ui/UIFixtures.h"
 
@@ -35,8 +35,7 @@ protected:
     std::string text(const char* path) { return at(path).GetComponent<Text>()->GetText(); }
     Node& row(const char* component) {
         for (Node* r : at("Pages/Animation").Children())
-            if (Node* demo = r->Find("Demo"); demo && demoHas(*demo, component))
-                return *r;
+            if (Node* demo = r->Find("Demo"); demo && demoHas(*demo, component)) return *r;
         ADD_FAILURE() << "no row shows " << component;
         return at("Pages/Animation");
     }
@@ -85,7 +84,8 @@ TEST_F(GalleryScene, StopAndPlayButtonsReachThePositionTweenAndTheFlipBook) {
         if (book) {
             EXPECT_EQ(book->Index(), frame);
         }
-        EXPECT_NE(text((r + "/Label").c_str()).find("stopped"), std::string::npos) << text((r + "/Label").c_str());
+        EXPECT_NE(text((r + "/Label").c_str()).find("stopped"), std::string::npos)
+            << text((r + "/Label").c_str());
         press((r + "/Play").c_str());
         run.Frames(20);
         EXPECT_NE(text((r + "/Label").c_str()).find("playing"), std::string::npos);
@@ -118,7 +118,8 @@ TEST_F(GalleryScene, TheAutoHidePlayButtonShowsAToastThatGoesAfterItsTime) {
     Node& r = row("AutoHide");
     const auto toasts = [&] {
         int n = 0;
-        for (Node* child : r.Children()) n += child->Name() == "Toast";
+        for (Node* child : r.Children())
+            n += child->Name() == "Toast";
         return n;
     };
     run.RunFor(4); // the toast of the opening has gone

@@ -30,8 +30,12 @@ Node& inWindow(const char* window, const char* path) {
     if (!node) throw std::runtime_error(std::string(window) + " has no " + path);
     return *node;
 }
-std::string textOf(Node& n) { return n.GetComponent<Text>()->GetText(); }
-float scaleOf(Node& n) { return n.LocalScale().x; }
+std::string textOf(Node& n) {
+    return n.GetComponent<Text>()->GetText();
+}
+float scaleOf(Node& n) {
+    return n.LocalScale().x;
+}
 
 /// The scale a pop-in goes through: the first frame's, the largest, and the one after 0.4 s.
 struct PopIn {
@@ -48,8 +52,8 @@ PopIn watchPopIn(SceneRunner& run, Node& panel) {
     return p;
 }
 void expectPopIn(const PopIn& p) {
-    EXPECT_LE(p.First, 0.7f); // small from the first frame on
-    EXPECT_GT(p.Peak, 1.02f);  // overshoots...
+    EXPECT_LE(p.First, 0.7f);         // small from the first frame on
+    EXPECT_GT(p.Peak, 1.02f);         // overshoots...
     EXPECT_FLOAT_EQ(p.Settled, 1.0f); // ...and settles within 0.4 s
 }
 
@@ -87,7 +91,8 @@ TEST(EndWindows, ALevelShowsItsBadgeAndSlidingHandsThenTheWinPopsInWithItsStars)
         run.Frames(1);
     };
     const auto until = [&](auto done) {
-        for (int i = 0; i < kFramesPerLevel && !done(); ++i) step();
+        for (int i = 0; i < kFramesPerLevel && !done(); ++i)
+            step();
         return done();
     };
     ASSERT_TRUE(until([] { return UIManager::Instance().IsUIOpened("GameUI"); }));
@@ -121,7 +126,8 @@ TEST(EndWindows, ALevelShowsItsBadgeAndSlidingHandsThenTheWinPopsInWithItsStars)
     run.Frames(60);
     EXPECT_EQ(finish.Stars(), finish.StarBurstSize);
     EXPECT_EQ(textOf(inWindow("FinishUI", "Panel/Stars/Count")), std::to_string(finish.StarBurstSize));
-    EXPECT_FALSE(inWindow("FinishUI", "StarBurst").Owner().ActiveSelf()) << "the group is off after its last star";
+    EXPECT_FALSE(inWindow("FinishUI", "StarBurst").Owner().ActiveSelf())
+        << "the group is off after its last star";
 
     // No thanks: the next level's hint is shown at once, without a second pop-in.
     ASSERT_TRUE(until([] { return !UIManager::Instance().IsUIOpened("FinishUI"); }));
