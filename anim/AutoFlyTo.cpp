@@ -26,7 +26,9 @@ void AutoFlyTo::AddItem(const Vec3& startPos) {
     AutoFlyItem& fly = *item->GetComponent<AutoFlyItem>();
     fly.Target = Target;
     fly.StartJump();
-    fly.OnEnd = [this](Handle<Node> ended) { onItemEnd(ended); };
+    fly.OnEnd = [self = Handle<AutoFlyTo>(this)](Handle<Node> ended) {
+        if (AutoFlyTo* group = self.Get()) group->onItemEnd(ended);
+    };
     mItems.emplace_back(item);
 }
 

@@ -23,6 +23,12 @@ GAME_REGISTER_COMPONENT(AnimPage);
 
 namespace {
 
+// Only PositionAnim honours the playing flag; the other tweens run on whatever it says.
+std::string playing(const BaseAnim& a, bool honoured) {
+    if (a.IsPlaying()) return "  playing";
+    return honoured ? "  stopped" : "  stopped (runs on)";
+}
+
 std::string num(float v, int decimals = 2) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(v));
@@ -165,23 +171,25 @@ std::string AnimPage::describe(Node& row) const {
         const Rgba c = g ? g->Color : Rgba{};
         return "ColorAnim  " + flags({{"DoR", a->DoR}, {"DoG", a->DoG}, {"DoB", a->DoB}, {"DoA", a->DoA}}) +
                "  DelayTime " + num(a->DelayTime, 1) + "\nr " + num(c.r) + "  g " + num(c.g) + "  b " +
-               num(c.b) + "  a " + num(c.a);
+               num(c.b) + "  a " + num(c.a) + playing(*a, false);
     }
     if (auto* a = demo->GetComponent<EulerAnim>()) {
         const Vec3 e = demo->LocalEulerAngles();
         return "EulerAnim  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) +
-               "  EulerScale.z " + num(a->EulerScale.z, 0) + "\nz " + num(e.z, 1) + " deg";
+               "  EulerScale.z " + num(a->EulerScale.z, 0) + "\nz " + num(e.z, 1) + " deg" +
+               playing(*a, false);
     }
     if (auto* a = demo->GetComponent<PositionAnim>()) {
         const UINode* ui = demo->AsUI();
         const float x = a->UI && ui ? ui->AnchoredPosition.x : demo->LocalPosition().x;
         return "PositionAnim  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) +
                "  PosScale.x " + num(a->PosScale.x, 0) + "  Offset.x " + num(a->Offset.x, 0) + "\nx " +
-               num(x, 1) + (a->IsPlaying() ? "  playing" : "  stopped");
+               num(x, 1) + playing(*a, true);
     }
     if (auto* a = demo->GetComponent<ScaleAnim0>()) {
         return "ScaleAnim0  " + flags({{"DoX", a->DoX}, {"DoY", a->DoY}, {"DoZ", a->DoZ}}) +
-               "  ScaleScale.x " + num(a->ScaleScale.x, 1) + "\nscale " + num(demo->LocalScale().x);
+               "  ScaleScale.x " + num(a->ScaleScale.x, 1) + "\nscale " + num(demo->LocalScale().x) +
+               playing(*a, false);
     }
     if (auto* a = demo->GetComponent<FrameAnim>()) {
         return "FrameAnim  " + std::to_string(a->Sprites.size()) + " sprites  TimePerFrame " +
