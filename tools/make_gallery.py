@@ -5,9 +5,10 @@ Prefabs/Gallery/. A new page is a function here that returns its template, liste
 Usage: python3 tools/make_gallery.py [assets folder]
 """
 
-import json
 import os
 import sys
+
+from make_content import fmt  # the same compact JSON as the other generated templates
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 HEADER = "// Written by tools/make_gallery.py; change it there and run it again.\n"
@@ -20,12 +21,14 @@ def write(path, value):
     full = os.path.join(ASSETS, path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
-        f.write(HEADER + json.dumps(value, indent=1) + "\n")
+        f.write(HEADER + fmt(value) + "\n")
 
 
 def rect(amin, amax, size, pos=(0, 0), pivot=(0.5, 0.5)):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot), "sizeDelta": list(size),
-            "anchoredPosition": list(pos)}
+    """Only the keys that differ from the defaults."""
+    keys = {"anchorMin": (amin, (0.5, 0.5)), "anchorMax": (amax, (0.5, 0.5)), "pivot": (pivot, (0.5, 0.5)),
+            "sizeDelta": (size, (100, 100)), "anchoredPosition": (pos, (0, 0))}
+    return {k: list(v) for k, (v, default) in keys.items() if tuple(v) != default}
 
 
 def stretch():
