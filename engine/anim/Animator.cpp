@@ -16,6 +16,7 @@ public:
 
     UpdateList<Animator> Animators;
 
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Animators; }
     void LateUpdate() override {
         const float dt = mScene.GetClock().DeltaTime();
         Animators.ForEach([dt](Animator& a) { a.Advance(dt); });
