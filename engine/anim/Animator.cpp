@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationEvents.h"
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UpdateList.h"
 
@@ -42,8 +42,8 @@ GAME_REGISTER_COMPONENT(Animator);
 
 void Animator::OnCreate() {
     if (Values.size() != Clips.size())
-        Log::Error("Animator on '" + GetSceneObject().Name() + "': Values has " +
-                   std::to_string(Values.size()) + " entries but Clips has " + std::to_string(Clips.size()));
+        ReportContentError(*this, "Values", "has " + std::to_string(Values.size()) + " entries but Clips has " +
+                                                std::to_string(Clips.size()));
     if (!mHasValue) SetInteger(Parameter, DefaultValue);
 }
 
@@ -131,7 +131,7 @@ Vec3 Animator::restEuler(Node& node) {
 void Animator::reportOnce(const std::string& problem) {
     if (std::find(mReported.begin(), mReported.end(), problem) != mReported.end()) return;
     mReported.push_back(problem);
-    Log::Error("Animator on '" + GetSceneObject().Name() + "': " + problem);
+    ReportContentError(*this, problem);
 }
 
 void Animator::pose() const {

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/UINode.h"
@@ -97,8 +98,7 @@ void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& rema
     for (const auto& c : original.Components()) {
         const ComponentType* type = ComponentRegistry::Find(typeid(*c));
         if (!type || !type->CanCreate()) {
-            Log::Error("Instantiate: component " + c->TypeName() + " on '" + original.Name() +
-                       "' is not registered and was not copied");
+            Log::Error("Instantiate: component " + ContentSubject(*c) + " is not registered and was not copied");
             continue;
         }
         Component& made = copy.AddComponent(*type);
@@ -456,6 +456,5 @@ SceneService* Scene::LookupService(std::type_index type) const {
 }
 
 void Scene::ReportException(Component& component, const char* callback, const char* what) {
-    Log::Error(component.TypeName() + " on '" + component.GetSceneObject().Name() + "': " + callback +
-               " threw: " + what);
+    ReportContentError(component, std::string(callback) + " threw: " + what);
 }
