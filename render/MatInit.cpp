@@ -1,7 +1,7 @@
 #include "render/MatInit.h"
 
-#include "engine/core/Fields.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Fields.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"

@@ -42,8 +42,9 @@ GAME_REGISTER_COMPONENT(Animator);
 
 void Animator::OnCreate() {
     if (Values.size() != Clips.size())
-        ReportContentError(*this, "Values", "has " + std::to_string(Values.size()) + " entries but Clips has " +
-                                                std::to_string(Clips.size()));
+        ReportContentError(*this, "Values",
+                           "has " + std::to_string(Values.size()) + " entries but Clips has " +
+                               std::to_string(Clips.size()));
     if (!mHasValue) SetInteger(Parameter, DefaultValue);
 }
 

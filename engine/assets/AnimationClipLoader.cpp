@@ -100,10 +100,12 @@ std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
     auto clip = std::make_shared<AnimationClip>(name, loop);
     if (const auto v = j.find("length"); v != j.end()) {
         float length = 0;
-        if (!v->is_number() || v->get<float>() <= 0)
-            json.Wrong("$.length", "a positive number of seconds", *v);
-        else if (json.ReadFloat(*v, "$.length", length))
-            clip->SetLength(length);
+        if (json.ReadFloat(*v, "$.length", length, "a positive number of seconds")) {
+            if (length > 0)
+                clip->SetLength(length);
+            else
+                json.Wrong("$.length", "a positive number of seconds", *v);
+        }
     }
     const std::pair<const char*, void (*)(JsonReader&, const Json&, const std::string&, AnimationClip&)>
         lists[] = {{"tracks", &readTrack}, {"events", &readEvent}};

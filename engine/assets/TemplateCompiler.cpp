@@ -58,7 +58,8 @@ void offsetNodes(TemplateValue& value, uint32_t base) {
 class Compiler {
 public:
     Compiler(std::string file, std::string path, ResourceStore& store, AssetProblems& problems)
-        : mFile(file), mPath(std::move(path)), mStore(store), mProblems(problems), mJson(std::move(file), problems) {}
+        : mFile(file), mPath(std::move(path)), mStore(store), mProblems(problems),
+          mJson(std::move(file), problems) {}
 
     std::unique_ptr<TemplateData> Run(std::string_view text);
 
@@ -217,7 +218,8 @@ void Compiler::placement(const Json& j, const std::string& where, uint32_t index
     TemplateNode& n = mData->Nodes[index];
     if (const auto v = j.find("name"); v != j.end()) mJson.ReadString(*v, member(where, "name"), n.Name);
     if (const auto v = j.find("active"); v != j.end()) mJson.ReadBool(*v, member(where, "active"), n.Active);
-    if (const auto v = j.find("position"); v != j.end()) mJson.ReadVec3(*v, member(where, "position"), n.Position);
+    if (const auto v = j.find("position"); v != j.end())
+        mJson.ReadVec3(*v, member(where, "position"), n.Position);
     if (const auto v = j.find("rotation"); v != j.end()) {
         Vec3 euler;
         if (mJson.ReadVec3(*v, member(where, "rotation"), euler, "Euler angles in degrees [x, y, z]"))
@@ -266,7 +268,8 @@ void Compiler::component(const Json& j, const std::string& where, uint32_t node)
         return;
     }
     TemplateComponent c{registered, true, {}};
-    if (const auto v = j.find("enabled"); v != j.end()) mJson.ReadBool(*v, member(where, "enabled"), c.Enabled);
+    if (const auto v = j.find("enabled"); v != j.end())
+        mJson.ReadBool(*v, member(where, "enabled"), c.Enabled);
     std::vector<TemplateComponent>& list = mData->Nodes[node].Components;
     list.push_back(std::move(c));
     if (const auto f = j.find("fields"); f != j.end())

@@ -98,7 +98,8 @@ void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& rema
     for (const auto& c : original.Components()) {
         const ComponentType* type = ComponentRegistry::Find(typeid(*c));
         if (!type || !type->CanCreate()) {
-            Log::Error("Instantiate: component " + ContentSubject(*c) + " is not registered and was not copied");
+            Log::Error("Instantiate: component " + ContentSubject(*c) +
+                       " is not registered and was not copied");
             continue;
         }
         Component& made = copy.AddComponent(*type);
@@ -322,7 +323,8 @@ void Scene::Frame(float seconds) {
     Scene* const previous = gCurrent;
     gCurrent = this;
     const int steps = mClock.BeginFrame(seconds);
-    for (const FrameStep step : kFrameOrder) RunStep(step, steps);
+    for (const FrameStep step : kFrameOrder)
+        RunStep(step, steps);
     if (mUpdatablesHoles) {
         size_t out = 0;
         for (Component* c : mUpdatables) {
@@ -418,22 +420,42 @@ void Scene::RunStep(FrameStep step, int fixedSteps) {
         mSystemCursor = kNotWalking;
     };
     switch (step) {
-    case FrameStep::SystemsBeginFrame: eachSystem(&SceneSystem::BeginFrame); break;
+    case FrameStep::SystemsBeginFrame:
+        eachSystem(&SceneSystem::BeginFrame);
+        break;
     case FrameStep::FixedSteps:
         for (int s = 0; s < fixedSteps; ++s) {
             mClock.AdvanceFixedStep();
             eachSystem(&SceneSystem::FixedStep);
         }
         break;
-    case FrameStep::Starts: RunStarts(); break;
-    case FrameStep::Updates: RunUpdates(); break;
-    case FrameStep::Routines: ResumeRoutines(false); break;
-    case FrameStep::SystemsLateUpdate: eachSystem(&SceneSystem::LateUpdate); break;
-    case FrameStep::SystemsUIUpdate: eachSystem(&SceneSystem::UIUpdate); break;
-    case FrameStep::SystemsRender: eachSystem(&SceneSystem::Render); break;
-    case FrameStep::EndOfFrameRoutines: ResumeRoutines(true); break;
-    case FrameStep::SystemsEndFrame: eachSystem(&SceneSystem::EndFrame); break;
-    case FrameStep::Destroys: FlushDestroys(); break;
+    case FrameStep::Starts:
+        RunStarts();
+        break;
+    case FrameStep::Updates:
+        RunUpdates();
+        break;
+    case FrameStep::Routines:
+        ResumeRoutines(false);
+        break;
+    case FrameStep::SystemsLateUpdate:
+        eachSystem(&SceneSystem::LateUpdate);
+        break;
+    case FrameStep::SystemsUIUpdate:
+        eachSystem(&SceneSystem::UIUpdate);
+        break;
+    case FrameStep::SystemsRender:
+        eachSystem(&SceneSystem::Render);
+        break;
+    case FrameStep::EndOfFrameRoutines:
+        ResumeRoutines(true);
+        break;
+    case FrameStep::SystemsEndFrame:
+        eachSystem(&SceneSystem::EndFrame);
+        break;
+    case FrameStep::Destroys:
+        FlushDestroys();
+        break;
     }
 }
 
@@ -442,7 +464,8 @@ void Scene::RunStep(FrameStep step, int fixedSteps) {
 void Scene::AddService(std::type_index type, std::unique_ptr<SceneService> service) {
     if (auto* system = dynamic_cast<SceneSystem*>(service.get())) {
         const auto byRank = [](SystemRank rank, const SceneSystem* s) { return rank < s->Rank(); };
-        const auto at = std::upper_bound(mSystems.begin(), mSystems.end(), system->Rank(), byRank) - mSystems.begin();
+        const auto at =
+            std::upper_bound(mSystems.begin(), mSystems.end(), system->Rank(), byRank) - mSystems.begin();
         if (mSystemCursor != kNotWalking && static_cast<size_t>(at) <= mSystemCursor) ++mSystemCursor;
         mSystems.insert(mSystems.begin() + at, system);
     }

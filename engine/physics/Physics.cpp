@@ -34,8 +34,7 @@ bool sameShape(const ShapeDesc& a, const ShapeDesc& b) {
 void checkShape(const Collider& collider, const ShapeDesc& shape) {
     if (shape.Type != ShapeType::Mesh || !shape.Mesh) return;
     const std::string problem = shape.Mesh->Validate();
-    if (!problem.empty())
-        ReportContentError(collider, "SharedMesh: " + problem + "; it touches nothing");
+    if (!problem.empty()) ReportContentError(collider, "SharedMesh: " + problem + "; it touches nothing");
 }
 
 void checkLayer(const Collider& collider) {

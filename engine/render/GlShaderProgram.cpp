@@ -5,6 +5,15 @@
 
 namespace {
 
+// The compiler's or linker's log of a shader or program.
+template <class GetInt, class GetLog> std::string infoLog(GLuint object, GetInt getInt, GetLog getLog) {
+    GLint length = 0;
+    getInt(object, GL_INFO_LOG_LENGTH, &length);
+    std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    getLog(object, length, nullptr, info.data());
+    return info.c_str();
+}
+
 GLuint compileStage(GLenum type, const std::string& source, std::string& log) {
     const GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -15,11 +24,8 @@ GLuint compileStage(GLenum type, const std::string& source, std::string& log) {
     if (ok == GL_TRUE) {
         return shader;
     }
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, info.data());
-    log = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + info.c_str();
+    log = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+          " stage: " + infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(shader);
     return 0;
 }
@@ -50,11 +56,7 @@ GLuint GlBuildProgram(const Shader& shader, ShaderDialect dialect, std::string& 
     if (ok == GL_TRUE) {
         return program;
     }
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string info(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, info.data());
-    log = std::string("link: ") + info.c_str();
+    log = "link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(program);
     return 0;
 }
