@@ -109,8 +109,9 @@ bool JsonReader::ReadFloat(const Json& j, const std::string& where, float& out, 
     return true;
 }
 
-bool JsonReader::ReadString(const Json& j, const std::string& where, std::string& out) {
-    if (!j.is_string()) return Wrong(where, "a string", j);
+bool JsonReader::ReadString(const Json& j, const std::string& where, std::string& out,
+                            std::string_view expected) {
+    if (!j.is_string()) return Wrong(where, expected, j);
     out = j.get<std::string>();
     return true;
 }

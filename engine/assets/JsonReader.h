@@ -43,7 +43,8 @@ public:
     bool ReadInt(const Json& j, const std::string& where, int& out);
     bool ReadFloat(const Json& j, const std::string& where, float& out,
                    std::string_view expected = "a number");
-    bool ReadString(const Json& j, const std::string& where, std::string& out);
+    bool ReadString(const Json& j, const std::string& where, std::string& out,
+                    std::string_view expected = "a string");
     bool ReadVec2(const Json& j, const std::string& where, Vec2& out);
     bool ReadVec3(const Json& j, const std::string& where, Vec3& out,
                   std::string_view expected = "[x, y, z]");

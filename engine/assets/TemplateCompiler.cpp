@@ -187,13 +187,12 @@ uint32_t Compiler::addNode(uint32_t parent, std::string name) {
 }
 
 uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t parent) {
-    if (!j.is_string()) {
-        error(where, "expected the resource path of a template, got " + describe(j));
+    std::string path;
+    if (!mJson.ReadString(j, where, path, "the resource path of a template")) {
         const uint32_t placeholder = addNode(parent, "Object");
         mFailedNested.push_back(placeholder);
         return placeholder;
     }
-    const auto path = j.get<std::string>();
     std::shared_ptr<void> loaded = mStore.LoadAny(typeid(ObjectTemplate), path, mProblems, mFile, where);
     if (!loaded) {
         const uint32_t placeholder = addNode(parent, lastSegment(path));
@@ -307,15 +306,13 @@ void Compiler::applyOverride(const Override& o) {
                   "\"fields\" and \"enabled\" need \"component\": the type of the component to change");
         return;
     }
-    if (!type->is_string()) {
-        error(member(o.Where, "component"), "expected a component type name, got " + describe(*type));
-        return;
-    }
-    const uint32_t ordinal = componentNamed(target.Node, type->get<std::string>());
+    std::string typeName;
+    if (!mJson.ReadString(*type, member(o.Where, "component"), typeName, "a component type name")) return;
+    const uint32_t ordinal = componentNamed(target.Node, typeName);
     if (ordinal == kNone) {
         error(member(o.Where, "component"), "node " + inQuotes(path->get<std::string>()) + " of " +
                                                 inQuotes(o.Template) + " has no component " +
-                                                inQuotes(type->get<std::string>()));
+                                                inQuotes(typeName));
         return;
     }
     if (const auto v = j.find("enabled"); v != j.end())
@@ -376,8 +373,12 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
         out.Value = f;
         return true;
     }
-    case FieldKind::String:
-        return read(std::string(), &JsonReader::ReadString);
+    case FieldKind::String: {
+        std::string text;
+        if (!mJson.ReadString(j, where, text)) return false;
+        out.Value = std::move(text);
+        return true;
+    }
     case FieldKind::Vec2:
         return read(Vec2(), &JsonReader::ReadVec2);
     case FieldKind::Vec3: {
@@ -406,9 +407,11 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
             out.Value = std::monostate{};
             return true;
         }
-        if (!j.is_string()) return wrong("the resource path of a " + ResourceStore::TypeName(*type.Target));
-        std::shared_ptr<void> asset =
-            mStore.LoadAny(*type.Target, j.get<std::string>(), mProblems, mFile, where);
+        std::string path;
+        if (!mJson.ReadString(j, where, path,
+                              "the resource path of a " + ResourceStore::TypeName(*type.Target)))
+            return false;
+        std::shared_ptr<void> asset = mStore.LoadAny(*type.Target, path, mProblems, mFile, where);
         if (!asset) return false;
         out.Value = std::move(asset);
         return true;
@@ -431,11 +434,9 @@ bool Compiler::nodeRef(const FieldType& type, const Json& j, const std::string& 
         out.Value = std::monostate{};
         return true;
     }
-    if (!j.is_string()) {
-        error(where, "expected a node path inside this template (\".\" for its root), got " + describe(j));
+    std::string path;
+    if (!mJson.ReadString(j, where, path, "a node path inside this template (\".\" for its root)"))
         return false;
-    }
-    const auto path = j.get<std::string>();
     const Resolved found = resolve(0, path);
     if (found.Node == kNone) {
         if (!found.Excused)
