@@ -1,4 +1,7 @@
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleEmitter.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +98,43 @@ TEST(FrameOrder, ASystemMadeDuringAStepRunsInItOnlyWhenItRanksAfterItsMaker) {
         const std::vector<std::string> expected = {"maker", "UIUpdate 0", "Render 0", "EndFrame 0"};
         EXPECT_EQ(run.scene().Service<ProbeLog>().Lines, expected) << "the maker runs once, Input not yet";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped content's dependency: an emitter carried by an animated node emits where this frame's pose put
+// it, whichever of the two components the content made first.
+TEST(FrameOrder, AnimatorsPoseBeforeParticlesEmitWhateverWasMadeFirst) {
+    std::vector<float> xs[2];
+    for (const bool emitterFirst : {false, true}) {
+        SceneRunner run;
+        SceneObject& carrier = run.scene().CreateObject("Carrier");
+        auto clip = std::make_shared<AnimationClip>("Slide", false);
+        clip->AddTrack("", AnimationClip::Property::LocalPosition, 0, Curve::Linear(0, 0, 1, 60));
+        {
+            Scene::Batch batch(run.scene());
+            const auto addEmitter = [&] {
+                auto& emitter = carrier.AddComponent<ParticleEmitter>();
+                emitter.StartSpeed = 0;
+                emitter.StartLifetime = 10;
+                emitter.RateOverTime = 60;
+                emitter.Looping = true;
+                emitter.PlayOnCreate = true;
+            };
+            if (emitterFirst) addEmitter();
+            auto& animator = carrier.AddComponent<Animator>();
+            animator.Values = {0};
+            animator.Clips = {clip};
+            if (!emitterFirst) addEmitter();
+        }
+        run.Frames(10);
+        for (const ParticleEmitter::Particle& p : carrier.GetComponent<ParticleEmitter>()->Particles())
+            xs[emitterFirst].push_back(p.Position.x);
+    }
+    ASSERT_FALSE(xs[0].empty());
+    EXPECT_EQ(xs[0], xs[1]);
 }
 
 } // namespace
