@@ -14,6 +14,21 @@ template <class GetInt, class GetLog> std::string infoLog(GLuint object, GetInt 
     return info.c_str();
 }
 
+// The engine's own uniforms, set per view rather than per material.
+constexpr std::pair<GLint GlProgram::*, const char*> kGlobalUniforms[] = {
+    {&GlProgram::View, "u_View"},
+    {&GlProgram::Projection, "u_Projection"},
+    {&GlProgram::CameraPosition, "u_CameraPosition"},
+    {&GlProgram::LightDirection, "u_LightDirection"},
+    {&GlProgram::LightColor, "u_LightColor"},
+    {&GlProgram::AmbientColor, "u_AmbientColor"},
+    {&GlProgram::ProjectionParams, "u_ProjectionParams"},
+    {&GlProgram::ScreenParams, "u_ScreenParams"},
+    {&GlProgram::Time, "u_Time"},
+    {&GlProgram::FogParams, "u_FogParams"},
+    {&GlProgram::BackgroundBottom, "u_BackgroundBottom"},
+    {&GlProgram::BackgroundTop, "u_BackgroundTop"}};
+
 GLuint compileStage(GLenum type, const std::string& source, std::string& log) {
     const GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -63,18 +78,8 @@ GLuint GlBuildProgram(const Shader& shader, ShaderDialect dialect, std::string& 
 
 void GlFindUniforms(GlProgram& e, const Shader& shader) {
     const GLuint p = e.Program;
-    e.View = glGetUniformLocation(p, "u_View");
-    e.Projection = glGetUniformLocation(p, "u_Projection");
-    e.CameraPosition = glGetUniformLocation(p, "u_CameraPosition");
-    e.LightDirection = glGetUniformLocation(p, "u_LightDirection");
-    e.LightColor = glGetUniformLocation(p, "u_LightColor");
-    e.AmbientColor = glGetUniformLocation(p, "u_AmbientColor");
-    e.ProjectionParams = glGetUniformLocation(p, "u_ProjectionParams");
-    e.ScreenParams = glGetUniformLocation(p, "u_ScreenParams");
-    e.Time = glGetUniformLocation(p, "u_Time");
-    e.FogParams = glGetUniformLocation(p, "u_FogParams");
-    e.BackgroundBottom = glGetUniformLocation(p, "u_BackgroundBottom");
-    e.BackgroundTop = glGetUniformLocation(p, "u_BackgroundTop");
+    for (const auto& [location, name] : kGlobalUniforms)
+        e.*location = glGetUniformLocation(p, name);
     glUseProgram(p);
     GLint unit = 0;
     for (const ShaderProperty& property : shader.Properties()) {
