@@ -46,21 +46,47 @@ TEST_F(AnimationClipLoader, ReadsTracksEventsAndLength) {
     EXPECT_EQ(clip->Events()[0].Function, "HandActive"); // sorted by time
 }
 
-TEST_F(AnimationClipLoader, ReportsEachBadEntryWithItsPlaceInTheFile) {
+// Every fault of a file is reported, each with its JSON path, in the wording templates use for the same
+// fault.
+TEST_F(AnimationClipLoader, ReportsEveryBadEntryWithItsPlaceInTheFile) {
     write("Bad.anim", R"({
-        "tracks": [{"path": "A", "property": "Scale", "axis": "x", "curve": {"keys": [[0, 1]]}},
-                   {"path": "A", "property": "LocalPosition", "axis": "w", "curve": {"keys": [[0, 1]]}},
-                   {"path": "A", "property": "LocalPosition", "axis": "y", "curve": {"keys": [[0]]}}],
-        "events": [{"time": "soon", "function": "Go"}]
+        "name": 7,
+        "tracks": [{"path": "A", "property": "Scale", "axis": "w", "curve": {"keys": [[0], [1, 2]], "post": "Bounce"}},
+                   {"path": "A", "property": "LocalPosition", "axis": "y", "curve": {"keys": []}}],
+        "events": [{"time": "soon", "function": "Go"}, {"time": 1}],
+        "lenght": 2
     })");
     LoadResult<AnimationClip> result = store().TryLoad<AnimationClip>("Anims/Bad");
     EXPECT_FALSE(result);
-    std::vector<std::string> where;
+    std::vector<std::string> lines;
     for (const AssetProblem& p : result.Problems)
-        where.push_back(p.Where);
-    EXPECT_EQ(where, (std::vector<std::string>{"$.tracks[0].property", "$.tracks[1].axis",
-                                               "$.tracks[2].curve.keys[0]", "$.events[0]"}));
-    EXPECT_EQ(result.Problems.front().File, "Anims/Bad.anim");
+        lines.push_back(p.ToString());
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "Anims/Bad.anim: $.lenght: unknown key 'lenght'; a clip has name, loop, length, tracks, events",
+            "Anims/Bad.anim: $.name: expected a string, got 7 (a number)",
+            "Anims/Bad.anim: $.tracks[0].property: unknown name 'Scale' for track property; its names are "
+            "LocalPosition, LocalEuler, LocalScale",
+            "Anims/Bad.anim: $.tracks[0].axis: unknown name 'w' for axis; its names are x, y, z",
+            "Anims/Bad.anim: $.tracks[0].curve.keys[0]: expected [time, value] or [time, value, in, out], "
+            "got "
+            "[0] (an array)",
+            "Anims/Bad.anim: $.tracks[0].curve.post: unknown name 'Bounce' for Curve::Wrap; its names are "
+            "Hold, Loop, PingPong",
+            "Anims/Bad.anim: $.tracks[1].curve.keys: a track's curve needs at least one key",
+            "Anims/Bad.anim: $.events[0].time: expected seconds, got \"soon\" (a string)",
+            "Anims/Bad.anim: $.events[1].function: an event needs \"function\"",
+        }));
+}
+
+TEST_F(AnimationClipLoader, MalformedJsonIsReportedWithLineAndColumn) {
+    write("Broken.anim", "{\n  \"name\": \"Strike\",\n  \"loop\" true\n}");
+    LoadResult<AnimationClip> result = store().TryLoad<AnimationClip>("Anims/Broken");
+    ASSERT_EQ(result.Problems.size(), 1u);
+    EXPECT_EQ(result.Problems[0].Line, 3);
+    EXPECT_EQ(result.Problems[0].Reason.rfind("malformed JSON: syntax error while parsing object", 0), 0u)
+        << result.Problems[0].Reason;
 }
 
 } // namespace

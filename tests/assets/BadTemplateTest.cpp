@@ -31,6 +31,9 @@ const BadCase kCases[] = {
      "expected a number, got \"fast\" (a string)"},
     {"WrongVector", 1, "Bad/WrongVector.json", "$.components[0].fields.Offset",
      "expected [x, y, z], got [1,2]"},
+    // The curve reader of animation clips: every bad key and wrap, in the same wording.
+    {"BadCurve", 2, "Bad/BadCurve.json", "$.components[0].fields.Ramp.keys[0]",
+     "expected [time, value] or [time, value, in, out], got [0] (an array)"},
     {"UnknownEnum", 1, "Bad/UnknownEnum.json", "$.components[0].fields.Feeling",
      "unknown name 'Happy' for Mood; its names are Calm, Angry, Sleepy"},
     {"MissingNode", 1, "Bad/MissingNode.json", "$.components[0].fields.Route[1]",
