@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "tests/common/ExpectNear.h"
 #include "tests/common/GlTestContext.h"
 #include "tests/common/UIFixtures.h"
 #include "widgets/ClickListener.h"
@@ -53,10 +54,7 @@ struct Screen {
 };
 
 void expectNear(const Rgba& actual, const Rgba& expected, const std::string& where) {
-    constexpr float kTolerance = 2.0f / 255.0f;
-    EXPECT_NEAR(actual.r, expected.r, kTolerance) << where;
-    EXPECT_NEAR(actual.g, expected.g, kTolerance) << where;
-    EXPECT_NEAR(actual.b, expected.b, kTolerance) << where;
+    ExpectRgbNear(actual, expected, 2.0f / 255.0f, where);
 }
 
 TEST(CanvasRenderer, AFilledImageShowsOnlyItsFillAmountFromItsOrigin) {

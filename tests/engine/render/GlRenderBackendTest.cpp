@@ -11,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "tests/common/ExpectNear.h"
 #include "tests/common/GlTestContext.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,10 +49,7 @@ Material material(const char* shader) {
 }
 
 void expectColorNear(const Rgba& actual, const Rgba& expected, float tolerance = 2.0f / 255.0f) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance);
-    EXPECT_NEAR(actual.g, expected.g, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
-    EXPECT_NEAR(actual.a, expected.a, tolerance);
+    ExpectNear(actual, expected, tolerance);
 }
 
 std::shared_ptr<Texture2D> drawFrame(RenderBackend& backend, const RenderView& view,

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "tests/common/ExpectNear.h"
 #include "tests/common/GlTestContext.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,6 @@ const Rgba kGround{0.8f, 0.8f, 0.8f, 1};
 
 float brightness(const Rgba& c) {
     return (c.r + c.g + c.b) / 3.0f;
-}
-
-void expectColorNear(const Rgba& actual, const Rgba& expected, float tolerance, const std::string& what) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
-    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
-    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
 }
 
 // A scene on the GL device with one camera.
@@ -163,11 +158,11 @@ TEST(Camera, ASkyClearFillsTheBackgroundWithItsGradientBehindTheScene) {
         }
         stage.AddBox("Cube", {0, 0, 0}, {1, 1, 1}, Rgba::Red());
         const auto image = stage.Frame();
-        expectColorNear(image->GetPixel(kSize / 2, kSize / 2), Rgba::Red(), 0.01f, c.Name);
-        expectColorNear(image->GetPixel(2, 0), bottom, 0.02f, c.Name);
-        expectColorNear(image->GetPixel(kSize - 3, kSize - 1), top, 0.02f, c.Name);
+        ExpectRgbNear(image->GetPixel(kSize / 2, kSize / 2), Rgba::Red(), 0.01f, c.Name);
+        ExpectRgbNear(image->GetPixel(2, 0), bottom, 0.02f, c.Name);
+        ExpectRgbNear(image->GetPixel(kSize - 3, kSize - 1), top, 0.02f, c.Name);
         const Rgba middle = image->GetPixel(2, kSize / 2);
-        expectColorNear(middle, Rgba::Lerp(bottom, top, 0.5f), 0.03f, c.Name);
+        ExpectRgbNear(middle, Rgba::Lerp(bottom, top, 0.5f), 0.03f, c.Name);
     }
 }
 
@@ -200,14 +195,14 @@ TEST(Camera, FogFadesFarSurfacesIntoWhatLiesBehindThemAndLeavesNearOnes) {
         const Vec3 far = stage.Eye->WorldToScreenPoint({6.0f, 3.0f, 29.5f});
         const int farX = static_cast<int>(far.x);
         const int farY = static_cast<int>(far.y);
-        expectColorNear(image->GetPixel(static_cast<int>(near.x), static_cast<int>(near.y)), Rgba::Red(),
+        ExpectRgbNear(image->GetPixel(static_cast<int>(near.x), static_cast<int>(near.y)), Rgba::Red(),
                         0.01f, c.Name);
         // Beside the far box on the same row lies what is behind it.
         const Rgba behind = image->GetPixel(2, farY);
         if (c.FarFaded) {
-            expectColorNear(image->GetPixel(farX, farY), behind, 0.02f, c.Name);
+            ExpectRgbNear(image->GetPixel(farX, farY), behind, 0.02f, c.Name);
         } else {
-            expectColorNear(image->GetPixel(farX, farY), Rgba::Red(), 0.01f, c.Name);
+            ExpectRgbNear(image->GetPixel(farX, farY), Rgba::Red(), 0.01f, c.Name);
         }
     }
 }

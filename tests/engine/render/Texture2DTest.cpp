@@ -1,14 +1,12 @@
 #include "engine/render/Texture2D.h"
+#include "tests/common/ExpectNear.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 void expectColorNear(const Rgba& actual, const Rgba& expected, float tolerance = 1.0f / 255.0f) {
-    EXPECT_NEAR(actual.r, expected.r, tolerance);
-    EXPECT_NEAR(actual.g, expected.g, tolerance);
-    EXPECT_NEAR(actual.b, expected.b, tolerance);
-    EXPECT_NEAR(actual.a, expected.a, tolerance);
+    ExpectNear(actual, expected, tolerance);
 }
 
 } // namespace

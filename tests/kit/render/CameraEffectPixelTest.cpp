@@ -7,6 +7,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "tests/common/ExpectNear.h"
 #include "tests/common/GlTestContext.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ const Rgba kSky{0.2f, 0.4f, 0.8f, 1};
 const Rgba kMagenta{1, 0, 1, 1};
 
 void expectNear(const Rgba& actual, const Rgba& expected, const std::string& where) {
-    constexpr float kTolerance = 3.0f / 255.0f;
-    EXPECT_NEAR(actual.r, expected.r, kTolerance) << where;
-    EXPECT_NEAR(actual.g, expected.g, kTolerance) << where;
-    EXPECT_NEAR(actual.b, expected.b, kTolerance) << where;
+    ExpectRgbNear(actual, expected, 3.0f / 255.0f, where);
 }
 
 TEST(CameraEffect, PixelsBeyondTheLeastDepthBlendTowardsTheTintedTextureAndNearOnesStay) {
