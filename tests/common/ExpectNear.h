@@ -1,5 +1,5 @@
 #pragma once
-// Component-wise comparisons within a tolerance: placements computed in floats, pixels read back from a device.
+// Component-wise comparisons within a tolerance: placements computed in floats, pixels read back.
 
 #include "engine/core/Math.h"
 
@@ -20,14 +20,16 @@ inline void ExpectNear(const Vec3& actual, const Vec3& expected, std::string_vie
 }
 
 /// Red, green and blue of `actual` each within `tolerance` of `expected`; alpha is not compared.
-inline void ExpectRgbNear(const Rgba& actual, const Rgba& expected, float tolerance, std::string_view what = {}) {
+inline void ExpectRgbNear(const Rgba& actual, const Rgba& expected, float tolerance,
+                          std::string_view what = {}) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
 }
 
 /// Every channel of `actual`, alpha included, within `tolerance` of `expected`.
-inline void ExpectNear(const Rgba& actual, const Rgba& expected, float tolerance, std::string_view what = {}) {
+inline void ExpectNear(const Rgba& actual, const Rgba& expected, float tolerance,
+                       std::string_view what = {}) {
     ExpectRgbNear(actual, expected, tolerance, what);
     EXPECT_NEAR(actual.a, expected.a, tolerance) << what;
 }

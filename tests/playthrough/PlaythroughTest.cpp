@@ -77,7 +77,8 @@ TEST(Playthrough, TheAutopilotWinsEveryShippedLevelInTurn) {
     ASSERT_TRUE(GameManager::Instance.Get());
     const int levels = GameManager::Instance->MaxLevel;
     ASSERT_GE(levels, 5);
-    EXPECT_EQ(levels, kShippedLevels) << "LevelPlaythrough plays each shipped level on its own: list them all";
+    EXPECT_EQ(levels, kShippedLevels)
+        << "LevelPlaythrough plays each shipped level on its own: list them all";
 
     Autopilot pilot(levels);
     game.Play(pilot, levels * kFramesPerLevel);

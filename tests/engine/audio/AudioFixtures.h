@@ -63,7 +63,8 @@ inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
 
 inline std::filesystem::path AssetsRoot() {
     if (const char* root = std::getenv("GAME_ASSETS")) return root;
-    const std::filesystem::path repository = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
+    const std::filesystem::path repository =
+        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
     return (repository / "assets").lexically_normal();
 }
 

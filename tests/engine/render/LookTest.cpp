@@ -195,8 +195,8 @@ TEST(Camera, FogFadesFarSurfacesIntoWhatLiesBehindThemAndLeavesNearOnes) {
         const Vec3 far = stage.Eye->WorldToScreenPoint({6.0f, 3.0f, 29.5f});
         const int farX = static_cast<int>(far.x);
         const int farY = static_cast<int>(far.y);
-        ExpectRgbNear(image->GetPixel(static_cast<int>(near.x), static_cast<int>(near.y)), Rgba::Red(),
-                        0.01f, c.Name);
+        ExpectRgbNear(image->GetPixel(static_cast<int>(near.x), static_cast<int>(near.y)), Rgba::Red(), 0.01f,
+                      c.Name);
         // Beside the far box on the same row lies what is behind it.
         const Rgba behind = image->GetPixel(2, farY);
         if (c.FarFaded) {

@@ -32,9 +32,12 @@ TEST(Text, PreferredSizeIsMeasuredWithTheFontItIsDrawnIn) {
         const char* Content;
         int Lines;
     };
-    const Case cases[] = {
-        {"", 0}, {"short", 1}, {"hello world", 1}, {"hello world again", 2}, {"a\nb", 2},
-        {"hello world hello world", 2}};
+    const Case cases[] = {{"", 0},
+                          {"short", 1},
+                          {"hello world", 1},
+                          {"hello world again", 2},
+                          {"a\nb", 2},
+                          {"hello world hello world", 2}};
     for (const Case& c : cases) {
         text.SetText(c.Content);
         EXPECT_FLOAT_EQ(text.PreferredHeight(), static_cast<float>(c.Lines) * line) << c.Content;
@@ -45,7 +48,8 @@ TEST(Text, PreferredSizeIsMeasuredWithTheFontItIsDrawnIn) {
 
 TEST(Text, PreferredSizeIsEstimatedWhenNoFontCanBeLoaded) {
     SceneRunner run;
-    run.scene().Service<ResourceStore>().SetRoot(std::filesystem::path(testing::TempDir()) / "no-assets-here");
+    run.scene().Service<ResourceStore>().SetRoot(std::filesystem::path(testing::TempDir()) /
+                                                 "no-assets-here");
     SceneObject& o = RectAt(run.scene(), "T", CanvasRoot(run.scene()).GetNode(), 0, 0, 110, 10);
     Text& text = o.AddComponent<Text>();
     text.FontSize = 20; // glyphs 11 px, so 10 a line; lines 24 px
