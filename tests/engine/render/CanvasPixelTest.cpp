@@ -10,9 +10,9 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "tests/common/ExpectNear.h"
+#include "tests/common/CanvasScreen.h"
 #include "tests/common/GlTestContext.h"
 #include "tests/common/UIFixtures.h"
-#include "widgets/ClickListener.h"
 
 #include <gtest/gtest.h>
 
@@ -20,38 +20,13 @@ namespace {
 
 using namespace ui_fixtures;
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
-const Rgba kBackground{0, 0, 0.4f, 1};
+constexpr int kWidth = CanvasScreen::kWidth;
+constexpr int kHeight = CanvasScreen::kHeight;
+constexpr Rgba kBackground = CanvasScreen::kBackground;
 const Rgba kBlue{0, 0, 1, 1};
 const Rgba kYellow{1, 1, 0, 1};
 
-/// A screen cleared by a camera, the canvas drawn over it.
-struct Screen {
-    GlTestContext& Gl;
-    Scene& S = Gl.GetScene();
-    Node& Root;
-
-    explicit Screen(GlTestContext& gl) : Gl(gl), Root(setUp(gl.GetScene(), gl)) {}
-    static Node& setUp(Scene& scene, GlTestContext& gl) {
-        scene.SetScreenSize({kWidth, kHeight});
-        scene.Service<SceneRenderer>().SetBackend(gl.SharedBackend());
-        Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
-        camera.ClearColor = kBackground;
-        return CanvasRoot(scene).GetNode();
-    }
-    Image& AddImage(const char* name, Node& parent, float x, float y, float w, float h, Rgba colour) {
-        Image& image = RectAt(S, name, parent, x, y, w, h).AddComponent<Image>();
-        image.Color = colour;
-        return image;
-    }
-    std::shared_ptr<Texture2D> Draw() {
-        S.Frame(1.0f / 60.0f);
-        for (const std::string& e : Gl.Backend().TakeErrors())
-            ADD_FAILURE() << e;
-        return Gl.Backend().ReadPixels(nullptr);
-    }
-};
+using Screen = CanvasScreen;
 
 void expectNear(const Rgba& actual, const Rgba& expected, const std::string& where) {
     ExpectRgbNear(actual, expected, 2.0f / 255.0f, where);
@@ -133,29 +108,6 @@ TEST(CanvasRenderer, AHigherSortingOrderDrawsOnTopWhateverTheHierarchy) {
         expectNear(pixels->GetPixel(40, 50), Rgba::Red(), c.Name);
         expectNear(pixels->GetPixel(160, 50), Rgba::Green(), c.Name);
     }
-}
-
-TEST(CanvasRenderer, TheGreyLookOfASwitchedOffListenerDrawsAColouredImageGrey) {
-    OPEN_GL_OR_LEAVE(gl);
-    Screen screen(*gl);
-    screen.AddImage("Plain", screen.Root, 10, 20, 80, 60, Rgba::Red());
-    Image& button = screen.AddImage("Button", screen.Root, 110, 20, 80, 60, Rgba::Red());
-    ClickListener::AddCallBack(button.GetNode(), {}, {});
-    button.GetSceneObject().GetComponent<ClickListener>()->SetEnable(false);
-    ASSERT_EQ(button.GetMaterial()->GetShader()->Name(), "UI/ImageGreyShader");
-
-    auto pixels = screen.Draw();
-    ASSERT_TRUE(pixels);
-    expectNear(pixels->GetPixel(50, 50), Rgba::Red(), "the plain image");
-    const Rgba grey = pixels->GetPixel(150, 50);
-    EXPECT_NEAR(grey.r, grey.g, 1.0f / 255.0f);
-    EXPECT_NEAR(grey.g, grey.b, 1.0f / 255.0f);
-    EXPECT_GT(grey.r, 0.1f) << "red reads as a dark grey, not black";
-    EXPECT_LT(grey.r, 0.5f);
-
-    button.GetSceneObject().GetComponent<ClickListener>()->SetEnable(true);
-    pixels = screen.Draw();
-    expectNear(pixels->GetPixel(150, 50), Rgba::Red(), "switched on again");
 }
 
 TEST(CanvasRenderer, ImagesSharingATextureBatchIntoOneDrawInTheirOwnColours) {

@@ -2,10 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIMaterials.h"
+#include "tests/common/CanvasScreen.h"
+#include "tests/common/ExpectNear.h"
+#include "tests/common/GlTestContext.h"
 #include "tests/common/SceneRunner.h"
 #include "tests/common/UIFixtures.h"
 
@@ -172,6 +177,30 @@ TEST(ClickListener, ElementWithoutAButtonSwitchesWithoutError) {
     pointer.Click({50, 50});
     EXPECT_EQ(out, (Lines{"click"}));
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// On the device: the grey look is what the canvas draws.
+TEST(ClickListener, TheGreyLookOfASwitchedOffListenerDrawsAColouredImageGrey) {
+    OPEN_GL_OR_LEAVE(gl);
+    CanvasScreen screen(*gl);
+    screen.AddImage("Plain", screen.Root, 10, 20, 80, 60, Rgba::Red());
+    Image& button = screen.AddImage("Button", screen.Root, 110, 20, 80, 60, Rgba::Red());
+    ClickListener::AddCallBack(button.GetNode(), {}, {});
+    button.GetSceneObject().GetComponent<ClickListener>()->SetEnable(false);
+    ASSERT_EQ(button.GetMaterial()->GetShader()->Name(), "UI/ImageGreyShader");
+
+    auto pixels = screen.Draw();
+    ASSERT_TRUE(pixels);
+    ExpectRgbNear(pixels->GetPixel(50, 50), Rgba::Red(), 2.0f / 255.0f, "the plain image");
+    const Rgba grey = pixels->GetPixel(150, 50);
+    EXPECT_NEAR(grey.r, grey.g, 1.0f / 255.0f);
+    EXPECT_NEAR(grey.g, grey.b, 1.0f / 255.0f);
+    EXPECT_GT(grey.r, 0.1f) << "red reads as a dark grey, not black";
+    EXPECT_LT(grey.r, 0.5f);
+
+    button.GetSceneObject().GetComponent<ClickListener>()->SetEnable(true);
+    pixels = screen.Draw();
+    ExpectRgbNear(pixels->GetPixel(150, 50), Rgba::Red(), 2.0f / 255.0f, "switched on again");
 }
 
 } // namespace
