@@ -2,6 +2,7 @@
 // A throwaway assets root for loader tests: the shipped shaders plus the files a test writes.
 
 #include "engine/core/Scene.h"
+#include "tests/common/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,16 +14,13 @@ class TempAssets {
 public:
     /// Copies the shipped Shaders folder ($GAME_ASSETS, else ./assets) into a fresh folder.
     TempAssets();
-    ~TempAssets();
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
 
     void Write(const std::string& relative, std::string_view text) const;
     void Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const;
     /// Points the scene's resource store here.
     void Use(Scene& scene) const;
-    [[nodiscard]] const std::filesystem::path& Root() const noexcept { return mRoot; }
+    [[nodiscard]] const std::filesystem::path& Root() const noexcept { return mFolder.Root(); }
 
 private:
-    std::filesystem::path mRoot;
+    TempFolder mFolder;
 };

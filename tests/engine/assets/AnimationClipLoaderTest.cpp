@@ -1,28 +1,22 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/ResourceStore.h"
 #include "tests/common/SceneRunner.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 namespace {
 
 class AnimationClipLoader : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mRoot = std::filesystem::temp_directory_path() /
-                ("clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(mRoot / "Anims");
-        mRun.scene().Service<ResourceStore>().SetRoot(mRoot);
-    }
-    void TearDown() override { std::filesystem::remove_all(mRoot); }
-    void write(const char* name, const char* text) { std::ofstream(mRoot / "Anims" / name) << text; }
+    void SetUp() override { mRun.scene().Service<ResourceStore>().SetRoot(mRoot.Root()); }
+    void write(const char* name, const char* text) { (void)mRoot.Write(std::string("Anims/") + name, text); }
     ResourceStore& store() { return mRun.scene().Service<ResourceStore>(); }
 
     SceneRunner mRun;
-    std::filesystem::path mRoot;
+    TempFolder mRoot{"clips"};
 };
 
 TEST_F(AnimationClipLoader, ReadsTracksEventsAndLength) {

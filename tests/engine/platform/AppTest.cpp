@@ -5,10 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/SocialSdk.h"
+#include "tests/common/TempFolder.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,26 +78,6 @@ private:
     std::vector<Step> mSteps;
 };
 
-class TempDir {
-public:
-    TempDir() : mPath(fs::temp_directory_path() / fmt::format("app-test-{}-{}", getpid(), sCounter++)) {
-        fs::create_directories(mPath);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(mPath, ec);
-    }
-    [[nodiscard]] std::string File(const std::string& name) const { return (mPath / name).string(); }
-    [[nodiscard]] std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(File(name)) << text;
-        return File(name);
-    }
-
-private:
-    static inline int sCounter = 0;
-    fs::path mPath;
-};
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::ostringstream s;
@@ -154,7 +134,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 TEST(App, ReplayingAScriptTwiceGivesIdenticalLogs) {
-    TempDir dir;
+    TempFolder dir{"app-test"};
     AppOptions options;
     options.Headless = true;
     options.InputPath = dir.Write("in.txt", "seed 5\n"
@@ -186,7 +166,7 @@ TEST(App, ReplayingAScriptTwiceGivesIdenticalLogs) {
 }
 
 TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
-    TempDir dir;
+    TempFolder dir{"app-test"};
     using Step = ScriptedHand::Step;
     auto feed = [](bool held, float x, float y) { return [=](App& app) { app.FeedPointer(held, {x, y}); }; };
     auto visible = [](bool v) { return [=](App& app) { app.SetVisible(v); }; };
@@ -222,7 +202,7 @@ TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
 }
 
 TEST(App, AReplayRefusesOptionsThatContradictItsScript) {
-    TempDir dir;
+    TempFolder dir{"app-test"};
     const std::string script = dir.Write("in.txt", "seed 5\nscreen 540 960\n0 dt 0.02\n");
     struct Case {
         std::function<void(AppOptions&)> Set;
@@ -259,7 +239,7 @@ TEST(App, AReplayRefusesOptionsThatContradictItsScript) {
 }
 
 TEST(App, AMalformedScriptStopsTheRunBeforeTheSceneLoads) {
-    TempDir dir;
+    TempFolder dir{"app-test"};
     AppOptions options;
     options.Headless = true;
     options.InputPath = dir.Write("in.txt", "0 1 10 10\n1 held 10 10\n2 0 1e99 5\n");
@@ -308,7 +288,7 @@ TEST(App, CheckPrintsEveryProblemAndFailsOnAny) {
     }
 
     // The engine's own check of an assets root: each broken file is named.
-    TempDir assets;
+    TempFolder assets{"app-test"};
     fs::create_directories(assets.File("Levels"));
     (void)assets.Write("Levels/Good.json", R"({"name": "Good"})");
     AppOptions options;
@@ -364,7 +344,7 @@ TEST(App, TheSceneTemplateIsInstantiatedFromTheAssetsRoot) {
     private:
         bool& mSeen;
     };
-    TempDir assets;
+    TempFolder assets{"app-test"};
     fs::create_directories(assets.File("Scenes"));
     (void)assets.Write("Scenes/Tiny.json",
                        R"({"name": "Tiny", "children": [{"name": "Child"}]} // a comment)");
