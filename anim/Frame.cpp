@@ -17,7 +17,7 @@ void Frame::Start() {
     mTimeCount = 0;
     mIndex = 0;
     mImg = Handle<Image>(GetNode().GetComponent<Image>());
-    if (!mImg) ReportContentError(*this, "its object", "has no Image to show the frames on");
+    if (!mImg) ReportContentError(*this, "its object has no Image to show the frames on");
     show(0);
 }
 

@@ -6,98 +6,94 @@
 //                 {"name": "1", "rect": [64, 0, 64, 64], "pivot": [0.5, 0.5]}]
 //   }
 
+#include "engine/assets/JsonReader.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/render/SpriteSheet.h"
-
-#include <nlohmann/json.hpp>
 
 #include <set>
 #include <string>
 
 namespace {
-using Json = nlohmann::json;
 
-std::string element(size_t i) {
-    return "$.sprites[" + std::to_string(i) + "]";
-}
+const std::initializer_list<const char*> kSheetKeys = {"texture", "sprites"};
+const std::initializer_list<const char*> kSpriteKeys = {"name", "rect", "pivot"};
 
-bool readFloats(const Json& j, size_t count, float* out) {
-    if (!j.is_array() || j.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+/// One sprite of the sheet, or null after reporting what is wrong with it.
+std::shared_ptr<const Sprite> readSprite(JsonReader& json, const Json& s, const std::string& where,
+                                         const SpriteSheet& sheet, std::set<std::string>& names) {
+    if (!s.is_object()) {
+        json.Wrong(where, "{\"name\": text, \"rect\": [x, y, width, height]}", s);
+        return nullptr;
     }
-    return true;
+    json.CheckKeys(s, where, kSpriteKeys, "a sprite");
+    const size_t before = json.ProblemCount();
+    Sprite sprite;
+    sprite.Texture = sheet.Texture;
+    const auto name = s.find("name");
+    if (name == s.end())
+        json.Error(where, "a sprite needs \"name\"");
+    else if (json.ReadString(*name, JsonReader::Member(where, "name"), sprite.Name) &&
+             !names.insert(sprite.Name).second)
+        json.Error(JsonReader::Member(where, "name"),
+                   "a second sprite named " + JsonReader::Quoted(sprite.Name));
+    const auto rect = s.find("rect");
+    const std::string at = JsonReader::Member(where, "rect");
+    float r[4] = {};
+    bool numbers = rect != s.end() && rect->is_array() && rect->size() == 4;
+    for (size_t i = 0; numbers && i < 4; ++i)
+        numbers = json.ReadFloat((*rect)[i], JsonReader::Element(at, i), r[i]);
+    if (!numbers) {
+        if (rect == s.end())
+            json.Error(where, "a sprite needs \"rect\": [x, y, width, height]");
+        else if (!rect->is_array() || rect->size() != 4)
+            json.Wrong(at, "[x, y, width, height]", *rect);
+    } else {
+        const float width = static_cast<float>(sheet.Texture->Width());
+        const float height = static_cast<float>(sheet.Texture->Height());
+        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > width || r[1] + r[3] > height)
+            json.Error(at, "the rect leaves the " + std::to_string(sheet.Texture->Width()) + "x" +
+                               std::to_string(sheet.Texture->Height()) + " texture");
+        sprite.RectPosition = {r[0], r[1]};
+        sprite.RectSize = {r[2], r[3]};
+    }
+    if (const auto pivot = s.find("pivot"); pivot != s.end())
+        json.ReadVec2(*pivot, JsonReader::Member(where, "pivot"), sprite.Pivot);
+    if (json.ProblemCount() != before) return nullptr;
+    return std::make_shared<const Sprite>(std::move(sprite));
 }
 
 std::shared_ptr<SpriteSheet> loadSheet(const AssetBytes& bytes) {
-    const Json doc = Json::parse(bytes.Text(), nullptr, true, true);
-    if (!doc.is_object()) {
-        bytes.Fail("expected an object with \"sprites\"");
+    JsonReader json(bytes.File, bytes.Problems);
+    const std::optional<Json> parsed = json.Parse(bytes.Text());
+    if (!parsed) return nullptr;
+    const Json& j = *parsed;
+    if (!j.is_object()) {
+        json.Wrong("$", "a sheet object with \"sprites\"", j);
         return nullptr;
     }
-    for (const auto& [key, value] : doc.items())
-        if (key != "texture" && key != "sprites")
-            bytes.Fail("unknown key '" + key + "' (keys: texture, sprites)", "$");
+    json.CheckKeys(j, "$", kSheetKeys, "a sheet");
+    const size_t before = json.ProblemCount();
     std::string texturePath = bytes.Path;
-    if (const auto t = doc.find("texture"); t != doc.end()) {
-        if (!t->is_string()) {
-            bytes.Fail("expected the texture's resource path", "$.texture");
-            return nullptr;
-        }
-        texturePath = t->get<std::string>();
-    }
+    if (const auto t = j.find("texture"); t != j.end() && !json.ReadString(*t, "$.texture", texturePath))
+        return nullptr;
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->Texture = std::static_pointer_cast<Texture2D>(
         bytes.Store.LoadAny(typeid(Texture2D), texturePath, bytes.Problems, bytes.File, "$.texture"));
     if (!sheet->Texture) return nullptr;
-    const float width = static_cast<float>(sheet->Texture->Width());
-    const float height = static_cast<float>(sheet->Texture->Height());
 
-    const auto sprites = doc.find("sprites");
-    if (sprites == doc.end() || !sprites->is_array() || sprites->empty()) {
-        bytes.Fail("expected \"sprites\": a list of {\"name\", \"rect\"}", "$.sprites");
+    const auto sprites = j.find("sprites");
+    if (sprites == j.end() || !sprites->is_array() || sprites->empty()) {
+        if (sprites == j.end())
+            json.Error("$", "a sheet needs \"sprites\": a list of {\"name\", \"rect\"}");
+        else
+            json.Wrong("$.sprites", "a list of {\"name\", \"rect\"}", *sprites);
         return nullptr;
     }
-    bool ok = true;
     std::set<std::string> names;
-    for (size_t i = 0; i < sprites->size(); ++i) {
-        const Json& s = (*sprites)[i];
-        const auto name = s.is_object() ? s.find("name") : s.end();
-        const auto rect = s.is_object() ? s.find("rect") : s.end();
-        float r[4] = {};
-        if (name == s.end() || !name->is_string() || name->get<std::string>().empty() || rect == s.end() ||
-            !readFloats(*rect, 4, r)) {
-            bytes.Fail("expected {\"name\": text, \"rect\": [x, y, width, height]}", element(i));
-            ok = false;
-            continue;
-        }
-        if (!names.insert(name->get<std::string>()).second) {
-            bytes.Fail("a second sprite named '" + name->get<std::string>() + "'", element(i) + ".name");
-            ok = false;
-        }
-        if (r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > width || r[1] + r[3] > height) {
-            bytes.Fail("the rect leaves the " + std::to_string(sheet->Texture->Width()) + "x" +
-                           std::to_string(sheet->Texture->Height()) + " texture " + texturePath,
-                       element(i) + ".rect");
-            ok = false;
-        }
-        Sprite sprite;
-        sprite.Name = name->get<std::string>();
-        sprite.Texture = sheet->Texture;
-        sprite.RectPosition = {r[0], r[1]};
-        sprite.RectSize = {r[2], r[3]};
-        if (const auto pivot = s.find("pivot"); pivot != s.end()) {
-            float p[2] = {};
-            if (!readFloats(*pivot, 2, p)) {
-                bytes.Fail("expected [x, y]", element(i) + ".pivot");
-                ok = false;
-            }
-            sprite.Pivot = {p[0], p[1]};
-        }
-        sheet->Sprites.push_back(std::make_shared<const Sprite>(std::move(sprite)));
-    }
-    return ok ? sheet : nullptr;
+    for (size_t i = 0; i < sprites->size(); ++i)
+        if (auto sprite = readSprite(json, (*sprites)[i], JsonReader::Element("$.sprites", i), *sheet, names))
+            sheet->Sprites.push_back(std::move(sprite));
+    return json.ProblemCount() == before ? sheet : nullptr;
 }
 
 [[maybe_unused]] const bool kSheetLoader =

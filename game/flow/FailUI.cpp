@@ -1,7 +1,7 @@
 #include "game/flow/FailUI.h"
 
-#include "framework/UIManager.h"
 #include "engine/core/ContentError.h"
+#include "framework/UIManager.h"
 #include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
 #include "widgets/ClickListener.h"
