@@ -14,7 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 
@@ -236,5 +236,3 @@ void BM_SplashOnCrate(benchmark::State& state) {
 BENCHMARK(BM_SplashOnCrate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -14,7 +14,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 
@@ -159,5 +159,3 @@ void BM_PlayLevel(benchmark::State& state) {
 BENCHMARK(BM_PlayLevel)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

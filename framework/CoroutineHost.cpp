@@ -6,4 +6,3 @@ void CoroutineHost::Update() {
     CoroutineTool::Instance().runPass(*this);
 }
 
-GAME_REGISTER_COMPONENT(CoroutineHost);

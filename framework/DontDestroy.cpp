@@ -6,4 +6,3 @@ void DontDestroy::Start() {
     GetSceneObject().SetKeepAcrossLoads();
 }
 
-GAME_REGISTER_COMPONENT(DontDestroy);

@@ -2,4 +2,3 @@
 
 #include "engine/core/Fields.h"
 
-GAME_REGISTER_COMPONENT(SortingOrder);

@@ -2,6 +2,12 @@
 // Prints the timing line and the check line on stdout; the heap allocations made in frames that
 // created no new bullet slot go to stderr.
 
+#include "anim/Registration.h"
+#include "engine/Registration.h"
+#include "framework/Registration.h"
+#include "game/Registration.h"
+#include "render/Registration.h"
+#include "widgets/Registration.h"
 #include "bench/crowd/AllocationCounter.h"
 #include "bench/crowd/CrowdReport.h"
 #include "bench/crowd/EngineCrowd.h"
@@ -71,6 +77,13 @@ std::unique_ptr<crowd::CrowdWorkload> makeWorkload(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterEngine();
+    RegisterFramework();
+    RegisterKitRender();
+    RegisterKitAnim();
+    RegisterKitWidgets();
+    RegisterGame();
+
     Options options;
     if (!parseOptions(argc, argv, options)) {
         return 2;

@@ -7,6 +7,7 @@
 //     "events": [{"time": 0.3, "function": "HandActive"}]
 //   }
 
+#include "engine/internal/Loaders.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Fields.h"
@@ -131,5 +132,8 @@ std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
     return bytes.Problems.size() == problemsBefore ? clip : nullptr;
 }
 
-[[maybe_unused]] const bool kClipLoader = ResourceStore::RegisterLoader<AnimationClip>({".anim"}, &LoadClip);
 } // namespace
+
+void RegisterAnimationClipLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<AnimationClip>(registrant, {".anim"}, &LoadClip);
+}

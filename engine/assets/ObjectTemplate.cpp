@@ -1,5 +1,6 @@
 #include "engine/assets/ObjectTemplate.h"
 
+#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TemplateCompiler.h"
 #include "engine/assets/TemplateData.h"
@@ -8,11 +9,6 @@
 #include "engine/core/UINode.h"
 
 namespace {
-
-[[maybe_unused]] const bool kLoader =
-    ResourceStore::RegisterLoader<ObjectTemplate>({".json"}, [](const AssetBytes& bytes) {
-        return ObjectTemplate::Parse(bytes.Text(), bytes.File, bytes.Path, bytes.Store, bytes.Problems);
-    });
 
 /// The objects and components of one instance, by template index.
 struct Built {
@@ -150,4 +146,10 @@ SceneObject& ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
         throw;
     }
     return *built.Objects[0];
+}
+
+void RegisterObjectTemplateLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<ObjectTemplate>(registrant, {".json"}, [](const AssetBytes& bytes) {
+        return ObjectTemplate::Parse(bytes.Text(), bytes.File, bytes.Path, bytes.Store, bytes.Problems);
+    });
 }

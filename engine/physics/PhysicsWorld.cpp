@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/BlockRecycler.h"
-#include "engine/physics/LayeredBroadphase.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/ShapeFactory.h"
 

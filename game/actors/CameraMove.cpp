@@ -5,4 +5,3 @@ void CameraMove::Reflect(Fields& f) {
     f.Add("Speed", &CameraMove::Speed);
 }
 
-GAME_REGISTER_COMPONENT(CameraMove);

@@ -51,7 +51,10 @@ const BadCase kCases[] = {
      "names no node 'Barrel' in the nested template 'Actors/Gun'"},
 };
 
-class BadTemplateTest : public ::testing::TestWithParam<BadCase> {};
+class BadTemplateTest : public ::testing::TestWithParam<BadCase> {
+protected:
+    void SetUp() override { RegisterAssetProbes(); }
+};
 
 } // namespace
 
@@ -82,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplateTest, ::testing::ValuesIn(kCases),
                          });
 
 TEST(BadTemplate, ReportsEveryProblemInFileOrderAndCreatesNothing) {
+    RegisterAssetProbes();
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();
     store.SetRoot(FixtureRoot());
@@ -101,6 +105,7 @@ TEST(BadTemplate, ReportsEveryProblemInFileOrderAndCreatesNothing) {
 }
 
 TEST(BadTemplate, ANestedTemplateWithProblemsFailsItsIncluderAndIsReportedOnce) {
+    RegisterAssetProbes();
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();
     store.SetRoot(FixtureRoot());

@@ -1,3 +1,3 @@
 #include "tests/common/Recorder.h"
 
-GAME_REGISTER_COMPONENT(Recorder);
+void RegisterTestRecorder() { ComponentRegistry::Register<Recorder>("Recorder", "tests/common"); }

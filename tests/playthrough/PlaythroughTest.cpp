@@ -6,7 +6,7 @@
 #include "engine/assets/ValidateAll.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/SceneRunner.h"
 

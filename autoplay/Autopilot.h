@@ -5,7 +5,7 @@
 // the game only through the pointer it returns for each frame.
 
 #include "engine/core/Math.h"
-#include "game/flow/LevelRecorder.h"
+#include "autoplay/LevelRecorder.h"
 
 #include <functional>
 #include <vector>
