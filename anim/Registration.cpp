@@ -6,4 +6,5 @@ namespace {
 [[maybe_unused]] constexpr const char* kRegistrant = "kit/anim";
 } // namespace
 
-void RegisterKitAnim() {}
+void RegisterKitAnim() {
+}

@@ -1,5 +1,6 @@
 // The game executable: the command line, then the app loop until the run ends.
 
+#include "anim/Registration.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LevelRecorder.h"
 #include "engine/Registration.h"
@@ -10,7 +11,6 @@
 #include "framework/Registration.h"
 #include "game/Registration.h"
 #include "game/flow/GameManager.h"
-#include "anim/Registration.h"
 #include "render/Registration.h"
 #include "widgets/Registration.h"
 

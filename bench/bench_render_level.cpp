@@ -7,6 +7,7 @@
 //
 //     LP_NUM_THREADS=2 build/release/bench/bench_render_level
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
-#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 

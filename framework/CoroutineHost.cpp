@@ -5,4 +5,3 @@
 void CoroutineHost::Update() {
     CoroutineTool::Instance().runPass(*this);
 }
-

@@ -5,4 +5,3 @@
 void DontDestroy::Start() {
     GetSceneObject().SetKeepAcrossLoads();
 }
-

@@ -1,4 +1,3 @@
 #include "render/ShaderRevert.h"
 
 #include "engine/core/Fields.h"
-

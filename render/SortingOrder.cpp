@@ -1,4 +1,3 @@
 #include "render/SortingOrder.h"
 
 #include "engine/core/Fields.h"
-

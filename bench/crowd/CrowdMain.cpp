@@ -3,15 +3,15 @@
 // created no new bullet slot go to stderr.
 
 #include "anim/Registration.h"
+#include "bench/crowd/AllocationCounter.h"
+#include "bench/crowd/CrowdReport.h"
+#include "bench/crowd/EngineCrowd.h"
+#include "bench/crowd/LimitCrowd.h"
 #include "engine/Registration.h"
 #include "framework/Registration.h"
 #include "game/Registration.h"
 #include "render/Registration.h"
 #include "widgets/Registration.h"
-#include "bench/crowd/AllocationCounter.h"
-#include "bench/crowd/CrowdReport.h"
-#include "bench/crowd/EngineCrowd.h"
-#include "bench/crowd/LimitCrowd.h"
 
 #include <chrono>
 #include <cstdio>

@@ -19,13 +19,15 @@ std::vector<Receiver>& Receivers() {
 }
 } // namespace
 
-void AnimationEvents::Add(std::string_view registrant, const std::type_info& receiver, std::string_view function,
-                          std::function<bool(Component&)> accepts, std::function<void(Component&)> call) {
+void AnimationEvents::Add(std::string_view registrant, const std::type_info& receiver,
+                          std::string_view function, std::function<bool(Component&)> accepts,
+                          std::function<void(Component&)> call) {
     for (const Receiver& r : Receivers()) {
         if (*r.Class != receiver || r.Function != function) continue;
         if (r.Registrant == registrant) return; // the same registration again
-        throw RegistrationError("animation event " + ReadableTypeName(receiver) + "." + std::string(function) +
-                                " registered twice: by " + r.Registrant + " and by " + std::string(registrant));
+        throw RegistrationError("animation event " + ReadableTypeName(receiver) + "." +
+                                std::string(function) + " registered twice: by " + r.Registrant + " and by " +
+                                std::string(registrant));
     }
     Receivers().push_back(
         {std::string(registrant), &receiver, std::string(function), std::move(accepts), std::move(call)});

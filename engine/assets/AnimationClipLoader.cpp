@@ -7,10 +7,10 @@
 //     "events": [{"time": 0.3, "function": "HandActive"}]
 //   }
 
-#include "engine/internal/Loaders.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Fields.h"
+#include "engine/internal/Loaders.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,12 @@
 #include "engine/assets/ObjectTemplate.h"
 
-#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TemplateCompiler.h"
 #include "engine/assets/TemplateData.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UINode.h"
+#include "engine/internal/Loaders.h"
 
 namespace {
 

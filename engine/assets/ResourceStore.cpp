@@ -61,7 +61,8 @@ void ResourceStore::addLoader(const std::type_info& type, std::string_view regis
     auto [it, added] = loaders().try_emplace(std::type_index(type));
     LoaderEntry& entry = it->second;
     if (!added) {
-        if (entry.Registrant == registrant && entry.Extensions == extensions) return; // the same registration again
+        if (entry.Registrant == registrant && entry.Extensions == extensions)
+            return; // the same registration again
         throw RegistrationError("loader for " + TypeName(type) + " registered twice: by " + entry.Registrant +
                                 " and by " + std::string(registrant));
     }
@@ -77,7 +78,9 @@ bool ResourceStore::HasLoader(const std::type_info& type) {
     return findLoader(type) != nullptr;
 }
 
-std::string ResourceStore::TypeName(const std::type_info& type) { return ReadableTypeName(type); }
+std::string ResourceStore::TypeName(const std::type_info& type) {
+    return ReadableTypeName(type);
+}
 
 // ---- root ----
 

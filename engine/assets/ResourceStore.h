@@ -62,7 +62,8 @@ public:
     // A field typed as a base class needs its own loader; one that forwards to Store.Load<Derived>(Path)
     // shares the derived asset.
     template <class T>
-    static void RegisterLoader(std::string_view registrant, std::vector<std::string> extensions, Loader<T> loader);
+    static void RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
+                               Loader<T> loader);
     [[nodiscard]] static bool HasLoader(const std::type_info& type);
     /// The name used for a type in messages ("ObjectTemplate").
     [[nodiscard]] static std::string TypeName(const std::type_info& type);
@@ -125,11 +126,12 @@ private:
 // ---- templates ----
 
 template <class T>
-void ResourceStore::RegisterLoader(std::string_view registrant, std::vector<std::string> extensions, Loader<T> loader) {
+void ResourceStore::RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
+                                   Loader<T> loader) {
     addLoader(typeid(T), registrant, std::move(extensions),
-                     [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
-                         return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
-                     });
+              [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
+                  return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
+              });
 }
 
 template <class T> LoadResult<T> ResourceStore::TryLoad(std::string_view path) {

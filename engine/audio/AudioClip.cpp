@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/internal/ClipSamples.h"
+#include "engine/internal/Loaders.h"
 
 #include <SDL.h>
 

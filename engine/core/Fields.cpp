@@ -54,11 +54,12 @@ void ComponentRegistry::Add(std::unique_ptr<ComponentType> type, std::string_vie
     RegistryState& r = Registry();
     const auto byName = r.byName.find(type->Name());
     const auto byType = r.byType.find(std::type_index(type->CppType()));
-    const ComponentType* taken = byName != r.byName.end() ? byName->second.get()
+    const ComponentType* taken = byName != r.byName.end()   ? byName->second.get()
                                  : byType != r.byType.end() ? byType->second
                                                             : nullptr;
     if (taken) {
-        if (taken->Name() == type->Name() && taken->CppType() == type->CppType() && r.registrants.at(taken) == registrant)
+        if (taken->Name() == type->Name() && taken->CppType() == type->CppType() &&
+            r.registrants.at(taken) == registrant)
             return; // the same registration again
         throw RegistrationError("component registered twice: by " + Describe(r, *taken) + " and by " +
                                 std::string(registrant) + " (" + ReadableTypeName(type->CppType()) + " as '" +

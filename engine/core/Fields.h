@@ -255,7 +255,7 @@ template <class T> void ComponentRegistry::Register(std::string_view name, std::
     std::function<std::unique_ptr<Component>()> factory;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    Add(std::make_unique<ComponentType>(std::string(name), typeid(T), std::move(fields.List()), std::move(factory),
-                                        OverridesUpdate<T>),
+    Add(std::make_unique<ComponentType>(std::string(name), typeid(T), std::move(fields.List()),
+                                        std::move(factory), OverridesUpdate<T>),
         registrant);
 }

@@ -1,8 +1,8 @@
 #include "engine/render/Font.h"
 
-#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/Texture2D.h"
 
 #include <stb_truetype.h>

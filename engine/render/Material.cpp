@@ -1,7 +1,7 @@
 #include "engine/render/Material.h"
 
-#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/TextWords.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/render/Shader.h"
 
-#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/TextWords.h"
 
 #include <sstream>

@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
-#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 

@@ -1,7 +1,7 @@
 #include "engine/render/Texture2D.h"
 
-#include "engine/internal/Loaders.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

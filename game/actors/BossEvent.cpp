@@ -1,4 +1,3 @@
 #include "game/actors/BossEvent.h"
 
 #include "engine/core/Fields.h"
-

@@ -4,4 +4,3 @@ void CameraMove::Reflect(Fields& f) {
     f.Add("Dir", &CameraMove::Dir);
     f.Add("Speed", &CameraMove::Speed);
 }
-

@@ -1,4 +1,3 @@
 #include "game/actors/Ground.h"
 
 #include "engine/core/Fields.h"
-

@@ -14,10 +14,9 @@ namespace {
 /// An asset whose loader throws.
 struct Explosive {};
 void RegisterExplosive() {
-    ResourceStore::RegisterLoader<Explosive>("tests/assets", {".boom"},
-                                             [](const AssetBytes&) -> std::shared_ptr<Explosive> {
-                                                 throw std::runtime_error("it went off");
-                                             });
+    ResourceStore::RegisterLoader<Explosive>(
+        "tests/assets", {".boom"},
+        [](const AssetBytes&) -> std::shared_ptr<Explosive> { throw std::runtime_error("it went off"); });
 }
 
 /// A scratch assets root with links into and out of it, removed afterwards.

@@ -1,3 +1,5 @@
 #include "tests/common/Recorder.h"
 
-void RegisterTestRecorder() { ComponentRegistry::Register<Recorder>("Recorder", "tests/common"); }
+void RegisterTestRecorder() {
+    ComponentRegistry::Register<Recorder>("Recorder", "tests/common");
+}

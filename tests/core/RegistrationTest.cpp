@@ -66,8 +66,9 @@ TEST(Registration, ATakenLoaderOrEventIsAnErrorNamingBoth) {
               "loader for (anonymous namespace)::Note registered twice: by suite A and by suite B");
 
     AnimationEvents::Register<First>("suite A", "Ping", &First::Ping);
-    EXPECT_EQ(thrown([] { AnimationEvents::Register<First>("suite B", "Ping", &First::Ping); }),
-              "animation event (anonymous namespace)::First.Ping registered twice: by suite A and by suite B");
+    EXPECT_EQ(
+        thrown([] { AnimationEvents::Register<First>("suite B", "Ping", &First::Ping); }),
+        "animation event (anonymous namespace)::First.Ping registered twice: by suite A and by suite B");
 }
 
 TEST(Registration, RegisteringTheLayersAgainIsHarmless) {
