@@ -1,18 +1,13 @@
 // The game executable: the command line, then the app loop until the run ends.
 
-#include "anim/Registration.h"
+#include "autoplay/Registration.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LevelRecorder.h"
-#include "engine/Registration.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegistrationError.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AssetsLocation.h"
-#include "framework/Registration.h"
-#include "game/Registration.h"
 #include "game/flow/GameManager.h"
-#include "render/Registration.h"
-#include "widgets/Registration.h"
 
 #include <cstdio>
 #include <memory>
@@ -79,12 +74,7 @@ private:
 
 int main(int argc, char** argv) {
     try {
-        RegisterEngine();
-        RegisterFramework();
-        RegisterKitRender();
-        RegisterKitAnim();
-        RegisterKitWidgets();
-        RegisterGame();
+        RegisterLayers();
     } catch (const RegistrationError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

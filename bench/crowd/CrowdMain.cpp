@@ -2,16 +2,11 @@
 // Prints the timing line and the check line on stdout; the heap allocations made in frames that
 // created no new bullet slot go to stderr.
 
-#include "anim/Registration.h"
+#include "autoplay/Registration.h"
 #include "bench/crowd/AllocationCounter.h"
 #include "bench/crowd/CrowdReport.h"
 #include "bench/crowd/EngineCrowd.h"
 #include "bench/crowd/LimitCrowd.h"
-#include "engine/Registration.h"
-#include "framework/Registration.h"
-#include "game/Registration.h"
-#include "render/Registration.h"
-#include "widgets/Registration.h"
 
 #include <chrono>
 #include <cstdio>
@@ -77,12 +72,7 @@ std::unique_ptr<crowd::CrowdWorkload> makeWorkload(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
-    RegisterEngine();
-    RegisterFramework();
-    RegisterKitRender();
-    RegisterKitAnim();
-    RegisterKitWidgets();
-    RegisterGame();
+    RegisterLayers();
 
     Options options;
     if (!parseOptions(argc, argv, options)) {

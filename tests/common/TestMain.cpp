@@ -1,13 +1,8 @@
 // The main of every test executable: the layers' registrations, the drivers a machine with no display and
 // no sound card needs, then GoogleTest.
 
-#include "anim/Registration.h"
-#include "engine/Registration.h"
-#include "framework/Registration.h"
-#include "game/Registration.h"
-#include "render/Registration.h"
+#include "autoplay/Registration.h"
 #include "tests/common/Recorder.h"
-#include "widgets/Registration.h"
 
 #include <gmock/gmock.h>
 
@@ -19,12 +14,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    RegisterEngine();
-    RegisterFramework();
-    RegisterKitRender();
-    RegisterKitAnim();
-    RegisterKitWidgets();
-    RegisterGame();
+    RegisterLayers();
     RegisterTestRecorder();
 
     ::testing::InitGoogleMock(&argc, argv);

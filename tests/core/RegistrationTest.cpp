@@ -1,12 +1,7 @@
-#include "anim/Registration.h"
-#include "engine/Registration.h"
+#include "autoplay/Registration.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Fields.h"
-#include "framework/Registration.h"
-#include "game/Registration.h"
-#include "render/Registration.h"
-#include "widgets/Registration.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -73,15 +68,7 @@ TEST(Registration, ATakenLoaderOrEventIsAnErrorNamingBoth) {
 
 TEST(Registration, RegisteringTheLayersAgainIsHarmless) {
     const size_t before = ComponentRegistry::All().size();
-    EXPECT_EQ(thrown([] {
-                  RegisterEngine();
-                  RegisterFramework();
-                  RegisterKitRender();
-                  RegisterKitAnim();
-                  RegisterKitWidgets();
-                  RegisterGame();
-              }),
-              "");
+    EXPECT_EQ(thrown(RegisterLayers), "");
     EXPECT_EQ(ComponentRegistry::All().size(), before);
     ASSERT_NE(ComponentRegistry::Find("BaseBoss"), nullptr) << "the tests' main registered the layers";
 }
