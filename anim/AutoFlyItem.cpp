@@ -7,8 +7,6 @@
 
 #include <string>
 
-GAME_REGISTER_COMPONENT(AutoFlyItem);
-
 void AutoFlyItem::Reflect(Fields& f) {
     f.Add("CurState", &AutoFlyItem::CurState);
     f.Add("Target", &AutoFlyItem::Target);

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-GAME_REGISTER_COMPONENT(AutoFlyTo);
-
 void AutoFlyTo::Reflect(Fields& f) {
     f.Add("Item", &AutoFlyTo::Item);
     f.Add("Target", &AutoFlyTo::Target);

@@ -3,8 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
-GAME_REGISTER_COMPONENT(AutoHide);
-
 void AutoHide::OnEnable() {
     mStartTime = Time::RealTime();
 }

@@ -2,8 +2,6 @@
 
 #include "engine/core/Time.h"
 
-GAME_REGISTER_COMPONENT(BaseAnim);
-
 void BaseAnim::Reflect(Fields& f) {
     f.Add("Curve", &BaseAnim::Curve);
     f.Add("PlayOnAwake", &BaseAnim::PlayOnAwake);

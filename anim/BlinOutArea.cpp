@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-GAME_REGISTER_COMPONENT(BlinOutArea);
-
 void BlinOutArea::Reflect(Fields& f) {
     f.Add("Img", &BlinOutArea::Img);
     f.Add("Speed", &BlinOutArea::Speed);

@@ -2,8 +2,6 @@
 
 #include "engine/ui/Graphic.h"
 
-GAME_REGISTER_COMPONENT(ColorAnim);
-
 void ColorAnim::Reflect(Fields& f) {
     BaseAnim::Reflect(f);
     f.Add("DelayTime", &ColorAnim::DelayTime);

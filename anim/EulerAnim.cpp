@@ -1,7 +1,5 @@
 #include "anim/EulerAnim.h"
 
-GAME_REGISTER_COMPONENT(EulerAnim);
-
 void EulerAnim::Reflect(Fields& f) {
     BaseAnim::Reflect(f);
     f.Add("EulerScale", &EulerAnim::EulerScale);

@@ -5,8 +5,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
-GAME_REGISTER_COMPONENT(Frame);
-
 void Frame::Reflect(Fields& f) {
     f.Add("Frames", &Frame::Frames);
     f.Add("FramePerSecond", &Frame::FramePerSecond);

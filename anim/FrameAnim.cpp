@@ -4,8 +4,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
-GAME_REGISTER_COMPONENT(FrameAnim);
-
 void FrameAnim::Reflect(Fields& f) {
     f.Add("Sprites", &FrameAnim::Sprites);
     f.Add("TimePerFrame", &FrameAnim::TimePerFrame);

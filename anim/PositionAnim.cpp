@@ -2,8 +2,6 @@
 
 #include "engine/core/UINode.h"
 
-GAME_REGISTER_COMPONENT(PositionAnim);
-
 void PositionAnim::Reflect(Fields& f) {
     BaseAnim::Reflect(f);
     f.Add("PosScale", &PositionAnim::PosScale);

@@ -1,7 +1,5 @@
 #include "anim/ScaleAnim0.h"
 
-GAME_REGISTER_COMPONENT(ScaleAnim0);
-
 void ScaleAnim0::Reflect(Fields& f) {
     BaseAnim::Reflect(f);
     f.Add("ScaleScale", &ScaleAnim0::ScaleScale);

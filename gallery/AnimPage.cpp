@@ -19,8 +19,6 @@
 
 #include <cstdio>
 
-GAME_REGISTER_COMPONENT(AnimPage);
-
 namespace {
 
 // Only PositionAnim honours the playing flag; the other tweens run on whatever it says.

@@ -6,8 +6,6 @@
 
 #include <string>
 
-GAME_REGISTER_COMPONENT(Gallery);
-
 void Gallery::Reflect(Fields& f) {
     f.Add("Pages", &Gallery::Pages);
     f.Add("PrevBtn", &Gallery::PrevBtn);

@@ -6,8 +6,9 @@
 //                 {"name": "1", "rect": [64, 0, 64, 64], "pivot": [0.5, 0.5]}]
 //   }
 
-#include "engine/assets/JsonReader.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/assets/internal/JsonReader.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/SpriteSheet.h"
 
 #include <set>
@@ -96,7 +97,8 @@ std::shared_ptr<SpriteSheet> loadSheet(const AssetBytes& bytes) {
     return json.ProblemCount() == before ? sheet : nullptr;
 }
 
-[[maybe_unused]] const bool kSheetLoader =
-    ResourceStore::RegisterLoader<SpriteSheet>({".sheet.json"}, &loadSheet);
-
 } // namespace
+
+void RegisterSpriteSheetLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<SpriteSheet>(registrant, {".sheet.json"}, &loadSheet);
+}

@@ -21,8 +21,6 @@ void FinishUI::Reflect(Fields& f) {
     f.Add("StarBurstSize", &FinishUI::StarBurstSize);
 }
 
-GAME_REGISTER_COMPONENT(FinishUI);
-
 void FinishUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
     wire(RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);

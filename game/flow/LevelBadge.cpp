@@ -5,8 +5,6 @@
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 
-GAME_REGISTER_COMPONENT(LevelBadge);
-
 void LevelBadge::Reflect(Fields& f) {
     f.Add("Plate", &LevelBadge::Plate);
     f.Add("Label", &LevelBadge::Label);

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-GAME_REGISTER_COMPONENT(PlayOnAwakeOnce);
-
 void PlayOnAwakeOnce::OnDisable() {
     std::vector<BaseAnim*> tweens;
     GetSceneObject().GetComponents(tweens);

@@ -2,6 +2,7 @@
 // the level badges and the win's stars.
 
 #include "anim/AutoFlyTo.h"
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,6 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
 #include "framework/UIManager.h"
-#include "game/flow/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/FinishUI.h"
 #include "game/flow/GameManager.h"

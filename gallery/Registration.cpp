@@ -1,0 +1,14 @@
+#include "gallery/Registration.h"
+
+#include "engine/core/Fields.h"
+#include "gallery/AnimPage.h"
+#include "gallery/Gallery.h"
+
+namespace {
+constexpr const char* kRegistrant = "kit/gallery";
+} // namespace
+
+void RegisterKitGallery() {
+    ComponentRegistry::Register<AnimPage>("AnimPage", kRegistrant);
+    ComponentRegistry::Register<Gallery>("Gallery", kRegistrant);
+}
