@@ -3,8 +3,8 @@
 // with the row's "Label" text showing the class and its key values every frame and the row's "Play" and
 // "Stop" buttons calling the component's own Play and Stop. On an AutoHide row Play shows a fresh copy of
 // the (inactive) demo; on an AutoFlyTo row Play launches a burst of items from the row's "Source" (else the
-// button) into its "Counter", whose "Count" text counts the arrivals. Opening the page starts the flip-books,
-// one toast and one burst.
+// button) into its "Counter", whose "Count" text counts the arrivals. Opening the page starts the flip-books;
+// AutoBurstAt seconds later it shows a toast and launches a burst, so a screenshot finds everything moving.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
