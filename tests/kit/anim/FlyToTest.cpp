@@ -193,6 +193,21 @@ TEST_F(FlyTo, MissingTemplateOrTargetIsOneContentErrorAndAStrayStateOneErrorPerF
     EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>(3, "incorrect state :7")));
 }
 
+TEST_F(FlyTo, ATargetGoneMidFlightIsOneContentErrorAndTheItemsComeBackToThePool) {
+    LogCapture log;
+    group->AddItem({0, 0, 0});
+    group->AddItem({0, -200, 0});
+    run.Frames(70, kFrame); // both flying
+    run.scene().Destroy(*target);
+    run.Frames(3, kFrame);
+    EXPECT_EQ(group->InFlight(), 0u);
+    EXPECT_EQ(group->Pooled(), 2u);
+    EXPECT_FALSE(groupObj->ActiveSelf());
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>(
+                  2, "AutoFlyItem on 'Star': Target is not set; the item ends its flight where it is")));
+}
+
 TEST(AutoFlyToCheck, AnEmptyItemOrTargetIsReportedByTheCheckButTheTemplateStillLoads) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("flyto-check-" + std::to_string(::getpid()));
