@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -95,10 +96,16 @@ int main(int argc, char** argv) {
     }
     AppOptionsResult parsed = ParseAppOptions(static_cast<int>(args.size()), args.data());
     if (!parsed.Options) {
-        std::fprintf(parsed.ExitCode ? stderr : stdout, "%s\n", parsed.Message.c_str());
-        if (parsed.ExitCode == 0)
-            std::printf("  %-28s the kit gallery (%s) instead of the game\n", kGalleryFlag, kGalleryScene);
-        return parsed.ExitCode;
+        if (parsed.ExitCode != 0) {
+            std::fprintf(stderr, "%s\n", parsed.Message.c_str());
+            return parsed.ExitCode;
+        }
+        // The help, with the game's own option after the engine's.
+        std::string help = parsed.Message;
+        while (!help.empty() && help.back() == '\n') help.pop_back();
+        std::printf("%s\n  %-27s the kit gallery (%s) instead of the game\n", help.c_str(), kGalleryFlag,
+                    kGalleryScene);
+        return 0;
     }
     AppOptions options = std::move(*parsed.Options);
     options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
