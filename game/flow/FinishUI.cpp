@@ -1,42 +1,27 @@
 #include "game/flow/FinishUI.h"
 
 #include "framework/UIManager.h"
-#include "game/actors/ContentError.h"
-#include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
-#include "widgets/ClickListener.h"
+#include "game/flow/SettingsUI.h"
+#include "game/flow/WindowButton.h"
 
 void FinishUI::Reflect(Fields& f) {
     UIBase::Reflect(f);
     f.Add("NextBtn", &FinishUI::NextBtn);
     f.Add("RestartBtn", &FinishUI::RestartBtn);
     f.Add("NoThanksBtn", &FinishUI::NoThanksBtn);
+    f.Add("SettingsBtn", &FinishUI::SettingsBtn);
 }
 
 GAME_REGISTER_COMPONENT(FinishUI);
 
 void FinishUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
-    wire(RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);
-    wire(NoThanksBtn, "NoThanksBtn", &FinishUI::onNoThanksBtnClicked);
+    WireWindowButton(*this, RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);
+    WireWindowButton(*this, NoThanksBtn, "NoThanksBtn", &FinishUI::onNoThanksBtnClicked);
     // Our choice: the next button does what no thanks does, when the template shows one.
-    if (!NextBtn.IsEmpty()) wire(NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
-}
-
-void FinishUI::wire(const Handle<Node>& button, const char* field,
-                    void (FinishUI::*handler)(Handle<Node>, Any)) {
-    Node* node = button.Get();
-    if (!node) {
-        ReportContentError(*this, field, "is not set; the button does nothing");
-        return;
-    }
-    ClickListener::AddCallBack(
-        *node,
-        [self = Handle<FinishUI>(this), handler](Handle<Node> trans, Any p) {
-            if (Node* clicked = trans.Get()) GameSounds::Current().Button(*clicked);
-            if (FinishUI* window = self.Get()) (window->*handler)(trans, std::move(p));
-        },
-        Any());
+    if (!NextBtn.IsEmpty()) WireWindowButton(*this, NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
+    if (!SettingsBtn.IsEmpty()) WireWindowButton(*this, SettingsBtn, "SettingsBtn", &SettingsUI::Open);
 }
 
 void FinishUI::onRestartBtnClicked(Handle<Node>, Any) {

@@ -1,5 +1,6 @@
 #pragma once
-// The finish window: restart the level, or go on to the next one (no thanks, and the next button).
+// The finish window: restart the level, or go on to the next one (no thanks, and the next button), and the
+// settings.
 
 #include "engine/core/Fields.h"
 #include "framework/UIBase.h"
@@ -9,6 +10,7 @@ public:
     Handle<Node> NextBtn;
     Handle<Node> RestartBtn;
     Handle<Node> NoThanksBtn;
+    Handle<Node> SettingsBtn; // optional
 
     void OnOpen(const UIParams* param) override;
 
@@ -18,5 +20,4 @@ private:
     void onRestartBtnClicked(Handle<Node> trans, Any param);
     void onNoThanksBtnClicked(Handle<Node> trans, Any param);
     void onNextBtnClicked(Handle<Node> trans, Any param);
-    void wire(const Handle<Node>& button, const char* field, void (FinishUI::*handler)(Handle<Node>, Any));
 };
