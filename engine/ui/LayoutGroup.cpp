@@ -57,10 +57,7 @@ std::vector<UINode*> LayoutGroup::activeChildren() const {
     return out;
 }
 
-Vec2 LayoutGroup::sizeOf(const UINode& child) {
-    const Vec3 scale = child.LocalScale();
-    return {child.SizeDelta.x * scale.x, child.SizeDelta.y * scale.y};
-}
+Vec2 LayoutGroup::sizeOf(const UINode& child) { return child.SizeDelta; }
 
 void LayoutGroup::placeAt(UINode& child, Vec2 offset) {
     const Vec2 size = sizeOf(child);
@@ -71,8 +68,10 @@ void LayoutGroup::placeAt(UINode& child, Vec2 offset) {
 Vec2 LayoutGroup::ownSize() const {
     const UINode* own = GetSceneObject().GetUINode();
     if (!own) return {};
+    // Before the group's own scale, which scales what it places as a whole.
     const Rect r = own->ScreenRect();
-    return {r.width, r.height};
+    const Vec3 scale = own->LocalScale();
+    return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
 }
 
 // ---- VerticalLayoutGroup ----

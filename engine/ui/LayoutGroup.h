@@ -2,6 +2,7 @@
 // Base of the layout groups: each frame in the UI phase, while enabled on an active object, a group places
 // its active children inside its rectangle less the padding. Groups only place: they read their children's
 // sizes and never change them or their own. A placed child is anchored to the group's upper-left corner.
+// A child's scale is not counted: a pressed or popping element grows over its neighbours, never moves them.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -31,7 +32,7 @@ public:
 protected:
     /// The group's active UI children, in sibling order.
     [[nodiscard]] std::vector<UINode*> activeChildren() const;
-    /// A child's room in the layout: its size times its scale, pixels.
+    /// A child's room in the layout: its size, pixels.
     [[nodiscard]] static Vec2 sizeOf(const UINode& child);
     /// Puts the child's upper-left corner `offset` pixels right of and below the group's upper-left corner.
     static void placeAt(UINode& child, Vec2 offset);

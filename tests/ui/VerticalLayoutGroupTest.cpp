@@ -33,12 +33,12 @@ TEST(VerticalLayoutGroup, PlacesActiveChildrenTopDownWithSpacingAndPaddingWithou
     UINode& hidden = c.Add("Hidden", {50, 30});
     hidden.Owner().SetActive(false);
     UINode& b = c.Add("B", {120, 20});
-    b.SetLocalScale({1, 2, 1}); // takes the room it is drawn in
+    b.SetLocalScale({1, 2, 1}); // drawn over its neighbours around its pivot, placed by its size
     UINode& d = c.Add("D", {60, 25});
     c.Run.Frames(1);
     EXPECT_EQ(a.ScreenRect(), (Rect{108, 350, 50, 40}));  // top at 400 - 10
-    EXPECT_EQ(b.ScreenRect(), (Rect{108, 305, 120, 40})); // 5 below A
-    EXPECT_EQ(d.ScreenRect(), (Rect{108, 275, 60, 25}));
+    EXPECT_EQ(b.ScreenRect(), (Rect{108, 315, 120, 40})); // 5 below A, 20 high, doubled around its centre
+    EXPECT_EQ(d.ScreenRect(), (Rect{108, 295, 60, 25}));
     EXPECT_EQ(a.SizeDelta, Vec2(50, 40));
     EXPECT_EQ(c.Group.GetUINode()->SizeDelta, Vec2(200, 300));
 }
