@@ -1,39 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UILayout.h"
-#include "engine/ui/VerticalLayoutGroup.h"
-
-#include <algorithm>
-
-GAME_REGISTER_COMPONENT(VerticalLayoutGroup);
-
-// ---- UILayout ----
-
-UILayout::UILayout(Scene& scene) : mScene(scene) {
-    // Systems run in the order they were made: the event system's UI phase comes first.
-    scene.Service<EventSystem>();
-}
-
-void UILayout::AddGroup(LayoutGroup& group) {
-    const Handle<LayoutGroup> h(group);
-    if (std::find(mGroups.begin(), mGroups.end(), h) == mGroups.end()) mGroups.push_back(h);
-}
-
-void UILayout::RemoveGroup(LayoutGroup& group) { std::erase(mGroups, Handle<LayoutGroup>(group)); }
-
-void UILayout::UIUpdate() {
-    std::erase_if(mGroups, [](const Handle<LayoutGroup>& h) { return !h.IsAlive(); });
-    // By index: a group's placing never adds groups, but a throwing one must not stop the others.
-    for (size_t i = 0; i < mGroups.size(); ++i) {
-        LayoutGroup* group = mGroups[i].Get();
-        if (!group || !group->IsActiveAndEnabled() || group->GetSceneObject().IsDestroying()) continue;
-        mScene.Guard(*group, "layout", [group] { group->SetLayout(); });
-    }
-}
-
-// ---- LayoutGroup ----
 
 void LayoutGroup::Reflect(Fields& f) {
     f.Add("PaddingLeft", &LayoutGroup::PaddingLeft);
@@ -72,28 +40,4 @@ Vec2 LayoutGroup::ownSize() const {
     const Rect r = own->ScreenRect();
     const Vec3 scale = own->LocalScale();
     return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
-}
-
-// ---- VerticalLayoutGroup ----
-
-void VerticalLayoutGroup::Reflect(Fields& f) {
-    LayoutGroup::Reflect(f);
-    f.Add("Spacing", &VerticalLayoutGroup::Spacing);
-}
-
-void VerticalLayoutGroup::SetLayout() {
-    const std::vector<UINode*> children = activeChildren();
-    if (children.empty()) return;
-    const Vec2 room = ownSize() - Vec2(PaddingLeft + PaddingRight, PaddingTop + PaddingBottom);
-    float column = Spacing * static_cast<float>(children.size() - 1);
-    for (const UINode* child : children)
-        column += sizeOf(*child).y;
-    const Vec2 align = AnchorFraction(ChildAlignment);
-    // Fraction 1 is the top: the spare room goes below the column.
-    float y = PaddingTop + (room.y - column) * (1.0f - align.y);
-    for (UINode* child : children) {
-        const Vec2 size = sizeOf(*child);
-        placeAt(*child, Vec2(PaddingLeft + (room.x - size.x) * align.x, y));
-        y += size.y + Spacing;
-    }
 }
