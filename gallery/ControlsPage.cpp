@@ -187,7 +187,10 @@ void ControlsPage::wireControls() {
 void ControlsPage::Update() {
     const UINode* box = TextBox ? TextBox->AsUI() : nullptr;
     const UINode* line = Underline ? Underline->AsUI() : nullptr;
-    if (box && line)
-        show(TextBox, fmt::format("ResizeTextContent: height {:.0f}; HorizontalSizeAdjust: width {:.0f}",
-                                  box->SizeDelta.y, line->SizeDelta.x));
+    if (!box || !line) return;
+    const Vec2 sizes(box->SizeDelta.y, line->SizeDelta.x);
+    if (sizes == mShownSizes) return; // a steady page writes no new text
+    mShownSizes = sizes;
+    show(TextBox, fmt::format("ResizeTextContent: height {:.0f}; HorizontalSizeAdjust: width {:.0f}", sizes.x,
+                              sizes.y));
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <string>
 
@@ -51,4 +52,5 @@ private:
     int mToggles = 0;
     int mTimerCalls = 0;
     int mWords = 0;
+    Vec2 mShownSizes{-1, -1}; // the text box's height and the underline's width in the readout
 };

@@ -17,12 +17,12 @@ void LayoutGroup::OnDisable() {
     if (auto* layout = GetScene().FindService<UILayout>()) layout->RemoveGroup(*this);
 }
 
-std::vector<UINode*> LayoutGroup::activeChildren() const {
-    std::vector<UINode*> out;
+const std::vector<UINode*>& LayoutGroup::activeChildren() {
+    mChildren.clear();
     for (Node* child : GetNode().Children())
         if (child->Owner().ActiveSelf() && !child->Owner().IsDestroying())
-            if (UINode* ui = child->AsUI()) out.push_back(ui);
-    return out;
+            if (UINode* ui = child->AsUI()) mChildren.push_back(ui);
+    return mChildren;
 }
 
 Vec2 LayoutGroup::sizeOf(const UINode& child) { return child.SizeDelta; }

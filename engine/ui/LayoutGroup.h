@@ -30,12 +30,15 @@ public:
     static void Reflect(Fields& f);
 
 protected:
-    /// The group's active UI children, in sibling order.
-    [[nodiscard]] std::vector<UINode*> activeChildren() const;
+    /// The group's active UI children, in sibling order; the list is the group's own, refilled by each call.
+    [[nodiscard]] const std::vector<UINode*>& activeChildren();
     /// A child's room in the layout: its size, pixels.
     [[nodiscard]] static Vec2 sizeOf(const UINode& child);
     /// Puts the child's upper-left corner `offset` pixels right of and below the group's upper-left corner.
     static void placeAt(UINode& child, Vec2 offset);
     /// The group's rectangle size, pixels (zero on a plain node).
     [[nodiscard]] Vec2 ownSize() const;
+
+private:
+    std::vector<UINode*> mChildren; // scratch kept between frames so steady frames allocate nothing
 };

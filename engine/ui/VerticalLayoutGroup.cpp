@@ -8,7 +8,7 @@ void VerticalLayoutGroup::Reflect(Fields& f) {
 }
 
 void VerticalLayoutGroup::SetLayout() {
-    const std::vector<UINode*> children = activeChildren();
+    const std::vector<UINode*>& children = activeChildren();
     if (children.empty()) return;
     const Vec2 room = ownSize() - Vec2(PaddingLeft + PaddingRight, PaddingTop + PaddingBottom);
     float column = Spacing * static_cast<float>(children.size() - 1);
