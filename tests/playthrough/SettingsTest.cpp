@@ -60,7 +60,16 @@ TEST_F(SettingsFromFinish, TurningMusicOffThroughTheWindowStopsTheMusicAndTheSet
     ASSERT_TRUE(audio.BGMAudioSource().IsPlaying());
     auto* finish = dynamic_cast<FinishUI*>(UIManager::Instance().GetUI("FinishUI"));
     ASSERT_NE(finish, nullptr);
-    click(*finish->SettingsBtn);
+    Node& button = *finish->SettingsBtn;
+    const Rect r = button.AsUI()->ScreenRect();
+    Input::Current().FeedPointer(true, {r.x + r.width / 2, r.y + r.height / 2});
+    run.Frames(1);
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 1.05f) << "the pressed look";
+    EXPECT_TRUE(button.Find("Outline")->Owner().ActiveSelf());
+    Input::Current().FeedPointer(false, {r.x + r.width / 2, r.y + r.height / 2});
+    run.Frames(1);
+    EXPECT_FLOAT_EQ(button.LocalScale().x, 1.0f);
+    EXPECT_FALSE(button.Find("Outline")->Owner().ActiveSelf());
     ASSERT_NE(settings(), nullptr);
     EXPECT_TRUE(settings()->MusicToggle->GetComponent<Toggle>()->IsOn()) << "shows the music switch as it is";
 
