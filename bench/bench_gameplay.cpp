@@ -12,7 +12,7 @@
 #include "game/actors/BaseBullet.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
-#include "tests/physics/TexturedBox.h"
+#include "tests/common/TexturedBox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "render/MatInit.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -10,8 +10,7 @@ GAME_REGISTER_COMPONENT(MatInit);
 
 void MatInit::Start() {
     auto fail = [this](const char* problem) {
-        Log::Error("MatInit on '" + GetSceneObject().Name() + "': " + problem +
-                   "; the object keeps its material");
+        ReportContentError(*this, std::string(problem) + "; the object keeps its material");
     };
     Renderer* renderer = GetSceneObject().GetComponent<Renderer>();
     if (!renderer) return fail("there is no renderer");

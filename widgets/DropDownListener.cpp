@@ -109,6 +109,9 @@ void DropDownListener::buildItems() {
     }
     if (group) resize(*group);
     original.SetActive(false);
+    // Placed now, without the template: the frame's layout ran before this click, and fresh copies would
+    // show at the template's place for a frame.
+    if (group) group->SetLayout();
 }
 
 void DropDownListener::resize(const VerticalLayoutGroup& group) {

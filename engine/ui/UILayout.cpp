@@ -1,14 +1,8 @@
 #include "engine/ui/UILayout.h"
 
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
-
-UILayout::UILayout(Scene& scene) : mScene(scene) {
-    // Systems run in the order they were made: the event system's UI phase comes first.
-    scene.Service<EventSystem>();
-}
 
 void UILayout::AddGroup(LayoutGroup& group) {
     const Handle<LayoutGroup> h(group);

@@ -1,7 +1,9 @@
 #pragma once
-// Runs the layout groups of a scene in the UI phase, after the pointer events of the frame, so that what a
-// handler built or moved is placed before the canvas draws it.
+// Runs the layout groups of a scene in the UI phase, before the pointer events test the placed UI and before
+// the canvas draws it. What a pointer handler builds is placed at the next frame's layout, unless it asks
+// its group to place at once (LayoutGroup::SetLayout).
 
+#include "engine/core/FrameOrder.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 
@@ -11,8 +13,9 @@ class LayoutGroup;
 
 class UILayout : public SceneSystem {
 public:
-    explicit UILayout(Scene& scene);
+    explicit UILayout(Scene& scene) : mScene(scene) {}
 
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::UILayout; }
     void UIUpdate() override;
 
     // Groups register while enabled

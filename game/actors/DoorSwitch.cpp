@@ -1,7 +1,7 @@
 #include "game/actors/DoorSwitch.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
-#include "game/actors/ContentError.h"
 #include "game/actors/PlayerMove.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/flow/FailUI.h"
 
+#include "engine/core/ContentError.h"
 #include "framework/UIManager.h"
-#include "game/actors/ContentError.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SettingsUI.h"
 #include "game/flow/WindowButton.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/MusicManager.h"
 #include "framework/UIManager.h"
-#include "game/actors/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/flow/WindowButton.h"
 #include "widgets/SliderListener.h"
 #include "widgets/ToggleListener.h"

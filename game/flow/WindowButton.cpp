@@ -1,7 +1,7 @@
 #include "game/flow/WindowButton.h"
 
 #include "engine/core/Node.h"
-#include "game/actors/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/actors/GameSounds.h"
 #include "widgets/OutlineListener.h"
 
