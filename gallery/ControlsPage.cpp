@@ -21,7 +21,8 @@
 GAME_REGISTER_COMPONENT(ControlsPage);
 
 namespace {
-constexpr const char* kWords[] = {"Text", "that", "grows", "a", "line", "at", "a", "time", "as", "words", "arrive."};
+constexpr const char* kWords[] = {"Text", "that", "grows", "a",     "line",   "at",
+                                  "a",    "time", "as",    "words", "arrive."};
 }
 
 void ControlsPage::Reflect(Fields& f) {
@@ -50,11 +51,19 @@ void ControlsPage::show(const Handle<Node>& element, const std::string& text) {
 }
 
 void ControlsPage::Start() {
-    const std::pair<const Handle<Node>*, const char*> required[] = {
-        {&Outline, "Outline"}, {&Guide, "Guide"},     {&GuideTarget, "GuideTarget"}, {&Pointer, "Pointer"},
-        {&Drag, "Drag"},       {&Slider, "Slider"},   {&Bar, "Bar"},                 {&Toggle, "Toggle"},
-        {&Timer, "Timer"},     {&DropDown, "DropDown"}, {&TextBox, "TextBox"},       {&MoreBtn, "MoreBtn"},
-        {&Underline, "Underline"}};
+    const std::pair<const Handle<Node>*, const char*> required[] = {{&Outline, "Outline"},
+                                                                    {&Guide, "Guide"},
+                                                                    {&GuideTarget, "GuideTarget"},
+                                                                    {&Pointer, "Pointer"},
+                                                                    {&Drag, "Drag"},
+                                                                    {&Slider, "Slider"},
+                                                                    {&Bar, "Bar"},
+                                                                    {&Toggle, "Toggle"},
+                                                                    {&Timer, "Timer"},
+                                                                    {&DropDown, "DropDown"},
+                                                                    {&TextBox, "TextBox"},
+                                                                    {&MoreBtn, "MoreBtn"},
+                                                                    {&Underline, "Underline"}};
     bool complete = true;
     for (const auto& [field, name] : required)
         if (!field->Get()) {
@@ -77,20 +86,20 @@ void ControlsPage::wireListeners() {
     };
     Node* outlineImage = Outline->Find("Outline");
     OutlineListener::AddCallBack(*Outline, on([](ControlsPage& p, Handle<Node>, Any) {
-                                     show(p.Outline, fmt::format("OutlineListener: {} clicks", ++p.mOutlineClicks));
-                                 }),
+        show(p.Outline, fmt::format("OutlineListener: {} clicks", ++p.mOutlineClicks));
+    }),
                                  Handle<Node>(outlineImage), Any());
 
     ClickListener::AddCallBack(*GuideTarget, on([](ControlsPage& p, Handle<Node>, Any) {
-                                   ++p.mTargetCalls;
-                                   p.mGuideOrder = "target";
-                               }),
+        ++p.mTargetCalls;
+        p.mGuideOrder = "target";
+    }),
                                Any());
     GuideClick::AddCallBack(*Guide, GuideTarget, on([](ControlsPage& p, Handle<Node>, Any) {
-                                ++p.mGuideCalls;
-                                show(p.Guide, fmt::format("GuideClick: target {}, guide {} ({} first)", p.mTargetCalls,
-                                                          p.mGuideCalls, p.mGuideOrder));
-                            }),
+        ++p.mGuideCalls;
+        show(p.Guide, fmt::format("GuideClick: target {}, guide {} ({} first)", p.mTargetCalls, p.mGuideCalls,
+                                  p.mGuideOrder));
+    }),
                             Any());
 
     const auto pointerText = [](ControlsPage& p, const PointerEventData& d) {
@@ -98,37 +107,34 @@ void ControlsPage::wireListeners() {
                                     d.Position.x, d.Position.y));
     };
     PointerDownListener::SetCallBack(*Pointer, on([pointerText](ControlsPage& p, PointerEventData& d) {
-                                         ++p.mDowns;
-                                         pointerText(p, d);
-                                     }));
+        ++p.mDowns;
+        pointerText(p, d);
+    }));
     PointerUpListener::SetCallBack(*Pointer, on([pointerText](ControlsPage& p, PointerEventData& d) {
-                                       ++p.mUps;
-                                       pointerText(p, d);
-                                   }));
+        ++p.mUps;
+        pointerText(p, d);
+    }));
 
     const auto dragText = [](ControlsPage& p) {
         show(p.Drag, fmt::format("DragListener: begin {}, drag {}, end {}", p.mBegins, p.mDrags, p.mEnds));
     };
-    DragListener::AddCallBack(
-        *Drag,
-        on([dragText](ControlsPage& p, PointerEventData& d) {
-            ++p.mDrags;
-            if (UINode* ui = p.Drag->AsUI()) ui->AnchoredPosition = Vec2(ui->AnchoredPosition + d.Delta);
-            dragText(p);
-        }),
-        on([dragText](ControlsPage& p, PointerEventData&) {
-            ++p.mBegins;
-            dragText(p);
-        }),
-        on([dragText](ControlsPage& p, PointerEventData&) {
-            ++p.mEnds;
-            dragText(p);
-        }));
+    DragListener::AddCallBack(*Drag, on([dragText](ControlsPage& p, PointerEventData& d) {
+        ++p.mDrags;
+        if (UINode* ui = p.Drag->AsUI()) ui->AnchoredPosition = Vec2(ui->AnchoredPosition + d.Delta);
+        dragText(p);
+    }),
+                              on([dragText](ControlsPage& p, PointerEventData&) {
+                                  ++p.mBegins;
+                                  dragText(p);
+                              }),
+                              on([dragText](ControlsPage& p, PointerEventData&) {
+                                  ++p.mEnds;
+                                  dragText(p);
+                              }));
 
     ToggleListener::SetToggleCallBack(*Toggle, on([](ControlsPage& p, Handle<Node>, Any, bool v) {
-                                          show(p.Toggle, fmt::format("ToggleListener: {}, changes {}",
-                                                                     v ? "on" : "off", ++p.mToggles));
-                                      }),
+        show(p.Toggle, fmt::format("ToggleListener: {}, changes {}", v ? "on" : "off", ++p.mToggles));
+    }),
                                       Any());
 
     if (auto* timer = Timer->GetComponent<UpdateComponent>())
@@ -158,7 +164,8 @@ void ControlsPage::wireControls() {
         bar->CallBack = [self](Handle<Node>, Any) {
             if (ControlsPage* p = self.Get())
                 if (auto* b = p->Bar->GetComponent<ProccessBar>())
-                    show(p->Bar, fmt::format("ProccessBar: reached {:.2f}, ends {}", b->Value, ++p->mBarEnds));
+                    show(p->Bar,
+                         fmt::format("ProccessBar: reached {:.2f}, ends {}", b->Value, ++p->mBarEnds));
         };
 
     if (auto* dropDown = DropDown->GetComponent<DropDownListener>()) {
@@ -172,16 +179,17 @@ void ControlsPage::wireControls() {
         dropDown->AddDropDownOver();
     }
 
-    ClickListener::AddCallBack(*MoreBtn,
-                               [self](Handle<Node>, Any) {
-                                   ControlsPage* p = self.Get();
-                                   auto* text = p ? p->TextBox->GetComponent<Text>() : nullptr;
-                                   if (!text) return;
-                                   const size_t count = std::size(kWords);
-                                   text->SetText(text->GetText() + (text->GetText().empty() ? "" : " ") +
-                                                 kWords[static_cast<size_t>(p->mWords++) % count]);
-                               },
-                               Any());
+    ClickListener::AddCallBack(
+        *MoreBtn,
+        [self](Handle<Node>, Any) {
+            ControlsPage* p = self.Get();
+            auto* text = p ? p->TextBox->GetComponent<Text>() : nullptr;
+            if (!text) return;
+            const size_t count = std::size(kWords);
+            text->SetText(text->GetText() + (text->GetText().empty() ? "" : " ") +
+                          kWords[static_cast<size_t>(p->mWords++) % count]);
+        },
+        Any());
 }
 
 void ControlsPage::Update() {

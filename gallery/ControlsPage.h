@@ -16,19 +16,19 @@ class Text;
 
 class ControlsPage : public Component {
 public:
-    Handle<Node> Outline;     // OutlineListener
-    Handle<Node> Guide;       // GuideClick on GuideTarget's ClickListener
+    Handle<Node> Outline; // OutlineListener
+    Handle<Node> Guide;   // GuideClick on GuideTarget's ClickListener
     Handle<Node> GuideTarget;
-    Handle<Node> Pointer;     // PointerDownListener and PointerUpListener
-    Handle<Node> Drag;        // DragListener, moved by its drags
-    Handle<Node> Slider;      // a Slider with a SliderListener
-    Handle<Node> Bar;         // a ProccessBar, sent the slider's value at each release
-    Handle<Node> Toggle;      // a Toggle with a ToggleListener
-    Handle<Node> Timer;       // UpdateComponent
-    Handle<Node> DropDown;    // DropDownListener
-    Handle<Node> TextBox;     // a Text with ResizeTextContent, its width set by the slider
-    Handle<Node> MoreBtn;     // adds words to the text box
-    Handle<Node> Underline;   // HorizontalSizeAdjust on the text box
+    Handle<Node> Pointer;   // PointerDownListener and PointerUpListener
+    Handle<Node> Drag;      // DragListener, moved by its drags
+    Handle<Node> Slider;    // a Slider with a SliderListener
+    Handle<Node> Bar;       // a ProccessBar, sent the slider's value at each release
+    Handle<Node> Toggle;    // a Toggle with a ToggleListener
+    Handle<Node> Timer;     // UpdateComponent
+    Handle<Node> DropDown;  // DropDownListener
+    Handle<Node> TextBox;   // a Text with ResizeTextContent, its width set by the slider
+    Handle<Node> MoreBtn;   // adds words to the text box
+    Handle<Node> Underline; // HorizontalSizeAdjust on the text box
 
     static constexpr const char* kOptions[] = {"Red", "Green", "Blue", "Gold"};
 

@@ -11,7 +11,8 @@ GAME_REGISTER_COMPONENT(NewDropDownItem);
 
 namespace {
 void reportMissing(const Component& c, const char* field, const char* consequence) {
-    Log::Error("DropDownListener on '" + c.GetSceneObject().Name() + "': " + field + " is not set; " + consequence);
+    Log::Error("DropDownListener on '" + c.GetSceneObject().Name() + "': " + field + " is not set; " +
+               consequence);
 }
 } // namespace
 
@@ -29,13 +30,21 @@ void DropDownListener::Init() {
     mCurIndex = 0;
 }
 
-void DropDownListener::SetDropDownCallBack(SelectCallBack callBack) { CallBack = std::move(callBack); }
+void DropDownListener::SetDropDownCallBack(SelectCallBack callBack) {
+    CallBack = std::move(callBack);
+}
 
-void DropDownListener::AddDropDownOption(std::string txt) { mOptions.push_back(std::move(txt)); }
+void DropDownListener::AddDropDownOption(std::string txt) {
+    mOptions.push_back(std::move(txt));
+}
 
-void DropDownListener::SetIndex(int i) { mCurIndex = i; }
+void DropDownListener::SetIndex(int i) {
+    mCurIndex = i;
+}
 
-void DropDownListener::AddDropDownOver() { showCurrent(); }
+void DropDownListener::AddDropDownOver() {
+    showCurrent();
+}
 
 void DropDownListener::showCurrent() {
     // Without options, or with an index outside them, the label keeps what it shows.
@@ -102,9 +111,10 @@ void DropDownListener::buildItems() {
         if (!copy) copy = &GetScene().Instantiate(original, original.GetNode().Parent());
         copy->SetActive(true);
         copy->GetNode().SetParent(&groupNode, false);
-        FindOrAdd<NewDropDownItem>(copy->GetNode()).Init(mOptions[static_cast<size_t>(i)], i, [self](int index) {
-            if (DropDownListener* dropDown = self.Get()) dropDown->onSelect(index);
-        });
+        FindOrAdd<NewDropDownItem>(copy->GetNode())
+            .Init(mOptions[static_cast<size_t>(i)], i, [self](int index) {
+                if (DropDownListener* dropDown = self.Get()) dropDown->onSelect(index);
+            });
         mChilds.emplace_back(copy);
     }
     if (group) resize(*group);

@@ -23,18 +23,28 @@ void DragListener::AddCallBack(Node& trans, PointerCallBack onDrag, PointerCallB
     listener.OnEndDragCallBack = std::move(onEndDrag);
 }
 
-void DragListener::OnBeginDrag(PointerEventData& data) { call(OnBeginDragCallBack, data); }
-void DragListener::OnDrag(PointerEventData& data) { call(OnDragCallBack, data); }
-void DragListener::OnEndDrag(PointerEventData& data) { call(OnEndDragCallBack, data); }
+void DragListener::OnBeginDrag(PointerEventData& data) {
+    call(OnBeginDragCallBack, data);
+}
+void DragListener::OnDrag(PointerEventData& data) {
+    call(OnDragCallBack, data);
+}
+void DragListener::OnEndDrag(PointerEventData& data) {
+    call(OnEndDragCallBack, data);
+}
 
 void PointerDownListener::SetCallBack(Node& trans, PointerCallBack callBack) {
     FindOrAdd<PointerDownListener>(trans).CallBack = std::move(callBack);
 }
 
-void PointerDownListener::OnPointerDown(PointerEventData& data) { call(CallBack, data); }
+void PointerDownListener::OnPointerDown(PointerEventData& data) {
+    call(CallBack, data);
+}
 
 void PointerUpListener::SetCallBack(Node& trans, PointerCallBack callBack) {
     FindOrAdd<PointerUpListener>(trans).CallBack = std::move(callBack);
 }
 
-void PointerUpListener::OnPointerUp(PointerEventData& data) { call(CallBack, data); }
+void PointerUpListener::OnPointerUp(PointerEventData& data) {
+    call(CallBack, data);
+}

@@ -12,7 +12,8 @@ GAME_REGISTER_COMPONENT(ProccessBar);
 void ProccessBar::OnCreate() {
     Image* image = GetSceneObject().GetComponent<Image>();
     if (!image) {
-        Log::Error("ProccessBar on '" + GetSceneObject().Name() + "': no Image on the object; nothing is shown");
+        Log::Error("ProccessBar on '" + GetSceneObject().Name() +
+                   "': no Image on the object; nothing is shown");
         return;
     }
     mImg = Handle<Image>(image);

@@ -16,7 +16,8 @@ void ToggleListener::SetToggleCallBack(Node& trans, OnToggleCallBack callBack, A
 void ToggleListener::OnCreate() {
     Toggle* toggle = GetSceneObject().GetComponent<Toggle>();
     if (!toggle) {
-        Log::Error("ToggleListener on '" + GetSceneObject().Name() + "': no Toggle on the object; nothing is reported");
+        Log::Error("ToggleListener on '" + GetSceneObject().Name() +
+                   "': no Toggle on the object; nothing is reported");
         return;
     }
     mToggle = Handle<Toggle>(toggle);

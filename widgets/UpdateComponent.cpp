@@ -7,7 +7,9 @@
 
 GAME_REGISTER_COMPONENT(UpdateComponent);
 
-void UpdateComponent::OnEnable() { mTimeCount = TimeFrame; }
+void UpdateComponent::OnEnable() {
+    mTimeCount = TimeFrame;
+}
 
 void UpdateComponent::Update() {
     const float frame = Time::DeltaTime();

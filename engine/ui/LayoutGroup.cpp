@@ -11,7 +11,9 @@ void LayoutGroup::Reflect(Fields& f) {
     f.Add("ChildAlignment", &LayoutGroup::ChildAlignment);
 }
 
-void LayoutGroup::OnEnable() { GetScene().Service<UILayout>().AddGroup(*this); }
+void LayoutGroup::OnEnable() {
+    GetScene().Service<UILayout>().AddGroup(*this);
+}
 
 void LayoutGroup::OnDisable() {
     if (auto* layout = GetScene().FindService<UILayout>()) layout->RemoveGroup(*this);
@@ -25,12 +27,15 @@ const std::vector<UINode*>& LayoutGroup::activeChildren() {
     return mChildren;
 }
 
-Vec2 LayoutGroup::sizeOf(const UINode& child) { return child.SizeDelta; }
+Vec2 LayoutGroup::sizeOf(const UINode& child) {
+    return child.SizeDelta;
+}
 
 void LayoutGroup::placeAt(UINode& child, Vec2 offset) {
     const Vec2 size = sizeOf(child);
     child.AnchorMin = child.AnchorMax = Vec2(0, 1);
-    child.AnchoredPosition = Vec2(offset.x + size.x * child.Pivot.x, -(offset.y + size.y * (1.0f - child.Pivot.y)));
+    child.AnchoredPosition =
+        Vec2(offset.x + size.x * child.Pivot.x, -(offset.y + size.y * (1.0f - child.Pivot.y)));
 }
 
 Vec2 LayoutGroup::ownSize() const {

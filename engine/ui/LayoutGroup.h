@@ -1,8 +1,9 @@
 #pragma once
 // Base of the layout groups: each frame in the UI phase (before the pointer events), while enabled on an
-// active object, a group places its active children inside its rectangle less the padding. Groups only place: they read their children's
-// sizes and never change them or their own. A placed child is anchored to the group's upper-left corner.
-// A child's scale is not counted: a pressed or popping element grows over its neighbours, never moves them.
+// active object, a group places its active children inside its rectangle less the padding. Groups only place:
+// they read their children's sizes and never change them or their own. A placed child is anchored to the
+// group's upper-left corner. A child's scale is not counted: a pressed or popping element grows over its
+// neighbours, never moves them.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"

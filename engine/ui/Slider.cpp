@@ -33,9 +33,13 @@ float Slider::clamped(float value) const {
     return value;
 }
 
-void Slider::SetValue(float value) { set(value, true); }
+void Slider::SetValue(float value) {
+    set(value, true);
+}
 
-void Slider::SetValueWithoutNotify(float value) { set(value, false); }
+void Slider::SetValueWithoutNotify(float value) {
+    set(value, false);
+}
 
 float Slider::NormalizedValue() const {
     if (MaxValue == MinValue) return 0.0f;
@@ -102,7 +106,9 @@ void Slider::OnPointerDown(PointerEventData& data) {
     if (Interactable) setFromPointer(data.Position);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.UseDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+    data.UseDragThreshold = false;
+}
 
 void Slider::OnDrag(PointerEventData& data) {
     if (Interactable) setFromPointer(data.Position);

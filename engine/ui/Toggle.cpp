@@ -14,7 +14,9 @@ void Toggle::Reflect(Fields& f) {
     f.Add("IsOn", &Toggle::mIsOn);
 }
 
-void Toggle::OnCreate() { updateCheckmark(); }
+void Toggle::OnCreate() {
+    updateCheckmark();
+}
 
 void Toggle::OnEnable() {
     if (ToggleGroup* group = Group.Get()) group->registerToggle(*this);
@@ -24,9 +26,13 @@ void Toggle::OnDisable() {
     if (ToggleGroup* group = Group.Get()) group->unregisterToggle(*this);
 }
 
-void Toggle::SetIsOn(bool on) { set(on, true); }
+void Toggle::SetIsOn(bool on) {
+    set(on, true);
+}
 
-void Toggle::SetIsOnWithoutNotify(bool on) { set(on, false); }
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    set(on, false);
+}
 
 void Toggle::set(bool on, bool notify) {
     if (on == mIsOn) return;

@@ -17,7 +17,9 @@ void ToggleGroup::registerToggle(Toggle& toggle) {
     }
 }
 
-void ToggleGroup::unregisterToggle(Toggle& toggle) { std::erase(mToggles, Handle<Toggle>(toggle)); }
+void ToggleGroup::unregisterToggle(Toggle& toggle) {
+    std::erase(mToggles, Handle<Toggle>(toggle));
+}
 
 std::vector<Toggle*> ToggleGroup::Toggles() const {
     std::vector<Toggle*> out;
@@ -27,10 +29,13 @@ std::vector<Toggle*> ToggleGroup::Toggles() const {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-    return std::any_of(mToggles.begin(), mToggles.end(), [](const Handle<Toggle>& t) { return t && t->IsOn(); });
+    return std::any_of(mToggles.begin(), mToggles.end(),
+                       [](const Handle<Toggle>& t) { return t && t->IsOn(); });
 }
 
-void ToggleGroup::Start() { ensureValidState(); }
+void ToggleGroup::Start() {
+    ensureValidState();
+}
 
 void ToggleGroup::ensureValidState() {
     if (AllowSwitchOff || AnyTogglesOn()) return;

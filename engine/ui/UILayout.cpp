@@ -9,7 +9,9 @@ void UILayout::AddGroup(LayoutGroup& group) {
     if (std::find(mGroups.begin(), mGroups.end(), h) == mGroups.end()) mGroups.push_back(h);
 }
 
-void UILayout::RemoveGroup(LayoutGroup& group) { std::erase(mGroups, Handle<LayoutGroup>(group)); }
+void UILayout::RemoveGroup(LayoutGroup& group) {
+    std::erase(mGroups, Handle<LayoutGroup>(group));
+}
 
 void UILayout::UIUpdate() {
     std::erase_if(mGroups, [](const Handle<LayoutGroup>& h) { return !h.IsAlive(); });

@@ -1,7 +1,7 @@
 #include "game/flow/LevelProgress.h"
 
-#include "engine/core/Node.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Node.h"
 #include "game/flow/Controller.h"
 #include "widgets/ProccessBar.h"
 

@@ -1,11 +1,11 @@
 #include "game/flow/SettingsUI.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MusicManager.h"
 #include "framework/UIManager.h"
-#include "engine/core/ContentError.h"
 #include "game/flow/WindowButton.h"
 #include "widgets/SliderListener.h"
 #include "widgets/ToggleListener.h"
@@ -39,7 +39,9 @@ void wireSwitch(const SettingsUI& window, const Handle<Node>& node, const char* 
 
 } // namespace
 
-void SettingsUI::Open(Handle<Node>, Any) { UIManager::Instance().Open(kName); }
+void SettingsUI::Open(Handle<Node>, Any) {
+    UIManager::Instance().Open(kName);
+}
 
 void SettingsUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
@@ -50,11 +52,14 @@ void SettingsUI::OnOpen(const UIParams* param) {
         slider->SetValueWithoutNotify(audio.SoundVolume());
         // Reported when the press ends: sounds played while dragging keep the old volume.
         SliderListener::SetSliderListenerCallBack(
-            *VolumeSlider, [](Handle<Node>, Any, float v) { MusicManager::Instance().SetSoundVolume(v); }, Any());
+            *VolumeSlider, [](Handle<Node>, Any, float v) { MusicManager::Instance().SetSoundVolume(v); },
+            Any());
     } else {
         ReportContentError(*this, "VolumeSlider", "is not set to an object with a Slider; the volume stays");
     }
     WireWindowButton(*this, CloseBtn, "CloseBtn", &SettingsUI::onCloseBtnClicked);
 }
 
-void SettingsUI::onCloseBtnClicked(Handle<Node>, Any) { UIManager::Instance().Close(kName, {}); }
+void SettingsUI::onCloseBtnClicked(Handle<Node>, Any) {
+    UIManager::Instance().Close(kName, {});
+}

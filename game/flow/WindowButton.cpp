@@ -1,7 +1,7 @@
 #include "game/flow/WindowButton.h"
 
-#include "engine/core/Node.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Node.h"
 #include "game/actors/GameSounds.h"
 #include "widgets/OutlineListener.h"
 
@@ -13,7 +13,8 @@ void WireWindowButton(const Component& window, const Handle<Node>& button, const
         return;
     }
     // The look is the designer's choice: a button without an outline child presses flat.
-    if (Node* outline = node->Find("Outline")) OutlineListener::AddCallBack(*node, nullptr, Handle<Node>(outline), Any());
+    if (Node* outline = node->Find("Outline"))
+        OutlineListener::AddCallBack(*node, nullptr, Handle<Node>(outline), Any());
     ClickListener::AddCallBack(
         *node,
         [onClick = std::move(onClick)](Handle<Node> trans, Any p) {

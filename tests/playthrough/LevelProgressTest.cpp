@@ -28,7 +28,10 @@ TEST(LevelProgress, TheBarStepsThroughEachTwentiethToTheBossPointAndStartsEmptyO
         Input::Current().FeedPointer(p.Held, p.Position);
         run.Frames(1);
         if (!bar && UIManager::Instance().IsUIOpened("GameUI")) {
-            bar = UIManager::Instance().GetUITrans("GameUI")->Find("Progress/Fill")->GetComponent<ProccessBar>();
+            bar = UIManager::Instance()
+                      .GetUITrans("GameUI")
+                      ->Find("Progress/Fill")
+                      ->GetComponent<ProccessBar>();
             ASSERT_NE(bar, nullptr);
             bar->CallBack = [&](Handle<Node>, Any) { reached.push_back(bar->Value); };
             atLevelStart.push_back(bar->Value);

@@ -75,7 +75,7 @@ TEST_F(SliderFixture, ValuesStayInTheRangeAndRoundWithWholeNumbers) {
         float Value;
         float Normalized;
     } cases[] = {
-        {-3, false, 0, 0},     {12, false, 10, 1},   {3.4f, false, 3.4f, 0.34f},
+        {-3, false, 0, 0},     {12, false, 10, 1},    {3.4f, false, 3.4f, 0.34f},
         {3.4f, true, 3, 0.3f}, {3.6f, true, 4, 0.4f}, {9.9f, true, 10, 1},
     };
     for (const Case& c : cases) {

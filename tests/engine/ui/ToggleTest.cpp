@@ -43,7 +43,8 @@ protected:
         radio = FromTemplate(s, kRadio, &CanvasRoot(s).GetNode());
         for (const char* name : {"A", "B", "C"}) {
             Toggle& t = toggle(name);
-            t.AddListener([this, name](bool on) { heard.push_back(std::string(name) + (on ? ":on" : ":off")); });
+            t.AddListener(
+                [this, name](bool on) { heard.push_back(std::string(name) + (on ? ":on" : ":off")); });
         }
         run.Frames(1);
     }
@@ -52,7 +53,8 @@ protected:
     std::string state() {
         std::string out;
         for (const char* name : {"A", "B", "C"}) {
-            const bool check = radio->GetNode().Find(std::string(name) + "/Check")->GetComponent<Image>()->Enabled();
+            const bool check =
+                radio->GetNode().Find(std::string(name) + "/Check")->GetComponent<Image>()->Enabled();
             EXPECT_EQ(check, toggle(name).IsOn()) << name << "'s check mark";
             out += toggle(name).IsOn() ? '1' : '0';
         }

@@ -1,11 +1,11 @@
 // The gallery's controls page as shipped, worked through the pointer: each row's readout shows what its
 // listener received.
 
+#include "gallery/ControlsPage.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "gallery/ControlsPage.h"
 #include "tests/common/SceneRunner.h"
 #include "tests/common/UIFixtures.h"
 #include "widgets/ProccessBar.h"
@@ -33,7 +33,9 @@ protected:
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     void click(const std::string& path) { pointer.Click(centre(path)); }
-    std::string readout(const std::string& row) { return at(row + "/Readout").GetComponent<Text>()->GetText(); }
+    std::string readout(const std::string& row) {
+        return at(row + "/Readout").GetComponent<Text>()->GetText();
+    }
 
     LogCapture log;
     SceneRunner run;
@@ -52,7 +54,8 @@ TEST_F(ControlsPageScene, EveryReadoutCountsTheCallbacksItsListenerReceived) {
     const Vec2 pad = centre("PointerRow/Pad");
     pointer.Down(pad);
     pointer.Up(pad + Vec2(0, 200)); // released off the pad: the up still comes
-    EXPECT_NE(readout("PointerRow").find("PointerDown 1 / PointerUp 1"), std::string::npos) << readout("PointerRow");
+    EXPECT_NE(readout("PointerRow").find("PointerDown 1 / PointerUp 1"), std::string::npos)
+        << readout("PointerRow");
 
     const Vec2 square = centre("DragRow/Area/Square");
     pointer.DragTo(square, square + Vec2(40, 0), 4);
@@ -70,7 +73,8 @@ TEST_F(ControlsPageScene, EveryReadoutCountsTheCallbacksItsListenerReceived) {
 
 TEST_F(ControlsPageScene, TheSliderDrivesTheBarAndTheTextBoxWhoseHeightFollowsItsWords) {
     const Rect track = at("SliderRow/Slider").AsUI()->ScreenRect();
-    pointer.DragTo({track.x + 2, track.y + track.height / 2}, {track.x + track.width, track.y + track.height / 2});
+    pointer.DragTo({track.x + 2, track.y + track.height / 2},
+                   {track.x + track.width, track.y + track.height / 2});
     EXPECT_EQ(readout("SliderRow"), "SliderListener: released at 1.00");
     run.Frames(60);
     EXPECT_FLOAT_EQ(at("BarRow/Back/Fill").GetComponent<ProccessBar>()->Value, 1.0f);
@@ -90,7 +94,8 @@ TEST_F(ControlsPageScene, TheDropDownsChoiceShowsInItsLabelAndReadout) {
     Node& list = at("DropDownRow/DropDown/Panel/List");
     Node* blue = nullptr;
     for (Node* item : list.Children())
-        if (item->Owner().ActiveSelf() && item->Find("Text")->GetComponent<Text>()->GetText() == "Blue") blue = item;
+        if (item->Owner().ActiveSelf() && item->Find("Text")->GetComponent<Text>()->GetText() == "Blue")
+            blue = item;
     ASSERT_NE(blue, nullptr);
     const Rect r = blue->AsUI()->ScreenRect();
     pointer.Click({r.x + r.width / 2, r.y + r.height / 2});

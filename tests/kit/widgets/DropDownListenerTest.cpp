@@ -67,7 +67,8 @@ struct DropDownScene {
             const auto* item = child->GetComponent<NewDropDownItem>();
             if (!item) continue; // the template itself
             items.emplace_back(-child->AsUI()->ScreenRect().y,
-                               child->Find("Text")->GetComponent<Text>()->GetText() + "#" + std::to_string(item->Index()));
+                               child->Find("Text")->GetComponent<Text>()->GetText() + "#" +
+                                   std::to_string(item->Index()));
         }
         std::sort(items.begin(), items.end());
         Lines out;
@@ -122,7 +123,7 @@ TEST_F(DropDownFixture, ThePanelAndItsListAreSizedToTheItemsShown) {
         {3, 40, 5, 10, 85, 105}, // two items
         {2, 40, 5, 10, 40, 60},  // one item: no spacing between, two around
         {5, 30, 0, 8, 120, 128},
-        {1, 40, 5, 10, 0, 20},   // nothing to list
+        {1, 40, 5, 10, 0, 20}, // nothing to list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Options);

@@ -31,7 +31,8 @@ protected:
     }
     std::function<void(Handle<Node>, Any)> journal(const std::string& tag) {
         return [this, tag](Handle<Node> obj, Any p) {
-            out.push_back(tag + ":" + obj->Name() + ":" + (p.has_value() ? std::any_cast<std::string>(p) : "-"));
+            out.push_back(tag + ":" + obj->Name() + ":" +
+                          (p.has_value() ? std::any_cast<std::string>(p) : "-"));
         };
     }
 
@@ -67,7 +68,8 @@ TEST_F(GuideFixture, AClickFiresTheTargetsListenerFirstEvenWhenItIsSwitchedOff) 
 
 TEST_F(GuideFixture, ATargetWithoutAListenerIsReportedAndTheGuideStillDoesItsPart) {
     LogCapture log;
-    GuideClick::AddCallBack(guide->GetNode(), Handle<Node>(guide->GetNode()), journal("guide"), std::string("g"));
+    GuideClick::AddCallBack(guide->GetNode(), Handle<Node>(guide->GetNode()), journal("guide"),
+                            std::string("g"));
     pointer.Click({50, 50});
     EXPECT_EQ(out, (Lines{"guide:Guide:g"}));
     EXPECT_EQ(log.Lines().size(), 1u);

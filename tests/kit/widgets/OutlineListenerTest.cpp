@@ -23,8 +23,9 @@ protected:
         btn->AddComponent<Image>();
         outline = &Stretched(s, "Outline", btn->GetNode());
         outline->SetActive(false);
-        OutlineListener::AddCallBack(btn->GetNode(), [this](Handle<Node> obj, Any) { out.push_back("click:" + obj->Name()); },
-                                     Handle<Node>(outline->GetNode()), Any());
+        OutlineListener::AddCallBack(
+            btn->GetNode(), [this](Handle<Node> obj, Any) { out.push_back("click:" + obj->Name()); },
+            Handle<Node>(outline->GetNode()), Any());
     }
     float scale() const { return btn->GetNode().LocalScale().x; }
 
@@ -80,7 +81,8 @@ TEST_F(OutlineFixture, APressThatADragTookOverDoesNotMakeTheNextPressGrowTwice) 
 
 TEST_F(OutlineFixture, WithAnEmptyCallbackTheClickGoesOnceThroughTheClickListener) {
     OutlineListener::AddCallBack(btn->GetNode(), nullptr, Handle<Node>(outline->GetNode()), Any());
-    ClickListener::AddCallBack(btn->GetNode(), [this](Handle<Node>, Any) { out.push_back("click listener"); }, Any());
+    ClickListener::AddCallBack(
+        btn->GetNode(), [this](Handle<Node>, Any) { out.push_back("click listener"); }, Any());
     pointer.Click({50, 20});
     EXPECT_EQ(out, (Lines{"click listener"}));
     EXPECT_FLOAT_EQ(scale(), 1.0f);

@@ -17,9 +17,15 @@ struct Step {
     enum Kind { Set, Revert, Frame } What;
     float Arg = 0;
 };
-Step set(float v) { return {Step::Set, v}; }
-Step revert() { return {Step::Revert}; }
-Step frame(float seconds) { return {Step::Frame, seconds}; }
+Step set(float v) {
+    return {Step::Set, v};
+}
+Step revert() {
+    return {Step::Revert};
+}
+Step frame(float seconds) {
+    return {Step::Frame, seconds};
+}
 
 TEST(ProccessBar, MovesTheFillToTheTargetAtConstantSpeedAndReportsTheEnd) {
     struct Case {
@@ -27,26 +33,54 @@ TEST(ProccessBar, MovesTheFillToTheTargetAtConstantSpeedAndReportsTheEnd) {
         float StartFill;
         float ChangeTime;
         std::vector<Step> Script;
-        std::vector<float> Shown;    // the fill after each frame
-        std::vector<int> Ends;       // frames (from 1) whose change reached its target
+        std::vector<float> Shown; // the fill after each frame
+        std::vector<int> Ends;    // frames (from 1) whose change reached its target
     } cases[] = {
-        {"0.2 to 0.7 at 0.5 a second", 0.2f, 1, {set(0.7f), frame(0.5f), frame(0.5f), frame(0.5f)},
-         {0.45f, 0.7f, 0.7f}, {2}},
+        {"0.2 to 0.7 at 0.5 a second",
+         0.2f,
+         1,
+         {set(0.7f), frame(0.5f), frame(0.5f), frame(0.5f)},
+         {0.45f, 0.7f, 0.7f},
+         {2}},
         {"an overshooting long frame shows exactly the target", 0, 1, {set(0.3f), frame(2)}, {0.3f}, {1}},
         {"above 1 targets 1", 0, 1, {set(1.5f), frame(0.5f), frame(0.75f)}, {0.5f, 1}, {2}},
         {"below 0 targets 0", 1, 1, {set(-2), frame(0.5f), frame(0.75f)}, {0.5f, 0}, {2}},
-        {"the last reached value as target ends on the next frame", 0.4f, 1, {set(0.4f), frame(0.1f)}, {0.4f},
+        {"the last reached value as target ends on the next frame",
+         0.4f,
+         1,
+         {set(0.4f), frame(0.1f)},
+         {0.4f},
          {1}},
-        {"a restart keeps the shown value and the speed from the last reached value", 0, 1,
-         {set(1), frame(0.5f), set(0.8f), frame(0.25f), frame(0.25f)}, {0.5f, 0.7f, 0.8f}, {3}},
-        {"a restart behind the shown value ends on the next frame", 0, 1, {set(1), frame(0.5f), set(0.3f), frame(0.1f)},
-         {0.5f, 0.3f}, {2}},
-        {"a change time of 0 shows the target at once", 0, 0, {set(0.6f), frame(0.1f), frame(0.1f)}, {0.6f, 0.6f},
+        {"a restart keeps the shown value and the speed from the last reached value",
+         0,
+         1,
+         {set(1), frame(0.5f), set(0.8f), frame(0.25f), frame(0.25f)},
+         {0.5f, 0.7f, 0.8f},
+         {3}},
+        {"a restart behind the shown value ends on the next frame",
+         0,
+         1,
+         {set(1), frame(0.5f), set(0.3f), frame(0.1f)},
+         {0.5f, 0.3f},
+         {2}},
+        {"a change time of 0 shows the target at once",
+         0,
+         0,
+         {set(0.6f), frame(0.1f), frame(0.1f)},
+         {0.6f, 0.6f},
          {1}},
-        {"speed 0 with the shown value past the target ends at once", 0.2f, 1,
-         {set(0.8f), frame(0.5f), set(0.2f), frame(0.1f), frame(0.1f)}, {0.5f, 0.2f, 0.2f}, {2}},
-        {"a revert ends the change", 0, 1, {set(1), frame(0.5f), revert(), frame(0.5f), set(0.5f), frame(1)},
-         {0.5f, 0, 0.5f}, {3}},
+        {"speed 0 with the shown value past the target ends at once",
+         0.2f,
+         1,
+         {set(0.8f), frame(0.5f), set(0.2f), frame(0.1f), frame(0.1f)},
+         {0.5f, 0.2f, 0.2f},
+         {2}},
+        {"a revert ends the change",
+         0,
+         1,
+         {set(1), frame(0.5f), revert(), frame(0.5f), set(0.5f), frame(1)},
+         {0.5f, 0, 0.5f},
+         {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -37,7 +37,8 @@ TEST(ResizeTextContent, TheHeightIsWhatTheTextNeedsAtTheElementsWidthWithTheShip
         const char* Text;
         int Lines;
     } cases[] = {
-        {1000, kFox, 1}, {300, kFox, 2}, {200, kFox, 3}, {100, kFox, 7}, {200, "one\ntwo\n\nfour", 4}, {200, "", 0},
+        {1000, kFox, 1}, {300, kFox, 2}, {200, kFox, 3}, {100, kFox, 7}, {200, "one\ntwo\n\nfour", 4},
+        {200, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Width) + " " + c.Text);

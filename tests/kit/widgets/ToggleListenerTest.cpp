@@ -22,7 +22,8 @@ TEST(ToggleListener, ReportsEachChangeWithTheLatestCallbackAndParameter) {
     Lines out;
     const auto journal = [&](const std::string& tag) {
         return [&out, tag](Handle<Node> obj, Any p, bool v) {
-            out.push_back(tag + ":" + obj->Name() + ":" + std::any_cast<std::string>(p) + (v ? ":on" : ":off"));
+            out.push_back(tag + ":" + obj->Name() + ":" + std::any_cast<std::string>(p) +
+                          (v ? ":on" : ":off"));
         };
     };
     ToggleListener::SetToggleCallBack(o.GetNode(), journal("first"), std::string("a"));

@@ -28,7 +28,9 @@ TEST(UpdateComponent, CallsEveryTimeFrameOfFrameTimeCarryingTheRemainder) {
         std::vector<float> Frames;
         std::vector<Call> Calls;
     } cases[] = {
-        {"steady quarter seconds", 0.5f, {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
+        {"steady quarter seconds",
+         0.5f,
+         {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
          {{1, 0.5f}, {2, 0.5f}, {4, 0.5f}, {6, 0.5f}}},
         {"one long first frame", 0.5f, {1.25f, 0.25f}, {{1, 1.5f}, {2, 0.5f}}},
         {"shorter than the period", 1.0f, {0.25f, 0.5f, 0.5f, 0.5f}, {{1, 1.0f}, {3, 1.0f}}},
