@@ -63,5 +63,3 @@ void BM_ControlsPageFrame(benchmark::State& state) {
 BENCHMARK(BM_ControlsPageFrame);
 
 } // namespace
-
-BENCHMARK_MAIN();

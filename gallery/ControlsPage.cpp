@@ -18,8 +18,6 @@
 
 #include <fmt/format.h>
 
-GAME_REGISTER_COMPONENT(ControlsPage);
-
 namespace {
 constexpr const char* kWords[] = {"Text", "that", "grows", "a",     "line",   "at",
                                   "a",    "time", "as",    "words", "arrive."};

@@ -6,8 +6,6 @@
 #include "engine/ui/UIMaterials.h"
 #include "widgets/FindOrAdd.h"
 
-GAME_REGISTER_COMPONENT(ClickListener);
-
 void ClickListener::AddCallBack(Node& trans, OnClickCallBack callBack, Any param) {
     ClickListener& listener = FindOrAdd<ClickListener>(trans);
     listener.mOnClick = std::move(callBack);

@@ -6,9 +6,6 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "widgets/FindOrAdd.h"
 
-GAME_REGISTER_COMPONENT(DropDownListener);
-GAME_REGISTER_COMPONENT(NewDropDownItem);
-
 namespace {
 void reportMissing(const Component& c, const char* field, const char* consequence) {
     Log::Error("DropDownListener on '" + c.GetSceneObject().Name() + "': " + field + " is not set; " +

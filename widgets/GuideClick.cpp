@@ -5,8 +5,6 @@
 #include "widgets/ClickListener.h"
 #include "widgets/FindOrAdd.h"
 
-GAME_REGISTER_COMPONENT(GuideClick);
-
 void GuideClick::AddCallBack(Node& trans, Handle<Node> target, OnClickCallBack callBack, Any param) {
     FindOrAdd<GuideClick>(trans).SetClickEvent(std::move(target), std::move(callBack), std::move(param));
 }

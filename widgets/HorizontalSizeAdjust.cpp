@@ -2,8 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 
-GAME_REGISTER_COMPONENT(HorizontalSizeAdjust);
-
 void HorizontalSizeAdjust::Reflect(Fields& f) {
     f.Add("Target", &HorizontalSizeAdjust::Target);
     f.Add("Offset", &HorizontalSizeAdjust::Offset);

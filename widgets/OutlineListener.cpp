@@ -4,8 +4,6 @@
 #include "engine/core/Node.h"
 #include "widgets/FindOrAdd.h"
 
-GAME_REGISTER_COMPONENT(OutlineListener);
-
 void OutlineListener::AddCallBack(Node& trans, OnClickCallBack callBack, Handle<Node> img, Any param) {
     FindOrAdd<OutlineListener>(trans).SetClickEvent(std::move(callBack), std::move(img), std::move(param));
 }

@@ -2,10 +2,6 @@
 
 #include "widgets/FindOrAdd.h"
 
-GAME_REGISTER_COMPONENT(DragListener);
-GAME_REGISTER_COMPONENT(PointerDownListener);
-GAME_REGISTER_COMPONENT(PointerUpListener);
-
 namespace {
 /// Through a copy: the callback may replace itself or destroy the element.
 void call(const PointerCallBack& callBack, PointerEventData& data) {

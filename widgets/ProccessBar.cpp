@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-GAME_REGISTER_COMPONENT(ProccessBar);
-
 void ProccessBar::OnCreate() {
     Image* image = GetSceneObject().GetComponent<Image>();
     if (!image) {

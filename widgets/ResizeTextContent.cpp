@@ -3,7 +3,9 @@
 #include "engine/render/Font.h"
 #include "engine/ui/Text.h"
 
-GAME_REGISTER_COMPONENT(ResizeTextContent);
+void ResizeTextContent::Reflect(Fields& f) {
+    f.Add("TxtFont", &ResizeTextContent::TxtFont);
+}
 
 void ResizeTextContent::Update() {
     const Text* text = GetSceneObject().GetComponent<Text>();

@@ -17,5 +17,5 @@ public:
 
     void Update() override;
 
-    static void Reflect(Fields& f) { f.Add("TxtFont", &ResizeTextContent::TxtFont); }
+    static void Reflect(Fields& f);
 };

@@ -5,8 +5,6 @@
 #include "engine/ui/Slider.h"
 #include "widgets/FindOrAdd.h"
 
-GAME_REGISTER_COMPONENT(SliderListener);
-
 void SliderListener::SetSliderListenerCallBack(Node& trans, ValueChangeCallBack callBack, Any param) {
     FindOrAdd<SliderListener>(trans).Init(std::move(callBack), std::move(param));
 }

@@ -5,8 +5,6 @@
 #include "engine/ui/Toggle.h"
 #include "widgets/FindOrAdd.h"
 
-GAME_REGISTER_COMPONENT(ToggleListener);
-
 void ToggleListener::SetToggleCallBack(Node& trans, OnToggleCallBack callBack, Any param) {
     ToggleListener& listener = FindOrAdd<ToggleListener>(trans);
     listener.mCallBack = std::move(callBack);

@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-GAME_REGISTER_COMPONENT(UpdateComponent);
-
 void UpdateComponent::OnEnable() {
     mTimeCount = TimeFrame;
 }

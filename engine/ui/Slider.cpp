@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-GAME_REGISTER_COMPONENT(Slider);
-
 void Slider::Reflect(Fields& f) {
     f.Add("FillRect", &Slider::FillRect);
     f.Add("HandleRect", &Slider::HandleRect);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-GAME_REGISTER_COMPONENT(Toggle);
-
 void Toggle::Reflect(Fields& f) {
     f.Add("Checkmark", &Toggle::Checkmark);
     f.Add("Group", &Toggle::Group);

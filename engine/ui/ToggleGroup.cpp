@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-GAME_REGISTER_COMPONENT(ToggleGroup);
-
 void ToggleGroup::registerToggle(Toggle& toggle) {
     const Handle<Toggle> h(toggle);
     if (std::find(mToggles.begin(), mToggles.end(), h) != mToggles.end()) return;

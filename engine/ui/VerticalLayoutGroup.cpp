@@ -1,7 +1,5 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
-GAME_REGISTER_COMPONENT(VerticalLayoutGroup);
-
 void VerticalLayoutGroup::Reflect(Fields& f) {
     LayoutGroup::Reflect(f);
     f.Add("Spacing", &VerticalLayoutGroup::Spacing);

@@ -12,8 +12,6 @@ void FailUI::Reflect(Fields& f) {
     f.Add("SettingsBtn", &FailUI::SettingsBtn);
 }
 
-GAME_REGISTER_COMPONENT(FailUI);
-
 void FailUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
     if (!RestartBtn.Get()) {

@@ -13,8 +13,6 @@ void FinishUI::Reflect(Fields& f) {
     f.Add("SettingsBtn", &FinishUI::SettingsBtn);
 }
 
-GAME_REGISTER_COMPONENT(FinishUI);
-
 void FinishUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
     WireWindowButton(*this, RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);

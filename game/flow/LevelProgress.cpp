@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-GAME_REGISTER_COMPONENT(LevelProgress);
-
 void LevelProgress::restart(Controller& level) {
     mLevel = Handle<Controller>(&level);
     mSent = 0;

@@ -20,8 +20,6 @@ void SettingsUI::Reflect(Fields& f) {
     f.Add("CloseBtn", &SettingsUI::CloseBtn);
 }
 
-GAME_REGISTER_COMPONENT(SettingsUI);
-
 namespace {
 
 /// Shows the switch's state without telling anyone, then reports the player's changes to `apply`.

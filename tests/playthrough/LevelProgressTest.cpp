@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "framework/UIManager.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "tests/common/SceneRunner.h"
 #include "widgets/ProccessBar.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/MusicManager.h"
 #include "framework/UIManager.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/FinishUI.h"
 #include "game/flow/SettingsUI.h"
 #include "tests/common/SceneRunner.h"
