@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "gallery/AnimPage.h"
+#include "gallery/ControlsPage.h"
 #include "gallery/Gallery.h"
 
 namespace {
@@ -9,6 +10,7 @@ constexpr const char* kRegistrant = "kit/gallery";
 } // namespace
 
 void RegisterKitGallery() {
+    ComponentRegistry::Register<ControlsPage>("ControlsPage", kRegistrant);
     ComponentRegistry::Register<AnimPage>("AnimPage", kRegistrant);
     ComponentRegistry::Register<Gallery>("Gallery", kRegistrant);
 }

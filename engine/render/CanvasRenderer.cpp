@@ -27,11 +27,6 @@ bool drawable(const Graphic& g) {
     return canvas && canvas->IsActiveAndEnabled();
 }
 
-Vec2 alignmentOf(Text::TextAnchor anchor) {
-    const int i = static_cast<int>(anchor);
-    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
-}
-
 Rgba operator*(const Rgba& a, const Rgba& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -86,7 +81,7 @@ TextSettings CanvasRenderer::settingsOf(const Text& text) const {
         s.PixelSize = scaled > 0 ? static_cast<int>(std::lround(scaled)) : 0;
     }
     s.LineSpacing = text.LineSpacing;
-    s.Alignment = alignmentOf(text.Alignment);
+    s.Alignment = AnchorFraction(text.Alignment);
     return s;
 }
 

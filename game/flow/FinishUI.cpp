@@ -1,21 +1,21 @@
 #include "game/flow/FinishUI.h"
 
 #include "anim/AutoFlyTo.h"
-#include "engine/core/ContentError.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBoss.h"
 #include "game/flow/Controller.h"
-#include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
-#include "widgets/ClickListener.h"
+#include "game/flow/SettingsUI.h"
+#include "game/flow/WindowButton.h"
 
 void FinishUI::Reflect(Fields& f) {
     UIBase::Reflect(f);
     f.Add("NextBtn", &FinishUI::NextBtn);
     f.Add("RestartBtn", &FinishUI::RestartBtn);
     f.Add("NoThanksBtn", &FinishUI::NoThanksBtn);
+    f.Add("SettingsBtn", &FinishUI::SettingsBtn);
     f.Add("StarFly", &FinishUI::StarFly);
     f.Add("StarCount", &FinishUI::StarCount);
     f.Add("StarBurstSize", &FinishUI::StarBurstSize);
@@ -23,10 +23,11 @@ void FinishUI::Reflect(Fields& f) {
 
 void FinishUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
-    wire(RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);
-    wire(NoThanksBtn, "NoThanksBtn", &FinishUI::onNoThanksBtnClicked);
+    WireWindowButton(*this, RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);
+    WireWindowButton(*this, NoThanksBtn, "NoThanksBtn", &FinishUI::onNoThanksBtnClicked);
     // Our choice: the next button does what no thanks does, when the template shows one.
-    if (!NextBtn.IsEmpty()) wire(NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
+    if (!NextBtn.IsEmpty()) WireWindowButton(*this, NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
+    if (!SettingsBtn.IsEmpty()) WireWindowButton(*this, SettingsBtn, "SettingsBtn", &SettingsUI::Open);
     startStarBurst();
 }
 
@@ -55,22 +56,6 @@ void FinishUI::startStarBurst() {
 void FinishUI::onStarArrived() {
     ++mStars;
     if (Text* text = StarCount ? StarCount->GetComponent<Text>() : nullptr) text->SetText(std::to_string(mStars));
-}
-
-void FinishUI::wire(const Handle<Node>& button, const char* field,
-                    void (FinishUI::*handler)(Handle<Node>, Any)) {
-    Node* node = button.Get();
-    if (!node) {
-        ReportContentError(*this, field, "is not set; the button does nothing");
-        return;
-    }
-    ClickListener::AddCallBack(
-        *node,
-        [self = Handle<FinishUI>(this), handler](Handle<Node> trans, Any p) {
-            if (Node* clicked = trans.Get()) GameSounds::Current().Button(*clicked);
-            if (FinishUI* window = self.Get()) (window->*handler)(trans, std::move(p));
-        },
-        Any());
 }
 
 void FinishUI::onRestartBtnClicked(Handle<Node>, Any) {

@@ -8,7 +8,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/common/ExpectNear.h"
 #include "tests/common/CanvasScreen.h"
 #include "tests/common/GlTestContext.h"
@@ -257,3 +259,33 @@ TEST(CanvasRenderer, ASpriteShowsOnlyItsRectangleOfTheTexture) {
 }
 
 } // namespace
+
+TEST(CanvasRenderer, ASliderDrawsItsFillUpToTheValueAndAToggleItsCheckOnlyWhileOn) {
+    OPEN_GL_OR_LEAVE(gl);
+    Screen screen(*gl);
+    Image& track = screen.AddImage("Slider", screen.Root, 20, 40, 100, 20, Rgba::Green());
+    Image& fill = screen.AddImage("Fill", track.GetNode(), 0, 0, 0, 0, Rgba::Red());
+    UINode& fillNode = *fill.GetUINode();
+    fillNode.AnchorMax = Vec2(0, 1);
+    Slider& slider = track.GetSceneObject().AddComponent<Slider>();
+    slider.FillRect = Handle<UINode>(&fillNode);
+    slider.SetValue(0.3f);
+    Image& box = screen.AddImage("Toggle", screen.Root, 150, 40, 20, 20, kBlue);
+    Image& check = screen.AddImage("Check", box.GetNode(), 5, 5, 10, 10, kYellow);
+    Toggle& toggle = box.GetSceneObject().AddComponent<Toggle>();
+    toggle.Checkmark = Handle<Graphic>(&check);
+
+    auto pixels = screen.Draw();
+    ASSERT_TRUE(pixels);
+    expectNear(pixels->GetPixel(45, 50), Rgba::Red(), "fill, inside the value");
+    expectNear(pixels->GetPixel(55, 50), Rgba::Green(), "track, past the value");
+    toggle.SetIsOn(true);
+    toggle.SetIsOn(false);
+    pixels = screen.Draw();
+    expectNear(pixels->GetPixel(160, 50), kBlue, "check while off");
+    toggle.SetIsOn(true);
+    slider.SetValue(0.9f);
+    pixels = screen.Draw();
+    expectNear(pixels->GetPixel(160, 50), kYellow, "check while on");
+    expectNear(pixels->GetPixel(105, 50), Rgba::Red(), "fill after the change");
+}
