@@ -152,6 +152,8 @@ public:
         mEntries.clear();
     }
 
+    [[nodiscard]] int Size() const noexcept { return static_cast<int>(mEntries.size()); }
+
 private:
     std::unordered_map<std::uint64_t, Entry> mEntries;
 };
@@ -259,6 +261,10 @@ struct GlRenderBackend::Impl {
     GLuint BoundFramebuffer = 0;
     int ViewportWidth = 1;
     int ViewportHeight = 1;
+    // The previous frame's end; a frame waits for it, so at most one frame is queued behind the one being
+    // built. Without the wait nothing in a headless run ever blocks, and a software device keeps queueing
+    // frames (with the memory each holds) for as long as it draws slower than the frames come.
+    GLsync FrameFence = nullptr;
 
     RenderStats Stats;
     std::uint64_t DrawSerial = 0;
@@ -755,6 +761,9 @@ GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : mImpl(std::move(i
 
 GlRenderBackend::~GlRenderBackend() {
     Impl& m = *mImpl;
+    if (m.FrameFence != nullptr) {
+        glDeleteSync(m.FrameFence);
+    }
     m.Meshes.Clear(Impl::FreeMesh);
     m.Textures.Clear(Impl::FreeTexture);
     m.Programs.Clear(Impl::FreeProgram);
@@ -779,6 +788,9 @@ ShaderDialect GlRenderBackend::Dialect() const {
 }
 RenderStats GlRenderBackend::Stats() const {
     return mImpl->Stats;
+}
+DeviceResourceCounts GlRenderBackend::LiveResources() const {
+    return {mImpl->Meshes.Size(), mImpl->Textures.Size(), mImpl->Programs.Size()};
 }
 int GlRenderBackend::ScreenWidth() const {
     return mImpl->ScreenWidth;
@@ -938,6 +950,15 @@ void GlRenderBackend::EndFrame() {
     m.Meshes.Purge(Impl::FreeMesh);
     m.Textures.Purge(Impl::FreeTexture);
     m.Programs.Purge(Impl::FreeProgram);
+    const GLsync previous = std::exchange(m.FrameFence, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    if (previous != nullptr) {
+        constexpr GLuint64 kPatience = 10'000'000'000; // ns; a device that takes longer has hung
+        if (glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience) == GL_TIMEOUT_EXPIRED) {
+            m.Report("the device has not finished a frame within 10 s");
+        }
+        glDeleteSync(previous);
+    }
     m.CollectGlErrors();
 }
 
