@@ -2,9 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/ProcessMemory.h"
+#include "engine/render/SceneRenderer.h"
 #include "game/flow/Autopilot.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelRecorder.h"
+
+#include <fmt/format.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +16,18 @@
 #include <utility>
 
 namespace {
+
+/// "memory: level 3 (14 played), rss 151.4 MB, peak 153.2 MB, scene objects 812, device meshes 40 textures 12
+/// programs 9": what a soak run watches for growth. `when` says which point of the run it is.
+std::string describeMemory(App& app, const std::string& when) {
+    const std::optional<ProcessMemory> m = ProcessMemory::Read();
+    const DeviceResourceCounts device = app.GetScene().Service<SceneRenderer>().Backend().LiveResources();
+    constexpr double kMb = 1024.0 * 1024.0;
+    return fmt::format("memory: {}, rss {:.1f} MB, peak {:.1f} MB, scene objects {}, device meshes "
+                       "{} textures {} programs {}",
+                       when, m ? m->Resident / kMb : 0.0, m ? m->Peak / kMb : 0.0,
+                       app.GetScene().ObjectCount(), device.Meshes, device.Textures, device.Programs);
+}
 
 constexpr const char* kGameScene = "Scenes/Game";
 
@@ -33,9 +49,10 @@ public:
         const bool autopilot = app.Headless() && options.InputPath.empty();
         if (!levels && app.Headless()) levels = manager->MaxLevel;
         mLevels = levels.value_or(0);
+        mMemory = options.Memory;
         if (autopilot)
             mPilot = std::make_unique<Autopilot>(
-                mLevels, [](const LevelRecorder::Report& r) { Log::Info(LevelRecorder::Format(r)); });
+                mLevels, [this, &app](const LevelRecorder::Report& r) { report(app, r); });
     }
 
     void OnFrameBegin(App& app) override {
@@ -49,17 +66,28 @@ public:
             if (mPilot->Done()) app.Session().RequestQuit(0);
             return;
         }
-        if (std::optional<LevelRecorder::Report> report = mRecorder.Watch()) {
-            Log::Info(LevelRecorder::Format(*report));
-            if (mLevels > 0 && ++mPlayed >= mLevels) app.Session().RequestQuit(0);
+        if (std::optional<LevelRecorder::Report> r = mRecorder.Watch()) {
+            report(app, *r);
+            if (mLevels > 0 && mPlayed >= mLevels) app.Session().RequestQuit(0);
         }
     }
 
+    void OnEnd(App& app) override {
+        if (mMemory) Log::Info(describeMemory(app, "at the end"));
+    }
+
 private:
+    void report(App& app, const LevelRecorder::Report& r) {
+        Log::Info(LevelRecorder::Format(r));
+        ++mPlayed;
+        if (mMemory) Log::Info(describeMemory(app, fmt::format("level {} ({} played)", r.Level, mPlayed)));
+    }
+
     std::unique_ptr<Autopilot> mPilot;
     LevelRecorder mRecorder;
     int mLevels = 0; // 0: no end
     int mPlayed = 0;
+    bool mMemory = false;
 };
 
 } // namespace

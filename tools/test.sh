@@ -23,3 +23,6 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_WERROR=ON
 cmake --build build/release -j "$jobs"
 build/release/app/stick_squad --check
 build/release/app/stick_squad --headless --frames 600
+# Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
+LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
+bash tools/soak.sh 500

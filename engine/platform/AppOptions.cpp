@@ -70,6 +70,8 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     cli.add_flag("--check", o.Check, "validate every template and asset under the assets root, then exit");
     auto* levelOpt = cli.add_option("--level", level, "the level to start with")->type_name("N");
     auto* levelsOpt = cli.add_option("--levels", levels, "levels to play before exiting")->type_name("N");
+    cli.add_flag("--memory", o.Memory,
+                 "after every level, print resident memory and the live scene objects and device resources");
 
     try {
         cli.parse(argc, argv);
