@@ -6,6 +6,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "game/flow/Autopilot.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelGuard.h"
 #include "game/flow/LevelRecorder.h"
 
 #include <fmt/format.h>
@@ -49,6 +50,9 @@ public:
         const bool autopilot = app.Headless() && options.InputPath.empty();
         if (!levels && app.Headless()) levels = manager->MaxLevel;
         mLevels = levels.value_or(0);
+        // The levels end the run, and the guard ends a level that does not end.
+        app.Session().SetEndsOnItsOwn(mLevels > 0);
+        mGuard.emplace(!app.Headless());
         mMemory = options.Memory;
         if (autopilot)
             mPilot = std::make_unique<Autopilot>(
@@ -56,9 +60,20 @@ public:
     }
 
     void OnFrameBegin(App& app) override {
-        if (const GameManager* manager = GameManager::Instance.Get(); manager && manager->HasStopped()) {
-            app.Session().RequestQuit(1);
+        GameManager* manager = GameManager::Instance.Get();
+        if (manager && manager->HasStopped()) {
+            app.Session().RequestQuit(App::kRunError);
             return;
+        }
+        if (std::optional<std::string> problem = mGuard ? mGuard->Watch() : std::nullopt) {
+            // Headless, the run ends; a player sees the error and goes on from level 1, unless it is level 1.
+            if (app.Headless() || manager->CurLevel == 1) {
+                app.ShowError(*problem);
+                app.Session().RequestQuit(App::kRunError);
+                return;
+            }
+            app.ShowError(*problem + "; going back to level 1");
+            manager->LoadLevel(1);
         }
         if (mPilot) {
             const Autopilot::Pointer p = mPilot->Step();
@@ -85,6 +100,7 @@ private:
 
     std::unique_ptr<Autopilot> mPilot;
     LevelRecorder mRecorder;
+    std::optional<LevelGuard> mGuard;
     int mLevels = 0; // 0: no end
     int mPlayed = 0;
     bool mMemory = false;

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kRunError = 1;
-constexpr int kMisuse = 2;
+constexpr int kRunError = App::kRunError;
+constexpr int kMisuse = App::kMisuse;
 constexpr float kDefaultFramesPerSecond = 60.0f;
 constexpr float kLongestLiveFrame =
     0.1f; // seconds; a stall (a debugger, a dragged window) counts as this much
@@ -96,6 +96,11 @@ int App::Run() {
 void App::FeedPointer(bool held, Vec2 position) {
     if (mRecorder) mRecorder->Pointer(mFrame, held, position);
     mScene->Service<Input>().FeedPointer(held, position);
+}
+
+void App::ShowError(const std::string& text) {
+    Log::Error(text);
+    if (mLive && mDisplay) mDisplay->ShowError(text);
 }
 
 void App::SetVisible(bool visible) {
@@ -173,10 +178,6 @@ int App::prepare() {
     openDisplay(!mOptions.Headless && hasDisplay());
     session.mHeadless = !mLive;
     if (!mOptions.ScreenshotPath.empty() && !mDisplay) return kRunError;
-    if (!mLive && !mFrameLimit) {
-        mFrameLimit = kHeadlessFrameLimit;
-        mLimitIsDefault = true;
-    }
 
     if (!mOptions.ScenePath.empty()) {
         const std::vector<std::string> errors = mHooks.LoadScene
@@ -187,6 +188,10 @@ int App::prepare() {
         if (!errors.empty()) return kRunError;
     }
     notify([&](AppObserver& o) { o.OnStart(*this); });
+    if (!mLive && !mFrameLimit && !session.EndsOnItsOwn()) {
+        mFrameLimit = kHeadlessFrameLimit;
+        mLimitIsDefault = true;
+    }
     return 0;
 }
 
@@ -344,13 +349,24 @@ bool App::pumpEvents() {
 int App::finish() {
     AppSession& session = Session();
     notify([&](AppObserver& o) { o.OnEnd(*this); });
+    mScene->ReportRepeatedErrors();
     int code = session.QuitRequested() ? session.ExitCode() : 0;
     if (mScreenshotFailed && code == 0) code = kRunError;
     const Clock& clock = mScene->GetClock();
     Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
                           mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));
-    if (mLimitIsDefault && mFrame >= *mFrameLimit && !session.QuitRequested())
-        Log::Info(fmt::format("stopped at the headless limit of {} frames (--frames sets another)", mFrame));
+    if (mFrameLimit && mFrame >= *mFrameLimit && !session.QuitRequested() &&
+        (mLimitIsDefault || session.EndsOnItsOwn())) {
+        if (mLimitIsDefault)
+            Log::Info(
+                fmt::format("stopped at the headless limit of {} frames (--frames sets another)", mFrame));
+        else if (mOptions.Frames)
+            Log::Info(fmt::format("stopped at --frames {} before the run's end", mFrame));
+        else
+            Log::Info(fmt::format("stopped at the end of {} ({} frames) before the run's end",
+                                  mOptions.InputPath, mFrame));
+        code = code ? code : kStoppedByLimit;
+    }
     if (mPlayer) Log::Info(fmt::format("input: replayed {}", mOptions.InputPath));
     if (mRecorder) {
         std::string error;

@@ -118,6 +118,12 @@ std::string Window::Driver() const {
     return driver != nullptr ? driver : "";
 }
 
+void Window::ShowError(const std::string& text) {
+    if (mHeadless) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, SDL_GetWindowTitle(mHandles->Sdl), text.c_str(),
+                             mHandles->Sdl);
+}
+
 void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(mHandles->Sdl, mHandles->Context);
 }

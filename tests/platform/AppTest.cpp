@@ -404,6 +404,76 @@ TEST(App, TheGameEndsTheRunWithItsExitCodeAndSummaryLines) {
                                         "levels played: 1"}));
 }
 
+// A game that ends the run itself at a frame, as ours does after its levels.
+class EndsItself : public Component {
+public:
+    EndsItself(bool ownEnd, uint64_t quitAt) : mOwnEnd(ownEnd), mQuitAt(quitAt) {}
+    void OnCreate() override { AppSession::Current().SetEndsOnItsOwn(mOwnEnd); }
+    void Update() override {
+        if (AppSession::Current().Frame() == mQuitAt) AppSession::Current().RequestQuit(0);
+    }
+
+private:
+    bool mOwnEnd;
+    uint64_t mQuitAt;
+};
+
+TEST(App, AFrameLimitThatStopsARunBeforeTheGameEndsItSaysSoAndExitsWithItsOwnCode) {
+    TempDir dir;
+    const std::string script = dir.Write("in.txt", "frames 20\n");
+    struct Case {
+        const char* Name;
+        bool OwnEnd;
+        uint64_t QuitAt;
+        std::optional<uint64_t> Frames;
+        bool Script;
+        int Code;
+        uint64_t FramesRun;
+        std::string Line; // the line that says what stopped it; empty: none
+    };
+    const Case cases[] = {
+        {"the game's end, past the default limit", true, 40000, {}, false, 0, 40001, ""},
+        {"--frames first", true, 40000, 20, false, 3, 20, "stopped at --frames 20 before the run's end"},
+        {"the script's end first",
+         true,
+         40000,
+         {},
+         true,
+         3,
+         20,
+         "stopped at the end of " + script + " (20 frames) before the run's end"},
+        {"a scene without an end of its own", false, 40000, 20, false, 0, 20, ""},
+        {"the default limit",
+         false,
+         40000,
+         {},
+         false,
+         3,
+         App::kHeadlessFrameLimit,
+         "stopped at the headless limit of 36000 frames (--frames sets another)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AppOptions options;
+        options.Headless = true;
+        options.ScenePath = "Game";
+        options.Frames = c.Frames;
+        if (c.Script) options.InputPath = script;
+        AppHooks hooks;
+        hooks.LoadScene = [&](Scene& scene, const std::string&) {
+            scene.CreateObject("Game").AddComponent<EndsItself>(c.OwnEnd, c.QuitAt);
+            return std::vector<std::string>{};
+        };
+        const RunResult r = run(options, hooks);
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_TRUE(contains(r.Info, fmt::format("run: {} frames,", c.FramesRun)));
+        EXPECT_EQ(contains(r.Info, "stopped at"), !c.Line.empty());
+        if (!c.Line.empty()) {
+            EXPECT_TRUE(contains(r.Info, c.Line));
+        }
+    }
+}
+
 TEST(App, AScreenshotIsTakenOnceAfterTheLastFrameIsDrawn) {
     struct Journal {
         std::vector<std::string> Calls;

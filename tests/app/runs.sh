@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs the game executable as a user would and checks how each kind of run ends.
+#   tests/app/runs.sh <stick_squad> <assets dir> <case>
+set -uo pipefail
+exe=$1
+assets=$2
+case_name=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+fail() {
+  echo "FAIL ($case_name): $*"
+  [ -f "$work/out.txt" ] && sed 's/^/  | /' "$work/out.txt"
+  exit 1
+}
+# run ARGS...: the exit code in $code, stdout and stderr together in $work/out.txt
+run() {
+  "$exe" "$@" >"$work/out.txt" 2>&1
+  code=$?
+}
+expect_code() { [ "$code" -eq "$1" ] || fail "exit $code, expected $1"; }
+expect_line() { grep -qxF -- "$1" "$work/out.txt" || fail "no line '$1'"; }
+expect_once() {
+  local n
+  n=$(grep -cF -- "$1" "$work/out.txt")
+  [ "$n" -eq 1 ] || fail "'$1' printed $n times, expected once"
+}
+# broken_level NAME SED-SCRIPT: a copy of the assets whose level 1 is edited by the script
+broken_level() {
+  cp -r "$assets" "$work/$1"
+  sed -i "$2" "$work/$1/Levels/Level1.json"
+  echo "$work/$1"
+}
+
+case "$case_name" in
+unplayable)
+  # Each a level the game cannot play: one error naming the level, exit 1, and no long run before it.
+  declare -A edits=(
+    [no_camera]='/"Cam": "Cam",/d'
+    [no_boss_group]='/"BossGroup": "Bosses",/d'
+    [empty_squad]='s|"Players": \[.*\]|"Players": ["", ""]|'
+    [no_direction]='s|"Dir": \[0, 0, 1\]|"Dir": [0, 0, 0]|'
+    [nothing]='1,$c {"name": "Level1"}'
+  )
+  for name in "${!edits[@]}"; do
+    root=$(broken_level "$name" "${edits[$name]}")
+    run --headless --levels 5 --assets "$root"
+    case_name="unplayable $name"
+    expect_code 1
+    expect_once "level 1 cannot be played"
+    grep -q '^run: [0-9] frames' "$work/out.txt" || fail "the run went on after the level could not be played"
+  done
+  ;;
+frame_limit)
+  # A limit that ends the run before the game does says so, with its own exit code.
+  run --headless --frames 50
+  expect_code 3
+  expect_line "stopped at --frames 50 before the run's end"
+  ;;
+*)
+  echo "runs.sh: unknown case '$case_name'"
+  exit 2
+  ;;
+esac
+echo "ok: $case_name"
