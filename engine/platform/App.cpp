@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PointerSource.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowDisplay.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sdk/SocialSdk.h"
@@ -82,6 +83,10 @@ void App::AddObserver(std::unique_ptr<AppObserver> observer) {
 }
 
 int App::Run() {
+    // Our handlers end a run cleanly at the end of a frame; SDL's would only post a quit event that a
+    // headless run never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const StopSignals signals;
     try {
         if (mOptions.Check) return runCheck();
         if (const int code = prepare(); code != 0) return code;
@@ -237,7 +242,8 @@ void App::loop() {
         if (mRecorder) mRecorder->FrameTime(mFrame, dt);
         notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
         mScene->Frame(dt);
-        mQuit = session.QuitRequested();
+        mStopSignal = StopSignals::Received();
+        mQuit = session.QuitRequested() || mStopSignal != 0;
         const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
         if (last && mDisplay && !mOptions.ScreenshotPath.empty()) {
             std::string error;
@@ -351,11 +357,15 @@ int App::finish() {
     notify([&](AppObserver& o) { o.OnEnd(*this); });
     mScene->ReportRepeatedErrors();
     int code = session.QuitRequested() ? session.ExitCode() : 0;
+    if (mStopSignal != 0) {
+        Log::Info(fmt::format("stopped by {} after frame {}", StopSignals::Name(mStopSignal), mFrame));
+        code = 128 + mStopSignal;
+    }
     if (mScreenshotFailed && code == 0) code = kRunError;
     const Clock& clock = mScene->GetClock();
     Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
                           mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));
-    if (mFrameLimit && mFrame >= *mFrameLimit && !session.QuitRequested() &&
+    if (mFrameLimit && mFrame >= *mFrameLimit && !session.QuitRequested() && mStopSignal == 0 &&
         (mLimitIsDefault || session.EndsOnItsOwn())) {
         if (mLimitIsDefault)
             Log::Info(

@@ -118,6 +118,7 @@ public:
     static constexpr int kRunError = 1;       ///< a data or run error, printed with the file at fault
     static constexpr int kMisuse = 2;         ///< a misused option
     static constexpr int kStoppedByLimit = 3; ///< a frame limit ended the run before the game did
+    // and 128 + the signal (130 SIGINT, 143 SIGTERM) when a signal ended it
 
     explicit App(AppOptions options, AppHooks hooks = {});
     ~App();
@@ -170,5 +171,6 @@ private:
     bool mVisible = true;
     bool mQuit = false;
     bool mScreenshotFailed = false;
+    int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
     double mLastFrameStart = -1.0; // steady seconds, live runs
 };

@@ -58,6 +58,32 @@ frame_limit)
   expect_code 3
   expect_line "stopped at --frames 50 before the run's end"
   ;;
+signals)
+  # SIGTERM or SIGINT ends a recording run after the frame it came in: exit 143 or 130, and the recording
+  # replays the same levels up to where it stopped.
+  for sig in TERM INT; do
+    want=143
+    [ "$sig" = INT ] && want=130
+    case_name="signals SIG$sig"
+    "$exe" --headless --levels 50 --record "$work/r.txt" >"$work/first.txt" 2>&1 &
+    pid=$!
+    for _ in $(seq 600); do
+      grep -q '^level 1:' "$work/first.txt" && break
+      sleep 0.1
+    done
+    kill -"$sig" "$pid"
+    wait "$pid"
+    code=$?
+    cp "$work/first.txt" "$work/out.txt"
+    expect_code "$want"
+    grep -q "^stopped by SIG$sig after frame [0-9]*\$" "$work/out.txt" || fail "no line saying SIG$sig stopped it"
+    grep -q "^input: recorded to $work/r.txt\$" "$work/out.txt" || fail "the recording was not written"
+    run --headless --input "$work/r.txt" --levels 50
+    diff <(grep '^level ' "$work/first.txt") <(grep '^level ' "$work/out.txt") >"$work/diff.txt" ||
+      fail "the replay's levels differ: $(cat "$work/diff.txt")"
+    [ "$(grep -c '^level ' "$work/out.txt")" -ge 1 ] || fail "no level in the replay"
+  done
+  ;;
 *)
   echo "runs.sh: unknown case '$case_name'"
   exit 2
