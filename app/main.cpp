@@ -48,7 +48,8 @@ public:
         if (options.Level) manager->CurLevel = *options.Level;
         std::optional<int> levels = options.Levels;
         const bool autopilot = app.Headless() && options.InputPath.empty();
-        if (!levels && app.Headless()) levels = manager->MaxLevel;
+        // A replay ends where its recording did.
+        if (!levels && autopilot) levels = manager->MaxLevel;
         mLevels = levels.value_or(0);
         // The levels end the run, and the guard ends a level that does not end.
         app.Session().SetEndsOnItsOwn(mLevels > 0);

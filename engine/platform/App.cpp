@@ -160,6 +160,19 @@ int App::prepare() {
                                sizeText(*mOptions.Size), sizeText(*script->Screen), mOptions.InputPath));
         return kMisuse;
     }
+    // The start level and the number of levels hold as the seed does.
+    auto takeRecorded = [&](const char* option, std::optional<int>& given, std::optional<int> recorded) {
+        if (recorded && given && *given != *recorded) {
+            Log::Error(fmt::format("{} {} differs from {} {} that {} was recorded with", option, *given,
+                                   option + 2, *recorded, mOptions.InputPath));
+            return false;
+        }
+        if (recorded) given = recorded;
+        return true;
+    };
+    if (script && (!takeRecorded("--level", mOptions.Level, script->Level) ||
+                   !takeRecorded("--levels", mOptions.Levels, script->Levels)))
+        return kMisuse;
     mFrameTime = 1.0f / mOptions.FramesPerSecond.value_or(kDefaultFramesPerSecond);
     if (script && mOptions.FramesPerSecond && !script->FrameTimes.empty() &&
         (script->FrameTimes.size() != 1 || script->FrameTimes[0].Seconds != mFrameTime)) {
@@ -380,7 +393,10 @@ int App::finish() {
     if (mPlayer) Log::Info(fmt::format("input: replayed {}", mOptions.InputPath));
     if (mRecorder) {
         std::string error;
-        if (mRecorder->Finish(mFrame, mSeed, mScene->ScreenSize()).Save(mOptions.RecordPath, error)) {
+        InputScript recorded = mRecorder->Finish(mFrame, mSeed, mScene->ScreenSize());
+        recorded.Level = mOptions.Level;
+        recorded.Levels = mOptions.Levels;
+        if (recorded.Save(mOptions.RecordPath, error)) {
             Log::Info(fmt::format("input: recorded to {}", mOptions.RecordPath));
         } else {
             Log::Error(error);

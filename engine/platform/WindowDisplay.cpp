@@ -54,9 +54,6 @@ bool WindowDisplay::SaveScreenshot(const std::string& path, std::string& error) 
         error = "nothing has been drawn yet";
         return false;
     }
-    if (!image->SavePng(path)) {
-        error = fmt::format("{}: cannot write the screenshot", path);
-        return false;
-    }
+    if (!image->SavePng(path, &error)) return false;
     return true;
 }

@@ -78,7 +78,7 @@ signals)
     expect_code "$want"
     grep -q "^stopped by SIG$sig after frame [0-9]*\$" "$work/out.txt" || fail "no line saying SIG$sig stopped it"
     grep -q "^input: recorded to $work/r.txt\$" "$work/out.txt" || fail "the recording was not written"
-    run --headless --input "$work/r.txt" --levels 50
+    run --headless --input "$work/r.txt"
     diff <(grep '^level ' "$work/first.txt") <(grep '^level ' "$work/out.txt") >"$work/diff.txt" ||
       fail "the replay's levels differ: $(cat "$work/diff.txt")"
     [ "$(grep -c '^level ' "$work/out.txt")" -ge 1 ] || fail "no level in the replay"

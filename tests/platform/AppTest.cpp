@@ -204,10 +204,14 @@ TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
     live.Seed = 9;
     live.FramesPerSecond = 50;
     live.Size = Vec2(720, 1280);
+    live.Level = 5;
+    live.Levels = 3;
     live.RecordPath = dir.File("rec.txt");
     const RunResult recorded = run(live, probeScene(), observers(std::make_unique<ScriptedHand>(steps)));
     ASSERT_EQ(recorded.Code, 0);
     EXPECT_TRUE(contains(recorded.Info, "input: recorded to " + live.RecordPath));
+    EXPECT_NE(readFile(live.RecordPath).find("\nlevel 5\nlevels 3\n"), std::string::npos)
+        << "every option that shapes the run is kept";
 
     AppOptions replay;
     replay.Headless = true;
@@ -223,13 +227,15 @@ TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
 
 TEST(App, AReplayRefusesOptionsThatContradictItsScript) {
     TempDir dir;
-    const std::string script = dir.Write("in.txt", "seed 5\nscreen 540 960\n0 dt 0.02\n");
+    const std::string script = dir.Write("in.txt", "seed 5\nscreen 540 960\nlevel 4\nlevels 2\n0 dt 0.02\n");
     struct Case {
         std::function<void(AppOptions&)> Set;
         const char* Error; // empty: accepted
     };
     const Case cases[] = {
         {[](AppOptions& o) { o.Seed = 6; }, "--seed 6 differs from seed 5 that "},
+        {[](AppOptions& o) { o.Level = 1; }, "--level 1 differs from level 4 that "},
+        {[](AppOptions& o) { o.Levels = 3; }, "--levels 3 differs from levels 2 that "},
         {[](AppOptions& o) { o.Size = Vec2(720, 1280); },
          "--size 720x1280 differs from screen 540x960 that "},
         {[](AppOptions& o) { o.FramesPerSecond = 60; }, "--fps: "},
@@ -237,6 +243,7 @@ TEST(App, AReplayRefusesOptionsThatContradictItsScript) {
              o.Seed = 5;
              o.Size = Vec2(540, 960);
              o.FramesPerSecond = 50;
+             o.Level = 4;
          },
          ""},
     };
