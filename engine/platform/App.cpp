@@ -193,7 +193,7 @@ int App::prepare() {
     AppSession& session = mScene->Service<AppSession>();
     session.mOptions = mOptions;
 
-    openDisplay(!mOptions.Headless && hasDisplay());
+    openDisplay(!mOptions.Headless && (hasDisplay() || mHooks.OpenDisplay)); // a display hook brings its own
     session.mHeadless = !mLive;
     if (!mOptions.ScreenshotPath.empty() && !mDisplay) return kRunError;
 
@@ -400,7 +400,7 @@ int App::finish() {
             Log::Info(fmt::format("input: recorded to {}", mOptions.RecordPath));
         } else {
             Log::Error(error);
-            code = code ? code : kRunError;
+            if (code == 0 || code == kStoppedByLimit) code = kRunError; // a lost recording outweighs a limit
         }
     }
     for (const std::string& line : session.SummaryLines())

@@ -84,6 +84,53 @@ signals)
     [ "$(grep -c '^level ' "$work/out.txt")" -ge 1 ] || fail "no level in the replay"
   done
   ;;
+no_sound)
+  # The system's sound library finds no device: one line says so, the game goes on silent, and the
+  # library's own complaints stay off the console.
+  ALSA_CONFIG_PATH=/dev/null SDL_AUDIODRIVER=alsa run --headless --levels 1
+  expect_code 0
+  [ "$(grep -c '^audio: ' "$work/out.txt")" -eq 1 ] || fail "expected one line about the sound"
+  ! grep -q 'ALSA lib' "$work/out.txt" || fail "the sound library printed on the console"
+  grep -q '^level 1: ' "$work/out.txt" || fail "level 1 was not played"
+  ;;
+no_display)
+  # Asked for a window where no display answers: one line says so and the game plays headless.
+  SDL_VIDEODRIVER=x11 DISPLAY=:97 run --levels 1
+  expect_code 0
+  expect_once "no window ("
+  grep -q '^level 1: ' "$work/out.txt" || fail "level 1 was not played"
+  # A screenshot needs a GL device; without one the run ends at once, saying why.
+  SDL_VIDEODRIVER=dummy run --headless --frames 5 --screenshot "$work/shot.png"
+  expect_code 1
+  grep -q '^error: --screenshot: ' "$work/out.txt" || fail "no error about the screenshot"
+  [ ! -e "$work/shot.png" ] || fail "a screenshot was written"
+  ;;
+full_disk)
+  # Nothing can be written: a clear error naming the file and why, exit 1, and an old file kept whole.
+  run --headless --frames 30 --record /dev/full
+  expect_code 1
+  expect_line "error: cannot record the input: /dev/full: cannot write (No space left on device)"
+  ln -s /dev/full "$work/full.png"
+  run --headless --frames 30 --screenshot "$work/full.png"
+  expect_code 1
+  expect_line "error: --screenshot: $work/full.png: cannot write (No space left on device)"
+  mkdir "$work/locked"
+  echo "old" >"$work/locked/r.txt"
+  chmod a-w "$work/locked"
+  if ! touch "$work/locked/probe" 2>/dev/null; then # not as root, who may write anyway
+    run --headless --frames 30 --record "$work/locked/r.txt"
+    expect_code 1
+    [ "$(cat "$work/locked/r.txt")" = old ] || fail "the old recording was not kept whole"
+  fi
+  chmod u+w "$work/locked"
+  ;;
+drawn_leaks)
+  # A drawn run in the sanitizer build ends without a leak report from the GL driver.
+  run --headless --frames 30 --screenshot "$work/shot.png"
+  expect_code 3
+  ! grep -q 'LeakSanitizer' "$work/out.txt" || fail "leaks reported"
+  [ -s "$work/shot.png" ] || fail "no screenshot"
+  ;;
 *)
   echo "runs.sh: unknown case '$case_name'"
   exit 2

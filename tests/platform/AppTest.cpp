@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/sdk/SocialSdk.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -479,6 +480,45 @@ TEST(App, AFrameLimitThatStopsARunBeforeTheGameEndsItSaysSoAndExitsWithItsOwnCod
             EXPECT_TRUE(contains(r.Info, c.Line));
         }
     }
+}
+
+TEST(App, AWindowClosedDuringAFrameEndsTheRunAfterItWithTheRecordingWritten) {
+    class FakeWindow : public AppDisplay {
+    public:
+        Vec2 WindowSize() const override { return {360, 640}; }
+        Vec2 PixelSize() const override { return {360, 640}; }
+        void Present() override {}
+        bool SaveScreenshot(const std::string&, std::string&) override { return false; }
+    };
+    class ClosesTheWindow : public AppObserver {
+    public:
+        void OnFrameBegin(App& app) override {
+            if (app.Frame() != 5) return;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT; // what the window manager's close button sends
+            SDL_PushEvent(&quit);
+        }
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    TempDir dir;
+    AppOptions options;
+    options.RecordPath = dir.File("rec.txt");
+    AppHooks hooks = probeScene();
+    hooks.OpenDisplay = [](Scene&, const DisplaySettings& settings,
+                           std::string&) -> std::unique_ptr<AppDisplay> {
+        if (settings.Headless) return nullptr;
+        return std::make_unique<FakeWindow>();
+    };
+    const RunResult r = run(options, hooks, observers(std::make_unique<ClosesTheWindow>()));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Errors.empty());
+    EXPECT_TRUE(contains(r.Info, "f5 pressed"));
+    EXPECT_FALSE(contains(r.Info, "f6 pressed")) << "no frame after the one the window closed in";
+    EXPECT_TRUE(contains(r.Info, "run: 6 frames"));
+    EXPECT_TRUE(contains(r.Info, "window 360x640"));
+    EXPECT_NE(readFile(options.RecordPath).find("\nframes 6\n"), std::string::npos)
+        << readFile(options.RecordPath);
 }
 
 TEST(App, AScreenshotIsTakenOnceAfterTheLastFrameIsDrawn) {
