@@ -24,8 +24,8 @@ public:
 
 private:
     Handle<Node> mLevel;
-    int mFrames = 0;       // frames watched since the level loaded
-    float mStart = -1.0f;  // game time the limit counts from; -1 before the first press
-    bool mFailed = false;  // reported this level
+    int mFrames = 0;      // frames watched since the level loaded
+    float mStart = -1.0f; // game time the limit counts from; -1 before the first press
+    bool mFailed = false; // reported this level
     bool mFromFirstTouch;
 };
