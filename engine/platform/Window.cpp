@@ -138,6 +138,13 @@ std::string Window::Driver() const {
     return driver != nullptr ? driver : "";
 }
 
+void Window::PostClose() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 void Window::ShowError(const std::string& text) {
     if (mHeadless) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, SDL_GetWindowTitle(mHandles->Sdl), text.c_str(),

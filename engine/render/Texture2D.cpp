@@ -2,6 +2,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/FileReplace.h"
+#include "engine/internal/Loaders.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -42,9 +43,6 @@ std::shared_ptr<Texture2D> loadTexture(const AssetBytes& bytes) {
     }
     return std::move(decoded.Asset);
 }
-
-[[maybe_unused]] const bool kTextureLoader =
-    ResourceStore::RegisterLoader<Texture2D>({".png", ".jpg"}, &loadTexture);
 
 } // namespace
 
@@ -134,4 +132,8 @@ bool Texture2D::SavePng(const std::string& path, std::string* error) const {
     if (WriteFileReplacing(path, {reinterpret_cast<const char*>(png.data()), png.size()}, why)) return true;
     if (error) *error = why;
     return false;
+}
+
+void RegisterTexture2DLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<Texture2D>(registrant, {".png", ".jpg"}, &loadTexture);
 }
