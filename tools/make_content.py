@@ -689,9 +689,12 @@ class Level:
                  Cam="Cam", Players=["Figures/Player%d" % (i + 1) for i in range(len(self.squad))],
                  BossPoint="BossPoint", BossGroup="Bosses", Dir=[0, 0, 1], Speed=RUN_SPEED),
         ], children=[
+            # Cam runs with the squad; the camera itself, on View, slides after the squad so it stays in view.
             node("Cam", pos=[TRACK_MID, CAM_HEIGHT, -CAM_BACK], rot=[CAM_PITCH, 0, 0],
-                 comps=[comp("Camera", FieldOfView=55, FarClip=300, ClearFlags="Sky", FogStart=25, FogEnd=80),
-                        comp("CameraMove", Speed=RUN_SPEED)]),
+                 comps=[comp("CameraMove", Speed=RUN_SPEED)], children=[
+                     node("View", comps=[
+                         comp("Camera", FieldOfView=55, FarClip=300, ClearFlags="Sky", FogStart=25, FogEnd=80),
+                         comp("CameraFollow", Squad={"node": "", "component": "Controller"})])]),
             track,
             node("Figures", children=squad),
             node("Props", children=self.props),
