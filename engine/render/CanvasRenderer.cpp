@@ -78,7 +78,7 @@ std::shared_ptr<Font> CanvasRenderer::FindFont(const std::string& name) {
 
 TextSettings CanvasRenderer::settingsOf(const Text& text) const {
     TextSettings s;
-    s.PixelSize = text.FontSize;
+    s.PixelSize = text.PixelSize();
     s.LineSpacing = text.LineSpacing;
     s.Alignment = alignmentOf(text.Alignment);
     return s;

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/UINode.h"
 
 GAME_REGISTER_COMPONENT(Canvas);
 
@@ -27,4 +28,9 @@ Canvas& Canvas::RootCanvas() {
     while (Canvas* parent = root->ParentCanvas())
         root = parent;
     return *root;
+}
+
+void Canvas::OnEnable() {
+    if (ParentCanvas()) return;
+    if (UINode* ui = GetNode().AsUI()) ui->UnitScale = ScaleFactor;
 }

@@ -25,11 +25,11 @@
 
 namespace {
 
-// The finger
-constexpr float kGripX = 270.0f; // pixels; where the finger goes down
-constexpr float kGripY = 240.0f;
-constexpr float kEdgeMargin = 30.0f; // lifted and put down at the middle again this near the screen's edge
-constexpr float kMaxShiftPerFrame = 0.25f; // world units (about 17 pixels)
+// The finger, in parts of the screen
+constexpr float kGripX = 0.5f; // where the finger goes down
+constexpr float kGripY = 0.25f;
+constexpr float kEdgeMargin = 30.0f; // pixels at 540 wide; lifted and put down at the middle this near an edge
+constexpr float kMaxShiftPerFrame = 0.25f; // world units (about 17 pixels at 540 wide)
 constexpr int kStartDelay = 30;            // frames between a level appearing and the first touch
 constexpr int kReadDelay = 45;             // frames a window is looked at before its button is pressed
 constexpr int kClickRetry = 90;            // frames after which an unanswered click is tried again
@@ -92,10 +92,17 @@ std::array<Vec3, 8> worldCorners(const Collider& c, const Vec3& center, const Ve
     return out;
 }
 
+/// Where the finger goes down on the current screen.
+Vec2 gripPoint() {
+    const Scene* scene = Scene::CurrentOrNull();
+    const Vec2 screen = scene ? scene->ScreenSize() : Vec2(Controller::kReferenceWidth, 960.0f);
+    return {screen.x * kGripX, screen.y * kGripY};
+}
+
 } // namespace
 
 Autopilot::Autopilot(int levels, ReportCallBack onReport) : mLevels(levels), mOnReport(std::move(onReport)) {
-    mPointer.Position = {kGripX, kGripY};
+    mPointer.Position = gripPoint();
 }
 
 Autopilot::Pointer Autopilot::Step() {
@@ -118,7 +125,7 @@ Autopilot::Pointer Autopilot::Step() {
         mLevel = Handle<Controller>(level);
         mPhase = Phase::Starting;
         mWait = kStartDelay;
-        mPointer = {false, {kGripX, kGripY}};
+        mPointer = {false, gripPoint()};
     }
 
     switch (mPhase) {
@@ -126,7 +133,7 @@ Autopilot::Pointer Autopilot::Step() {
         break;
     case Phase::Starting:
         if (--mWait <= 0) {
-            mPointer = {true, {kGripX, kGripY}};
+            mPointer = {true, gripPoint()};
             mPhase = Phase::Running;
         }
         break;
@@ -136,7 +143,7 @@ Autopilot::Pointer Autopilot::Step() {
             break;
         }
         if (mRegrip) {
-            mPointer = {true, {kGripX, kGripY}}; // a fresh touch takes up where the finger is
+            mPointer = {true, gripPoint()}; // a fresh touch takes up where the finger is
             mRegrip = false;
             break;
         }
@@ -334,12 +341,14 @@ float Autopilot::bestShift() {
 
 void Autopilot::steer(float shift) {
     const float move = std::clamp(shift, -kMaxShiftPerFrame, kMaxShiftPerFrame);
-    const float x = mPointer.Position.x + move / Controller::kSideFactor;
-    if (x < kEdgeMargin || x > mLevel->GetScene().ScreenSize().x - kEdgeMargin) {
+    const float width = mLevel->GetScene().ScreenSize().x;
+    const float x = mPointer.Position.x + move / Controller::SideFactor(width);
+    const float margin = kEdgeMargin * (width / Controller::kReferenceWidth);
+    if (x < margin || x > width - margin) {
         // Out of room on the glass: lift the finger here, and put it down at the middle next frame.
         mPointer.Held = false;
         mRegrip = true;
         return;
     }
-    mPointer = {true, {x, kGripY}};
+    mPointer = {true, {x, gripPoint().y}};
 }

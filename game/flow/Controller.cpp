@@ -106,7 +106,7 @@ void Controller::move() {
     if (!mMoving) return;
 
     const float dx = input.PointerPosition().x - mLastMousePos.x;
-    const Vec3 shift{dx * kSideFactor, 0.0f, 0.0f};
+    const Vec3 shift{dx * SideFactor(GetScene().ScreenSize().x), 0.0f, 0.0f};
     bool allowed = true;
     for (const Handle<Node>& member : Players) {
         const Node* node = member.Get();

@@ -84,6 +84,27 @@ TEST_F(HudsFixture, BarIsACopyOfTheInactiveModelThatFollowsItsNode) {
     EXPECT_EQ(anchored(bar()), screenOf(*boss));
 }
 
+TEST_F(HudsFixture, OnALargerScreenTheBarGrowsWithTheWindowsAndKeepsItsPlaceOnItsNode) {
+    // Where the bar's picture sits relative to the node's screen point, in parts of the screen width.
+    auto placed = [&](Vec2 screen) {
+        run.scene().SetScreenSize(screen);
+        run.Frames(1); // the windows' scaler takes the new size
+        huds->RefreshHud(*boss, 10, 5);
+        run.Frames(1);
+        const Rect r = bar().Find("Image")->AsUI()->ScreenRect();
+        const Vec2 at = screenOf(*boss);
+        EXPECT_EQ(anchored(bar()), at) << "the bar root stays at one unit per pixel";
+        return Rect{(r.x - at.x) / screen.x, (r.y - at.y) / screen.x, r.width / screen.x, r.height / screen.x};
+    };
+    const Rect small = placed({540, 960});
+    const Rect large = placed({1080, 1920});
+    EXPECT_NEAR(large.x, small.x, 1e-5f);
+    EXPECT_NEAR(large.y, small.y, 1e-5f) << "lifted as far above the node, for its size";
+    EXPECT_NEAR(large.width, small.width, 1e-5f);
+    EXPECT_NEAR(large.height, small.height, 1e-5f);
+    EXPECT_EQ(bar().Find("Image/ProgressTxt")->GetComponent<Text>()->PixelSize(), 32);
+}
+
 TEST_F(HudsFixture, FollowStepSkipsDestroyedNodesAndClearedBars) {
     SceneObject& other = run.scene().CreateObject("Survivor");
     huds->AddHud(*boss, 10, 10);
