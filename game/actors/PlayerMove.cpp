@@ -46,6 +46,10 @@ void PlayerMove::Reflect(Fields& f) {
 
 GAME_REGISTER_COMPONENT(PlayerMove);
 
+void PlayerMove::OnCreate() {
+    showStateColour(); // drawn in the frame it is made in, before its Start
+}
+
 void PlayerMove::Start() {
     Node* head = GetNode().Find(kHeadPath);
     if (!head || !RendererOn(*head)) {
@@ -56,6 +60,10 @@ void PlayerMove::Start() {
         return;
     }
     if (Node* muzzle = GetNode().Find(kMuzzlePath)) BulletStartPos = Handle<Node>(muzzle);
+    showStateColour();
+}
+
+void PlayerMove::showStateColour() {
     if (CurState == State::Idle) headColour(GetNode(), IdleColor);
     if (CurState == State::Move) headColour(GetNode(), MoveColor);
 }

@@ -18,7 +18,7 @@ void CameraFollow::Reflect(Fields& f) {
 
 GAME_REGISTER_COMPONENT(CameraFollow);
 
-void CameraFollow::Start() {
+void CameraFollow::OnCreate() {
     if (!GetNode().Parent()) {
         ReportContentError(*this, "node", "has no parent to follow the squad from; it stays where it is");
         SetEnabled(false);
@@ -29,7 +29,7 @@ void CameraFollow::Start() {
         SetEnabled(false);
         return;
     }
-    place(1.0f); // the first frame already frames the squad
+    place(1.0f); // the frame the level is made in already frames the squad
 }
 
 void CameraFollow::Update() {

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] float Offset() const noexcept { return mOffset; }
     [[nodiscard]] float Back() const noexcept { return mBack; }
 
-    void Start() override;
+    void OnCreate() override;
     void Update() override;
 
     static void Reflect(Fields& f);

@@ -46,6 +46,12 @@ GameUI* GameWindow() {
 
 void Controller::OnCreate() {
     Instance = Handle<Controller>(this);
+    // The level is drawn in the frame it is made in, before any Start: show the start screen already. Start
+    // checks the content and does the same again.
+    UIManager& ui = UIManager::Instance();
+    if (!ui.IsUIOpened("GameUI")) ui.Open("GameUI", {});
+    if (GameUI* window = GameWindow()) window->ShowHand();
+    if (Huds* huds = Huds::Instance()) huds->ClearHuds();
 }
 
 void Controller::Start() {
