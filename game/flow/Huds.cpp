@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/UIManager.h"
+#include "game/flow/SquadCounter.h"
 
 #include <string>
 
@@ -69,6 +70,7 @@ void Huds::DeleteHud(Node& from) {
 void Huds::ClearHuds() {
     for (auto& [from, bar] : mHuds)
         if (Node* b = bar.Get()) GetScene().Destroy(b->Owner());
+    if (auto* counter = GetSceneObject().GetComponent<SquadCounter>()) counter->Clear();
 }
 
 void Huds::Update() {
