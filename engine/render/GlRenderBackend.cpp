@@ -92,6 +92,7 @@ struct TextureEntry : EntryBase {
     FilterMode Filter = FilterMode::Bilinear;
     WrapMode Wrap = WrapMode::Clamp;
     bool SamplingSet = false;
+    bool MipsStale = true; // the mip chain is older than level 0 (trilinear textures only)
     // Render textures only.
     GLuint Framebuffer = 0;
     GLuint Depth = 0;
@@ -245,6 +246,7 @@ struct GlRenderBackend::Impl {
     Cache<TextureEntry> Textures;
     Cache<ProgramEntry> Programs;
     GLuint DefaultTextures[3] = {0, 0, 0}; // white, black, grey
+    float MaxAnisotropy = 1.0f;            // of trilinear textures; 1 where the device has no such filtering
     GLuint InstanceBuffer = 0;
     GLsizeiptr InstanceCapacity = 0;
     std::shared_ptr<Shader> CopyShader;
@@ -254,6 +256,10 @@ struct GlRenderBackend::Impl {
     GLuint ScreenFramebuffer = 0;
     GLuint ScreenColor = 0;
     GLuint ScreenDepth = 0;
+    // Multisampled screen: resolved into this single-sampled copy before it is shown or read.
+    int Samples = 0;
+    GLuint ResolveFramebuffer = 0;
+    GLuint ResolveColor = 0;
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     GLuint BoundFramebuffer = 0;
@@ -342,7 +348,14 @@ struct GlRenderBackend::Impl {
         glDeleteBuffers(1, &e.Ebo);
     }
 
-    static void ApplySampling(TextureEntry& e, const Texture& texture, bool depth) {
+    void ApplySampling(TextureEntry& e, const Texture& texture, bool depth) const {
+        // Render textures have no mip chain: they sample as bilinear.
+        const bool mipmapped = texture.Filter == FilterMode::Trilinear && !depth;
+        if (mipmapped && e.MipsStale) {
+            glBindTexture(GL_TEXTURE_2D, e.Texture);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            e.MipsStale = false;
+        }
         if (e.SamplingSet && e.Filter == texture.Filter && e.Wrap == texture.Wrap) {
             return;
         }
@@ -352,8 +365,11 @@ struct GlRenderBackend::Impl {
         const GLint filter = texture.Filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         const GLint wrap = texture.Wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glBindTexture(GL_TEXTURE_2D, e.Texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        if (mipmapped && MaxAnisotropy > 1.0f) {
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, MaxAnisotropy);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (depth && e.Depth != 0) {
@@ -374,6 +390,7 @@ struct GlRenderBackend::Impl {
         }
         if (e.Version != texture.Version()) {
             e.Version = texture.Version();
+            e.MipsStale = true; // a splash painted into it reaches the smaller levels too
             glBindTexture(GL_TEXTURE_2D, e.Texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             if (e.Width == texture.Width() && e.Height == texture.Height()) {
@@ -526,9 +543,10 @@ struct GlRenderBackend::Impl {
         ScreenWidth = width;
         ScreenHeight = height;
         glBindRenderbuffer(GL_RENDERBUFFER, ScreenColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, ScreenDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_DEPTH_COMPONENT24, width, height);
+        EnsureResolve(width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ScreenColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ScreenDepth);
@@ -536,6 +554,33 @@ struct GlRenderBackend::Impl {
             Report("the screen buffer (" + std::to_string(width) + "x" + std::to_string(height) +
                    ") cannot be drawn into on this device");
         }
+    }
+
+    void EnsureResolve(int width, int height) {
+        if (Samples == 0) {
+            return;
+        }
+        if (ResolveFramebuffer == 0) {
+            glGenFramebuffers(1, &ResolveFramebuffer);
+            glGenRenderbuffers(1, &ResolveColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, ResolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, ResolveFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ResolveColor);
+    }
+
+    /// The screen as single-sampled pixels, for showing and reading: the screen itself, or its resolve.
+    GLuint ResolvedScreen() {
+        if (Samples == 0) {
+            return ScreenFramebuffer;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ResolveFramebuffer);
+        glBlitFramebuffer(0, 0, ScreenWidth, ScreenHeight, 0, 0, ScreenWidth, ScreenHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ResolveFramebuffer;
     }
 
     void Bind(GLuint framebuffer, int width, int height) {
@@ -733,6 +778,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     glGenBuffers(1, &impl->InstanceBuffer);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        GLfloat most = 1.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        impl->MaxAnisotropy = std::min(most, 8.0f);
+    }
 
     Shader::ParseResult copy = Shader::Parse("Internal/Copy", "built-in copy shader", kCopyShader);
     assert(copy.Asset && "the built-in copy shader parses");
@@ -760,6 +811,10 @@ GlRenderBackend::~GlRenderBackend() {
     m.Programs.Clear(Impl::FreeProgram);
     glDeleteTextures(3, m.DefaultTextures);
     glDeleteBuffers(1, &m.InstanceBuffer);
+    if (m.ResolveFramebuffer != 0) {
+        glDeleteFramebuffers(1, &m.ResolveFramebuffer);
+        glDeleteRenderbuffers(1, &m.ResolveColor);
+    }
     if (m.ScreenFramebuffer != 0) {
         glDeleteFramebuffers(1, &m.ScreenFramebuffer);
         glDeleteRenderbuffers(1, &m.ScreenColor);
@@ -770,6 +825,27 @@ GlRenderBackend::~GlRenderBackend() {
 std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
+int GlRenderBackend::SetMultisampling(int samples) {
+    Impl& m = *mImpl;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int chosen = std::clamp(samples, 0, static_cast<int>(most));
+    if (chosen != m.Samples) {
+        m.Samples = chosen;
+        if (m.ScreenFramebuffer != 0) {
+            const int width = m.ScreenWidth;
+            const int height = m.ScreenHeight;
+            m.ScreenWidth = m.ScreenHeight = 0; // remade at the next use, with the new sample count
+            m.EnsureScreen(width, height);
+        }
+    }
+    return m.Samples;
+}
+
+int GlRenderBackend::Multisampling() const {
+    return mImpl->Samples;
+}
+
 void GlRenderBackend::SetWindowVisible(bool visible) noexcept {
     mImpl->WindowVisible = visible;
 }
@@ -929,7 +1005,7 @@ void GlRenderBackend::Blit(const Texture* source, RenderTexture* destination, co
 void GlRenderBackend::EndFrame() {
     Impl& m = *mImpl;
     if (m.WindowVisible && m.HasDefaultFramebuffer && m.ScreenFramebuffer != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.ScreenFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.ResolvedScreen());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m.ScreenWidth, m.ScreenHeight, 0, 0, m.ScreenWidth, m.ScreenHeight,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -951,7 +1027,7 @@ std::shared_ptr<Texture2D> GlRenderBackend::ReadPixels(const RenderTexture* sour
     int height = m.ScreenHeight;
     if (source == nullptr) {
         m.EnsureScreen(std::max(width, 1), std::max(height, 1));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.ScreenFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.ResolvedScreen());
     } else {
         const TextureEntry& e = m.EnsureRenderTexture(*source);
         width = e.Width;
