@@ -378,10 +378,14 @@ def shadow(radius):
     return node("Shadow", comps=[comp("BlobShadow", Radius=round(radius * 1.8, 3), Materials=["Materials/Shadow"])])
 
 
+LIMB = 0.05  # radius of the sticks
+
+
 def limb(name, pos, rot, length, children=()):
-    """A bone with its stick hanging down from it."""
+    """A bone with its stick hanging down from it. The stick's round ends are centred on the bone and on the
+    next joint, so two sticks meeting at a bent knee or elbow close it with one round joint, no gap."""
     return node(name, pos=pos, rot=rot, children=[
-        looked(name + "_mesh", [0, -length / 2, 0], ("capsule", 0.05, length + 0.06), "Stick"),
+        looked(name + "_mesh", [0, -length / 2, 0], ("capsule", LIMB, length + 2 * LIMB), "Stick"),
         *children])
 
 
@@ -408,11 +412,16 @@ def leg(side):
 
 def stickman():
     figure_clips()
-    spine3 = node("spine_03", pos=[0, 0.15, 0], children=[arm("r"), arm("l")])
+    # Bars across the shoulders and the hips join the arms and legs to the torso, which runs from the hips
+    # to the neck.
+    shoulders = looked("shoulders_mesh", [0, 0.05, 0], ("capsule", LIMB, 0.36 + 2 * LIMB), "Stick",
+                       rot=[0, 0, 90])
+    spine3 = node("spine_03", pos=[0, 0.15, 0], children=[shoulders, arm("r"), arm("l")])
     spine2 = node("spine_02", pos=[0, 0.15, 0], children=[
-        looked("torso_mesh", [0, 0.05, 0], ("capsule", 0.07, 0.5), "Stick"), spine3])
+        looked("torso_mesh", [0, 0.025, 0], ("capsule", 0.07, 0.55 + 0.14), "Stick"), spine3])
+    hips = looked("hips_mesh", [0, 0, 0], ("capsule", LIMB, 0.2 + 2 * LIMB), "Stick", rot=[0, 0, 90])
     pelvis = node("pelvis", pos=[0, PELVIS_Y, 0], children=[
-        node("spine_01", pos=[0, 0.1, 0], children=[spine2]), leg("l"), leg("r")])
+        hips, node("spine_01", pos=[0, 0.1, 0], children=[spine2]), leg("l"), leg("r")])
     clips = ["Anims/Stickman/" + n for n in ("Stand", "Run", "Win", "BossFight", "StepLeft", "StepRight")]
     write("Prefabs/Stickman.json", node("Stickman", comps=[
         comp("Rigidbody", UseGravity=False, IsKinematic=True),
@@ -602,14 +611,23 @@ def spinner():
     ]))
 
 
+DOOR_PANELS = 4  # per door
+
+
 def doors():
-    # Two doors hinged at the walls meet in the middle; the switch swings them open along the walls.
+    # Two doors hinged at the walls meet in the middle; the switch swings them open along the walls. Each door
+    # is a row of panels about two units wide: a splash is sized in texture pixels and lands around the middle
+    # of what was hit, so on one 8-unit panel it would be four units wide and far from the figure.
     half = TRACK_HALF - 0.1
+    width = half / DOOR_PANELS
+
+    def panels(side):
+        return [obstacle("Panel%d" % (k + 1), [side * width * (k + 0.5), 1.3, 0], ("box", [width, 2.6, 0.35]),
+                         "Door") for k in range(DOOR_PANELS)]
+
     write("Prefabs/Props/Doors.json", node("Doors", children=[
-        node("HingeL", pos=[WALL_L + 0.1 - TRACK_MID, 0, 0], children=[
-            obstacle("Panel", [half / 2, 1.3, 0], ("box", [half, 2.6, 0.35]), "Door")]),
-        node("HingeR", pos=[WALL_R - 0.1 - TRACK_MID, 0, 0], children=[
-            obstacle("Panel", [-half / 2, 1.3, 0], ("box", [half, 2.6, 0.35]), "Door")]),
+        node("HingeL", pos=[WALL_L + 0.1 - TRACK_MID, 0, 0], children=panels(1)),
+        node("HingeR", pos=[WALL_R - 0.1 - TRACK_MID, 0, 0], children=panels(-1)),
     ]))
 
 

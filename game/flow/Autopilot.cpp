@@ -201,6 +201,7 @@ void Autopilot::clickWindow(const char* window) {
 void Autopilot::look(const Controller& squad) {
     mMembers.clear();
     mBoxes.clear();
+    mBoxParents.clear();
     for (const Handle<Node>& member : squad.Players)
         if (const Node* n = member.Get(); n && n->Owner().ActiveInHierarchy())
             mMembers.push_back({n->Position().x, n->Position().z});
@@ -235,12 +236,14 @@ void Autopilot::look(const Controller& squad) {
             if (figure->CurState != PlayerMove::State::Idle) continue;
             const Vec3 p = c->GetNode().Position();
             mBoxes.push_back({p.x, p.x, p.z, p.z, kRecruitReward});
+            mBoxParents.push_back(nullptr);
             continue;
         }
         if (const auto* plate = owner.GetComponent<DoorSwitch>()) {
             if (plate->IsOn()) continue;
             const float inset = std::min(0.4f, (box.X1 - box.X0) * 0.5f);
             mBoxes.push_back({box.X0 + inset, box.X1 - inset, box.Z0, box.Z1, kSwitchReward});
+            mBoxParents.push_back(nullptr);
             continue;
         }
         if (const auto* saw = owner.GetComponentInParent<MoveSaw>()) {
@@ -269,7 +272,19 @@ void Autopilot::look(const Controller& squad) {
                     box.Z1 = std::max(box.Z1, p->Position().z + hx);
                 }
         }
+        // A door is a row of panels on one hinge: one thing to keep clear of, as the eye sees it.
+        const Node* parent = c->GetNode().Parent();
+        const auto same = std::find(mBoxParents.begin(), mBoxParents.end(), parent);
+        if (parent && same != mBoxParents.end()) {
+            Box& whole = mBoxes[static_cast<size_t>(same - mBoxParents.begin())];
+            whole.X0 = std::min(whole.X0, box.X0);
+            whole.X1 = std::max(whole.X1, box.X1);
+            whole.Z0 = std::min(whole.Z0, box.Z0);
+            whole.Z1 = std::max(whole.Z1, box.Z1);
+            continue;
+        }
         mBoxes.push_back(box);
+        mBoxParents.push_back(parent);
     }
 }
 
