@@ -121,9 +121,15 @@ void SquadCounter::place(const Camera& camera, float scale) {
         if (bubble->Owner().ActiveSelf() != shown) bubble->Owner().SetActive(shown);
         if (shown) {
             Vec3 centre;
-            for (const Member& m : mMembers)
+            float nearest = 1e30f;
+            for (const Member& m : mMembers) {
                 centre = centre + m.LastSeen;
+                nearest = std::min(nearest, m.LastSeen.z);
+            }
             centre = centre * (1.0f / static_cast<float>(mMembers.size()));
+            // Round the boss the squad's middle is the boss: float over the front row instead.
+            const Controller* level = mLevel.Get();
+            if (level && level->InBossStage()) centre.z = nearest;
             const Vec3 p = camera.WorldToScreenPoint({centre.x, centre.y + Lift, centre.z});
             bubble->AnchoredPosition = {p.x, p.y};
             // A quick swell and settle when the number changes.
