@@ -1,5 +1,6 @@
 // The whole squad stays on the screen: every figure's drawn bounds, projected with the main camera, inside
-// the screen in every frame of an autopilot run of every shipped level, on tall phone screens.
+// the screen in every frame of an autopilot run of every shipped level, on tall phone screens and held
+// sideways.
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderView.h"
 #include "game/flow/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
@@ -22,14 +24,15 @@
 namespace {
 
 constexpr int kFramesPerLevel = 60 * 90;
+constexpr float kTrackMiddle = 0.95f; // where the levels put the camera node
 
 struct ScreenBox {
     float X0 = 1e30f, Y0 = 1e30f, X1 = -1e30f, Y1 = -1e30f;
     bool Behind = false;
 };
 
-/// What the figure's meshes cover on the screen.
-ScreenBox Projected(const Camera& camera, const Node& figure, std::vector<MeshFilter*>& scratch) {
+/// What the figure's meshes cover on a screen of `size` seen through `view`.
+ScreenBox Projected(const RenderView& view, Vec2 size, const Node& figure, std::vector<MeshFilter*>& scratch) {
     ScreenBox box;
     scratch.clear();
     figure.Owner().GetComponentsInChildren<MeshFilter>(scratch);
@@ -40,7 +43,7 @@ ScreenBox Projected(const Camera& camera, const Node& figure, std::vector<MeshFi
         for (int i = 0; i < 8; ++i) {
             const Vec3 local{(i & 1) ? b.Max.x : b.Min.x, (i & 2) ? b.Max.y : b.Min.y,
                              (i & 4) ? b.Max.z : b.Min.z};
-            const Vec3 p = camera.WorldToScreenPoint(filter->GetNode().TransformPoint(local));
+            const Vec3 p = view.WorldToScreenPoint(filter->GetNode().TransformPoint(local), size.x, size.y);
             box.Behind = box.Behind || p.z <= 0;
             box.X0 = std::min(box.X0, p.x);
             box.X1 = std::max(box.X1, p.x);
@@ -77,10 +80,16 @@ TEST_P(SquadInView, EveryFigureIsOnTheScreenInEveryFrameOfEveryLevel) {
         const Controller* level = Controller::Instance.Get();
         const Camera* camera = Camera::Main();
         if (!level || !camera) continue;
+        // The camera node runs straight on, as the controller moves it; only the view under it follows.
+        if (level->Cam.Get() && level->Cam->Position().x != kTrackMiddle && ++failureCount <= 5)
+            failures += fmt::format("frame {}: the camera node left the middle of the track\n", frame);
+        RenderView view; // the camera's matrices, once a frame
+        view.View = camera->ViewMatrix();
+        view.Projection = camera->ProjectionMatrix();
         for (const Handle<Node>& member : level->Players) {
             const Node* figure = member.Get();
             if (!figure || !figure->Owner().ActiveInHierarchy()) continue;
-            const ScreenBox box = Projected(*camera, *figure, scratch);
+            const ScreenBox box = Projected(view, screen, *figure, scratch);
             ++checked;
             if (!box.Behind && box.X0 >= 0 && box.Y0 >= 0 && box.X1 <= screen.x && box.Y1 <= screen.y) continue;
             if (++failureCount <= 5)
@@ -94,7 +103,8 @@ TEST_P(SquadInView, EveryFigureIsOnTheScreenInEveryFrameOfEveryLevel) {
     EXPECT_EQ(failureCount, 0) << "figures off the screen, the first of them:\n" << failures;
 }
 
-INSTANTIATE_TEST_SUITE_P(TallScreens, SquadInView, ::testing::Values(Vec2{540, 960}, Vec2{540, 1260}),
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, SquadInView,
+                         ::testing::Values(Vec2{540, 960}, Vec2{540, 1260}, Vec2{1280, 720}),
                          [](const ::testing::TestParamInfo<Vec2>& param) {
                              return fmt::format("{}x{}", param.param.x, param.param.y);
                          });
