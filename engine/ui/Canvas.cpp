@@ -3,8 +3,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/UINode.h"
 
-GAME_REGISTER_COMPONENT(Canvas);
-
 void Canvas::Reflect(Fields& f) {
     f.Add("SortingOverride", &Canvas::SortingOverride);
     f.Add("SortingOrder", &Canvas::mSortingOrder);

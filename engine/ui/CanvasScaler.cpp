@@ -4,8 +4,6 @@
 #include "engine/core/UINode.h"
 #include "engine/ui/Canvas.h"
 
-GAME_REGISTER_COMPONENT(CanvasScaler);
-
 void CanvasScaler::Reflect(Fields& f) {
     f.Add("ReferenceResolution", &CanvasScaler::ReferenceResolution);
 }

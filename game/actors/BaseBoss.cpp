@@ -24,10 +24,6 @@ void BaseBoss::Reflect(Fields& f) {
     f.Add("DeathEffect", &BaseBoss::DeathEffect);
 }
 
-GAME_REGISTER_COMPONENT(BaseBoss);
-GAME_ANIMATION_EVENT(BaseBoss, HandActive);
-GAME_ANIMATION_EVENT(BaseBoss, HandInActive);
-
 void BaseBoss::setAnimation(int value) {
     SetFigureAnimation(GetSceneObject(), value);
 }

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-GAME_REGISTER_COMPONENT(FadeAway);
-
 void FadeAway::Reflect(Fields& f) {
     f.Add("Delay", &FadeAway::Delay);
     f.Add("Duration", &FadeAway::Duration);

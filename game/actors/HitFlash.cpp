@@ -4,8 +4,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
-GAME_REGISTER_COMPONENT(HitFlash);
-
 void HitFlash::Reflect(Fields& f) {
     f.Add("Duration", &HitFlash::Duration);
     f.Add("Strength", &HitFlash::Strength);

@@ -3,8 +3,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 
-GAME_REGISTER_COMPONENT(MuzzleFlash);
-
 void MuzzleFlash::Reflect(Fields& f) {
     f.Add("Duration", &MuzzleFlash::Duration);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "game/actors/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/flow/Controller.h"
 
 #include <algorithm>
@@ -15,8 +15,6 @@ void CameraFollow::Reflect(Fields& f) {
     f.Add("FigureRadius", &CameraFollow::FigureRadius);
     f.Add("FigureHeight", &CameraFollow::FigureHeight);
 }
-
-GAME_REGISTER_COMPONENT(CameraFollow);
 
 void CameraFollow::OnCreate() {
     if (!GetNode().Parent()) {

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <string>
 
-GAME_REGISTER_COMPONENT(SquadCounter);
-
 void SquadCounter::Reflect(Fields& f) {
     f.Add("Bubble", &SquadCounter::Bubble);
     f.Add("PopupModel", &SquadCounter::PopupModel);

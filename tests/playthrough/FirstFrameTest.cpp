@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameUI.h"

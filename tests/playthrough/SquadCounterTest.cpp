@@ -7,7 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/SquadCounter.h"
 #include "tests/common/SceneRunner.h"

@@ -10,7 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderView.h"
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/SceneRunner.h"
