@@ -134,7 +134,7 @@ void SquadCounter::place(const Camera& camera, float scale) {
             const float t = PopTime > 0 ? std::clamp(mPopAge / PopTime, 0.0f, 1.0f) : 1.0f;
             const float pop = 1.0f + (PopScale - 1.0f) * 4.0f * t * (1.0f - t);
             bubble->SetLocalScale({scale * pop, scale * pop, 1.0f});
-            bubble->UnitScale = scale * pop;
+            bubble->UnitScale = scale; // the number keeps its size: its glyphs are baked once
         }
     }
     // The +1s and -1s rise from where they happened and fade.
