@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the kit gallery: the scene Scenes/Gallery (page bar and page holder) and one template per page under
-Prefabs/Gallery/. A new page is a function here that returns its template, listed in PAGES.
+Prefabs/Gallery/. A new page is a function here that returns its template, or a template of its own under
+Prefabs/Gallery/ (its root fills the screen below the 80-pixel bar), listed in PAGES.
 
 Usage: python3 tools/make_gallery.py [assets folder]
 """
@@ -136,7 +137,8 @@ def animation_page():
     return page
 
 
-PAGES = [("Animation", animation_page)]
+# In page order; a page without a function is a template written by hand under Prefabs/Gallery/.
+PAGES = [("Animation", animation_page), ("Controls", None)]
 
 
 def gallery():
@@ -156,7 +158,8 @@ def gallery():
 
 def main():
     for name, make in PAGES:
-        write("Prefabs/Gallery/" + name, make())
+        if make:
+            write("Prefabs/Gallery/" + name, make())
     write("Scenes/Gallery", gallery())
 
 
