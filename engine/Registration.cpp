@@ -54,6 +54,7 @@ void RegisterEngine() {
     RegisterMaterialLoader(kRegistrant);
     RegisterTexture2DLoader(kRegistrant);
     RegisterSpriteLoader(kRegistrant);
+    RegisterSpriteSheetLoader(kRegistrant);
     RegisterFontLoader(kRegistrant);
     RegisterShaderLoader(kRegistrant);
     RegisterTextureLoader(kRegistrant);

@@ -1,7 +1,9 @@
 #include "gallery/Registration.h"
 
 #include "engine/core/Fields.h"
+#include "gallery/AnimPage.h"
 #include "gallery/ControlsPage.h"
+#include "gallery/Gallery.h"
 
 namespace {
 constexpr const char* kRegistrant = "kit/gallery";
@@ -9,4 +11,6 @@ constexpr const char* kRegistrant = "kit/gallery";
 
 void RegisterKitGallery() {
     ComponentRegistry::Register<ControlsPage>("ControlsPage", kRegistrant);
+    ComponentRegistry::Register<AnimPage>("AnimPage", kRegistrant);
+    ComponentRegistry::Register<Gallery>("Gallery", kRegistrant);
 }

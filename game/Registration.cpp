@@ -21,7 +21,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameUI.h"
 #include "game/flow/Huds.h"
+#include "game/flow/LevelBadge.h"
 #include "game/flow/LevelProgress.h"
+#include "game/flow/PlayOnAwakeOnce.h"
 #include "game/flow/SettingsUI.h"
 #include "game/flow/SocialSdkBootstrap.h"
 
@@ -49,7 +51,9 @@ void RegisterGame() {
     ComponentRegistry::Register<GameManager>("GameManager", kRegistrant);
     ComponentRegistry::Register<GameUI>("GameUI", kRegistrant);
     ComponentRegistry::Register<Huds>("Huds", kRegistrant);
+    ComponentRegistry::Register<LevelBadge>("LevelBadge", kRegistrant);
     ComponentRegistry::Register<LevelProgress>("LevelProgress", kRegistrant);
+    ComponentRegistry::Register<PlayOnAwakeOnce>("PlayOnAwakeOnce", kRegistrant);
     ComponentRegistry::Register<SettingsUI>("SettingsUI", kRegistrant);
     ComponentRegistry::Register<SocialSdkBootstrap>("SocialSdkBootstrap", kRegistrant);
 

@@ -5,12 +5,20 @@
 #include "engine/core/Fields.h"
 #include "framework/UIBase.h"
 
+class AutoFlyTo;
+
 class FinishUI : public UIBase {
 public:
     Handle<Node> NextBtn;
     Handle<Node> RestartBtn;
     Handle<Node> NoThanksBtn;
     Handle<Node> SettingsBtn; // optional
+    // The win's stars: on opening they fly from the last boss on the screen into the window's counter.
+    Handle<AutoFlyTo> StarFly; // on a holder of its own (the group switches its object off); empty: no stars
+    Handle<Node> StarCount;    // a node with a Text counting the arrivals
+    int StarBurstSize = 5;
+
+    [[nodiscard]] int Stars() const noexcept { return mStars; }
 
     void OnOpen(const UIParams* param) override;
 
@@ -20,4 +28,8 @@ private:
     void onRestartBtnClicked(Handle<Node> trans, Any param);
     void onNoThanksBtnClicked(Handle<Node> trans, Any param);
     void onNextBtnClicked(Handle<Node> trans, Any param);
+    void startStarBurst();
+    void onStarArrived();
+
+    int mStars = 0;
 };
