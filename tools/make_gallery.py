@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Writes the kit gallery: the scene Scenes/Gallery (page bar and page holder) and one template per page under
-Prefabs/Gallery/. A new page is a function here that returns its template, or a template of its own under
-Prefabs/Gallery/ (its root fills the screen below the 80-pixel bar), listed in PAGES.
+Prefabs/Gallery/. A new page is a function here that returns its template, listed in PAGES.
 
 Usage: python3 tools/make_gallery.py [assets folder]
 """
@@ -137,7 +136,7 @@ def animation_page():
     return page
 
 
-# In page order; a page without a function is a template written by hand under Prefabs/Gallery/.
+# A page whose template is written by hand under Prefabs/Gallery/ is listed without a function.
 PAGES = [("Animation", animation_page), ("Controls", None)]
 
 
