@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -90,8 +91,14 @@ public:
         std::string File; // relative to the root
         const std::type_info* Type = nullptr;
     };
+    /// Lists the entries of one folder; the error, when set, says why it could not be read.
+    using DirectoryReader =
+        std::function<std::error_code(const std::filesystem::path& folder, std::vector<std::filesystem::path>&)>;
     /// Every file under the root that a registered loader reads, one entry per type that reads it, sorted.
-    [[nodiscard]] std::vector<AssetFile> ListAssets() const;
+    /// A folder that cannot be read is skipped with a problem in `problems`, when given.
+    [[nodiscard]] std::vector<AssetFile> ListAssets(AssetProblems* problems = nullptr) const;
+    /// Replaces how folders are read (tests plant failures with it); empty: the file system.
+    void SetDirectoryReader(DirectoryReader reader) { mReadDirectory = std::move(reader); }
     /// Why a resource path is refused before any lookup, or empty when it may be looked up.
     [[nodiscard]] static std::string CheckPath(std::string_view path);
 
@@ -113,6 +120,9 @@ private:
     Scene& mScene;
     std::filesystem::path mRoot;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> mCache;
+    // Files that were read and failed: their problems, so that each is read and reported once.
+    std::map<std::pair<std::type_index, std::string>, AssetProblems> mFailed;
+    DirectoryReader mReadDirectory;
     std::unordered_map<const void*, std::string> mPaths;
     std::vector<std::pair<std::type_index, std::string>> mLoading; // the chain of loads in progress
 };

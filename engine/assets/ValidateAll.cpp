@@ -1,11 +1,9 @@
 #include "engine/assets/ValidateAll.h"
 
-#include "engine/assets/ResourceStore.h"
-
 #include <algorithm>
 #include <system_error>
 
-AssetProblems ValidateAll(const std::filesystem::path& given) {
+AssetProblems ValidateAll(const std::filesystem::path& given, const ResourceStore::DirectoryReader& readDirectory) {
     const std::filesystem::path root = given.empty() ? ResourceStore::DefaultRoot() : given;
     std::error_code error;
     if (!std::filesystem::is_directory(root, error))
@@ -15,13 +13,15 @@ AssetProblems ValidateAll(const std::filesystem::path& given) {
     Scene scratch;
     ResourceStore& store = scratch.Service<ResourceStore>();
     store.SetRoot(root);
+    store.SetDirectoryReader(readDirectory);
     AssetProblems all;
-    for (const ResourceStore::AssetFile& file : store.ListAssets()) {
+    const std::vector<ResourceStore::AssetFile> files = store.ListAssets(&all);
+    for (const ResourceStore::AssetFile& file : files) {
         AssetProblems found;
         (void)store.LoadAny(*file.Type, file.Path, found);
-        // A file included by others is reported once, not again through every includer.
+        // A file included by others is reported once, in its own file, not again through every includer.
         for (AssetProblem& p : found)
-            if (std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));
+            if (!p.FollowOn && std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));
     }
     return all;
 }

@@ -1,9 +1,13 @@
 #include "engine/render/ParticleEmitter.h"
 
+#include "engine/assets/AssetLimits.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UpdateList.h"
 #include "engine/render/Material.h"
 #include "engine/render/SceneRenderer.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +83,7 @@ void ParticleEmitter::Play(bool withChildren) {
         for (ParticleEmitter* e : GetSceneObject().GetComponentsInChildren<ParticleEmitter>())
             if (e != this) e->Play(false);
     }
-    mParticles.reserve(static_cast<size_t>(std::max(MaxParticles, 0)));
+    mParticles.reserve(static_cast<size_t>(capacity()));
     // Seeded from where it plays: effects differ from place to place yet repeat exactly, and the scene's
     // generator that gameplay draws from is left alone.
     const Vec3 p = GetNode().Position();
@@ -89,6 +93,16 @@ void ParticleEmitter::Play(bool withChildren) {
     mTime = 0;
     mEmitCarry = 0;
     emit(Burst);
+}
+
+int ParticleEmitter::capacity() {
+    if (MaxParticles <= limits::kMaxParticles) return std::max(MaxParticles, 0);
+    if (!mCapReported)
+        Log::Error(fmt::format("ParticleEmitter on '{}': MaxParticles {} is above the limit of {}; it holds {}",
+                               SafeText(GetSceneObject().Name()), MaxParticles, limits::kMaxParticles,
+                               limits::kMaxParticles));
+    mCapReported = true;
+    return limits::kMaxParticles;
 }
 
 void ParticleEmitter::Stop(bool withChildren) {
@@ -103,7 +117,8 @@ void ParticleEmitter::emit(int count) {
     const Vec3 origin = GetNode().Position();
     const Quat toWorld = GetNode().Rotation();
     const float spread = std::clamp(ConeAngle, 0.0f, 180.0f) * math::Deg2Rad;
-    for (int i = 0; i < count && static_cast<int>(mParticles.size()) < MaxParticles; ++i) {
+    const int cap = capacity();
+    for (int i = 0; i < count && static_cast<int>(mParticles.size()) < cap; ++i) {
         // A direction inside the cone around local up, uniform over the cap's area.
         const float cosMax = std::cos(spread);
         const float z = mRandom.Range(cosMax, 1.0f);
@@ -138,7 +153,8 @@ void ParticleEmitter::Simulate(float seconds) {
     }
     if (mEmitting) {
         if (RateOverTime > 0) {
-            mEmitCarry += RateOverTime * seconds;
+            // Never owes more than it can hold, so a huge rate cannot overflow the count.
+            mEmitCarry = std::min(mEmitCarry + RateOverTime * seconds, static_cast<float>(capacity()));
             const int due = static_cast<int>(mEmitCarry);
             mEmitCarry -= static_cast<float>(due);
             emit(due);

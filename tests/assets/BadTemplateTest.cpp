@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 struct BadCase {
@@ -112,4 +116,26 @@ TEST(BadTemplate, ANestedTemplateWithProblemsFailsItsIncluderAndIsReportedOnce) 
               "Bad/BadNested.json: $.children[0].template: 'Bad/UnknownField' could "
               "not be loaded (see its own problems)")
         << "its override of a node that cannot be looked up is not blamed as well";
+}
+
+TEST(BadTemplate, NestingThatMultipliesBeyondTheObjectLimitIsRefusedWhereItCrossesIt) {
+    // Each level includes the one below twice: 2^(k+1) - 1 objects at level k.
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("doubling-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "L0.json") << R"({"name": "Leaf"})";
+    for (int k = 1; k <= 22; ++k)
+        std::ofstream(root / ("L" + std::to_string(k) + ".json"))
+            << R"({"children": [{"template": "L)" << k - 1 << R"("}, {"template": "L)" << k - 1 << R"("}]})";
+    SceneRunner run;
+    ResourceStore& store = run.scene().Service<ResourceStore>();
+    store.SetRoot(root);
+    EXPECT_TRUE(store.TryLoad<ObjectTemplate>("L15")) << "65535 objects are allowed";
+    const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("L22");
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(result);
+    ASSERT_FALSE(result.Problems.empty());
+    EXPECT_EQ(result.Problems[0].ToString(),
+              "L16.json: $.children[1].template: the template would create more than 100000 scene objects "
+              "(nested templates included)");
 }
