@@ -11,3 +11,5 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(Freetype REQUIRED)
 find_package(Threads REQUIRED)
+# glslang: --check compiles shaders offline. Its CMake package needs Threads found first.
+find_package(glslang REQUIRED)

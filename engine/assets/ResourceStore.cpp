@@ -81,13 +81,22 @@ std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() 
 
 bool ResourceStore::addLoader(const std::type_info& type, std::vector<std::string> extensions,
                               ErasedLoader loader) {
-    loaders()[std::type_index(type)] = {&type, std::move(extensions), std::move(loader)};
+    // Field by field: a check may have registered first.
+    LoaderEntry& entry = loaders()[std::type_index(type)];
+    entry.Type = &type;
+    entry.Extensions = std::move(extensions);
+    entry.Load = std::move(loader);
     return true;
+}
+
+AssetProblems ResourceStore::RunCheck(const std::type_info& type, const void* asset, const std::string& file) {
+    const LoaderEntry* entry = findLoader(type);
+    return entry && entry->Check && asset ? entry->Check(asset, file) : AssetProblems{};
 }
 
 const ResourceStore::LoaderEntry* ResourceStore::findLoader(const std::type_info& type) {
     auto it = loaders().find(std::type_index(type));
-    return it == loaders().end() ? nullptr : &it->second;
+    return it == loaders().end() || !it->second.Load ? nullptr : &it->second;
 }
 
 bool ResourceStore::HasLoader(const std::type_info& type) {
@@ -213,13 +222,7 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
         return nullptr;
     };
     std::error_code error;
-    std::string file;
-    for (const std::string& extension : loader.Extensions) {
-        if (fs::exists(mRoot / (path + extension), error)) {
-            file = path + extension;
-            break;
-        }
-    }
+    const std::string file = FindFile(type, path);
     if (file.empty()) {
         std::string tried;
         for (const std::string& extension : loader.Extensions)
@@ -271,6 +274,17 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
 }
 
 // ---- files ----
+
+std::string ResourceStore::FindFile(const std::type_info& type, std::string_view path) const {
+    const LoaderEntry* loader = findLoader(type);
+    if (!loader) return {};
+    std::error_code error;
+    for (const std::string& extension : loader->Extensions) {
+        std::string file = std::string(path) + extension;
+        if (fs::exists(mRoot / file, error)) return file;
+    }
+    return {};
+}
 
 std::vector<ResourceStore::AssetFile> ResourceStore::ListAssets(AssetProblems* problems) const {
     // The longest registered extension that ends the name decides which loaders read the file.

@@ -60,6 +60,13 @@ public:
     // A field typed as a base class needs its own loader; one that forwards to Store.Load<Derived>(Path)
     // shares the derived asset.
     template <class T> static bool RegisterLoader(std::vector<std::string> extensions, Loader<T> loader);
+    /// A deeper look that only --check takes (compiling a shader offline, say); it is given the asset and
+    /// its file, and returns the problems.
+    template <class T> using Check = std::function<AssetProblems(const T&, const std::string& file)>;
+    template <class T> static bool RegisterCheck(Check<T> check);
+    /// Runs the check registered for `type` on a loaded asset; none registered: no problems.
+    [[nodiscard]] static AssetProblems RunCheck(const std::type_info& type, const void* asset,
+                                                const std::string& file);
     [[nodiscard]] static bool HasLoader(const std::type_info& type);
     /// The name used for a type in messages ("ObjectTemplate").
     [[nodiscard]] static std::string TypeName(const std::type_info& type);
@@ -99,6 +106,9 @@ public:
     [[nodiscard]] std::vector<AssetFile> ListAssets(AssetProblems* problems = nullptr) const;
     /// Replaces how folders are read (tests plant failures with it); empty: the file system.
     void SetDirectoryReader(DirectoryReader reader) { mReadDirectory = std::move(reader); }
+    /// The file a load of `path` as `type` reads (the first of the loader's extensions that exists), relative
+    /// to the root, or empty.
+    [[nodiscard]] std::string FindFile(const std::type_info& type, std::string_view path) const;
     /// Why a resource path is refused before any lookup, or empty when it may be looked up.
     [[nodiscard]] static std::string CheckPath(std::string_view path);
 
@@ -108,6 +118,7 @@ private:
         const std::type_info* Type = nullptr;
         std::vector<std::string> Extensions;
         ErasedLoader Load;
+        std::function<AssetProblems(const void*, const std::string&)> Check;
     };
     static std::map<std::type_index, LoaderEntry>& loaders();
     static bool addLoader(const std::type_info& type, std::vector<std::string> extensions,
@@ -134,6 +145,14 @@ template <class T> bool ResourceStore::RegisterLoader(std::vector<std::string> e
                      [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
                          return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
                      });
+}
+
+template <class T> bool ResourceStore::RegisterCheck(Check<T> check) {
+    loaders()[std::type_index(typeid(T))].Check = [check = std::move(check)](const void* asset,
+                                                                             const std::string& file) {
+        return check(*static_cast<const T*>(asset), file);
+    };
+    return true;
 }
 
 template <class T> LoadResult<T> ResourceStore::TryLoad(std::string_view path) {

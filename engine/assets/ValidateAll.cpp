@@ -15,13 +15,25 @@ AssetProblems ValidateAll(const std::filesystem::path& given, const ResourceStor
     store.SetRoot(root);
     store.SetDirectoryReader(readDirectory);
     AssetProblems all;
-    const std::vector<ResourceStore::AssetFile> files = store.ListAssets(&all);
-    for (const ResourceStore::AssetFile& file : files) {
-        AssetProblems found;
-        (void)store.LoadAny(*file.Type, file.Path, found);
+    auto add = [&](AssetProblems found) {
         // A file included by others is reported once, in its own file, not again through every includer.
         for (AssetProblem& p : found)
             if (!p.FollowOn && std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));
+    };
+    const std::vector<ResourceStore::AssetFile> files = store.ListAssets(&all);
+    if (files.empty()) all.push_back({root.string(), "", 0, 0, "no assets under the assets root"});
+    for (const ResourceStore::AssetFile& file : files) {
+        // Two files with one resource path: loads read one, and the other would never be looked at.
+        if (const std::string read = store.FindFile(*file.Type, file.Path); read != file.File) {
+            add({{file.File, "", 0, 0,
+                  "never loaded: " + read + " has the same resource path '" + file.Path +
+                      "'; rename or remove one of them"}});
+            continue;
+        }
+        AssetProblems found;
+        const std::shared_ptr<void> asset = store.LoadAny(*file.Type, file.Path, found);
+        add(std::move(found));
+        add(ResourceStore::RunCheck(*file.Type, asset.get(), file.File));
     }
     return all;
 }

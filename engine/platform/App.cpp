@@ -232,6 +232,11 @@ void App::loop() {
         if (mRecorder) mRecorder->FrameTime(mFrame, dt);
         notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
         mScene->Frame(dt);
+        // A shader that does not build draws nothing: that is an error, not a quiet frame.
+        for (const std::string& e : mScene->Service<SceneRenderer>().Backend().TakeErrors()) {
+            Log::Error(fmt::format("render: {}", e));
+            mRenderFailed = true;
+        }
         mQuit = session.QuitRequested();
         const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
         if (last && mDisplay && !mOptions.ScreenshotPath.empty()) {
@@ -345,7 +350,7 @@ int App::finish() {
     AppSession& session = Session();
     notify([&](AppObserver& o) { o.OnEnd(*this); });
     int code = session.QuitRequested() ? session.ExitCode() : 0;
-    if (mScreenshotFailed && code == 0) code = kRunError;
+    if ((mScreenshotFailed || (mRenderFailed && !mLive)) && code == 0) code = kRunError;
     const Clock& clock = mScene->GetClock();
     Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
                           mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));

@@ -157,5 +157,6 @@ private:
     bool mVisible = true;
     bool mQuit = false;
     bool mScreenshotFailed = false;
+    bool mRenderFailed = false; // the backend reported an error (a shader that did not build, say)
     double mLastFrameStart = -1.0; // steady seconds, live runs
 };
