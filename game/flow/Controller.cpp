@@ -16,7 +16,10 @@
 #include "game/flow/GameUI.h"
 #include "game/flow/Huds.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 
 Handle<Controller> Controller::Instance;
 
@@ -74,6 +77,29 @@ void Controller::Start() {
     }
     window->ShowHand();
     if (Huds* huds = Huds::Instance()) huds->ClearHuds();
+    checkRun();
+}
+
+void Controller::checkRun() {
+    // A direction without length, or a speed the level cannot be played at, would stall the run or throw
+    // the squad past everything in one frame: say so once and run at a playable value.
+    const float length = glm::length(glm::vec3(Dir));
+    if (!std::isfinite(length) || length < 1e-6f) {
+        ReportContentError(*this, "Dir",
+                           fmt::format("is [{}, {}, {}], which points nowhere; the squad runs along +z", Dir.x,
+                                       Dir.y, Dir.z));
+        Dir = Vec3::Forward();
+    } else {
+        Dir = Dir / length;
+    }
+    if (!std::isfinite(Speed) || Speed <= 0 || Speed > kMaxSpeed) {
+        const float fallback = std::isfinite(Speed) && Speed > kMaxSpeed ? kMaxSpeed : kFallbackSpeed;
+        ReportContentError(*this, "Speed",
+                           fmt::format("is {}; it must be above 0 and at most {} units per second; the squad runs "
+                                       "at {}",
+                                       Speed, kMaxSpeed, fallback));
+        Speed = fallback;
+    }
 }
 
 bool Controller::openWindow(const char* name, const char* outcome) {

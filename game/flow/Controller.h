@@ -17,6 +17,8 @@ public:
     static constexpr float kSideFactor = 0.015f; // world units per pixel of horizontal pointer movement
     static constexpr float kLeftBound = -5.6f;
     static constexpr float kRightBound = 7.5f;
+    static constexpr float kMaxSpeed = 100.0f;     // units per second; faster runs past what it should meet
+    static constexpr float kFallbackSpeed = 6.0f; // for a speed that is not above 0
     static constexpr float kEffectHeight = 1.988f;
 
     /// The controller of the level being played; each new level's replaces the previous one.
@@ -55,6 +57,7 @@ public:
 
 private:
     void move();
+    void checkRun();
     void setAnimations(int value);
     /// Opens the window unless it is open; false (after reporting it) when its template cannot be opened.
     bool openWindow(const char* name, const char* outcome = "");

@@ -97,3 +97,41 @@ TEST_F(ControllerTest, TheLastMembersDeathLogsLoseAndOpensTheFailWindowOnce) {
 }
 
 } // namespace
+
+struct RunValues {
+    Vec3 Dir;
+    float Speed;
+    Vec3 RunsAlong;
+    float RunsAt;
+    const char* Error; // null: accepted as it is
+};
+
+class ControllerRunValues : public ControllerTest, public ::testing::WithParamInterface<RunValues> {};
+
+TEST_P(ControllerRunValues, ADirectionOrSpeedThatCannotBePlayedIsSaidOnceAndReplaced) {
+    const RunValues& c = GetParam();
+    controller.Dir = c.Dir;
+    controller.Speed = c.Speed;
+    Frames(2);
+    EXPECT_EQ(controller.Dir, c.RunsAlong);
+    EXPECT_EQ(controller.Speed, c.RunsAt);
+    EXPECT_EQ(mLog.Texts(LogLevel::Error), c.Error ? std::vector<std::string>{c.Error} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControllerRunValues,
+    ::testing::Values(
+        RunValues{{0, 0, 2}, 6, {0, 0, 1}, 6, nullptr},
+        RunValues{{0, 0, 0}, 6, {0, 0, 1}, 6,
+                  "Controller on 'Run': Dir is [0, 0, 0], which points nowhere; the squad runs along +z"},
+        RunValues{{NAN, 0, 1}, 6, {0, 0, 1}, 6,
+                  "Controller on 'Run': Dir is [nan, 0, 1], which points nowhere; the squad runs along +z"},
+        RunValues{{0, 0, 1}, -3, {0, 0, 1}, 6,
+                  "Controller on 'Run': Speed is -3; it must be above 0 and at most 100 units per second; the "
+                  "squad runs at 6"},
+        RunValues{{0, 0, 1}, 1e30f, {0, 0, 1}, 100,
+                  "Controller on 'Run': Speed is 1e+30; it must be above 0 and at most 100 units per second; the "
+                  "squad runs at 100"},
+        RunValues{{0, 0, 1}, INFINITY, {0, 0, 1}, 6,
+                  "Controller on 'Run': Speed is inf; it must be above 0 and at most 100 units per second; the "
+                  "squad runs at 6"}));

@@ -67,7 +67,8 @@ void replaceByFolder(const fs::path& file) {
 struct Hostile {
     const char* Name;
     std::function<void(const fs::path& root)> Plant;
-    const char* Named; // what the check's error names: the file, or for the root a phrase
+    const char* Named; // what the check's error names: the file, or for the root a phrase; null: the check
+                       // accepts the value (it is degenerate, not malformed) and the run copes with it
 };
 
 const Hostile kCases[] = {
@@ -135,6 +136,23 @@ const Hostile kCases[] = {
          edit(r / "Levels/Level1.json", R"("name": "Level1")", R"("name": "Level1", "\u001b]0;owned\u0007\u001b[2J": 1)");
      },
      "Levels/Level1.json: $.\\x1b]0;owned\\x07\\x1b[2J: unknown key"},
+    // Numbers that pass the reader but would break the game's arithmetic.
+    {"LevelRootOfZeroScale",
+     [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("name": "Level1",)", R"("name": "Level1", "scale": [0, 0, 0],)"); },
+     nullptr},
+    {"ClipOfAlmostNoLength", [](const fs::path& r) { edit(r / "Anims/Stickman/Run.anim", R"("length": 0.5)", R"("length": 1e-30)"); },
+     nullptr},
+    {"RunWithoutDirection", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Dir": [0, 0, 1])", R"("Dir": [0, 0, 0])"); },
+     nullptr},
+    {"HugeRunSpeed", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e30)"); },
+     nullptr},
+    {"NegativeRunSpeed", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": -6.5)"); },
+     nullptr},
+    {"HugeParticleCount",
+     [](const fs::path& r) {
+         edit(r / "Prefabs/Effects/BloodEffect.json", R"("MaxParticles": 32)", R"("MaxParticles": 2147483647)");
+     },
+     nullptr},
 };
 
 class HostileAssets : public ::testing::TestWithParam<Hostile> {
@@ -160,8 +178,10 @@ TEST_P(HostileAssets, TheCheckNamesTheFileAndARunRefusesOrPlaysOn) {
     const std::string assets = "--assets '" + mRoot.string() + "'";
 
     const Output check = runGame("--check " + assets);
-    EXPECT_EQ(check.Code, 1) << check.Text;
-    EXPECT_NE(check.Text.find(GetParam().Named), std::string::npos) << check.Text;
+    EXPECT_EQ(check.Code, GetParam().Named ? 1 : 0) << check.Text;
+    if (GetParam().Named) {
+        EXPECT_NE(check.Text.find(GetParam().Named), std::string::npos) << check.Text;
+    }
     EXPECT_FALSE(sanitizerSpoke(check.Text)) << check.Text;
     EXPECT_EQ(check.Text.find('\x1b'), std::string::npos) << "raw bytes of a file reached the terminal";
 
