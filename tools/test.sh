@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release, checks
-# every asset and plays headless for a few hundred frames. Installs missing Debian packages first.
+# every asset, plays headless for a few hundred frames and fuzzes every content reader briefly. Installs missing
+# Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -23,3 +24,6 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_WERROR=ON
 cmake --build build/release -j "$jobs"
 build/release/app/stick_squad --check
 build/release/app/stick_squad --headless --frames 600
+
+# Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).
+bash tools/fuzz.sh 15
