@@ -30,6 +30,8 @@ std::pair<int, std::string> firstError(const std::string& log) {
     }
     while (!line.empty() && line.front() == ' ')
         line.erase(0, 1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
     return {number, line};
 }
 
