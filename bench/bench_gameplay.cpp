@@ -12,7 +12,7 @@
 #include "game/actors/BaseBullet.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
-#include "tests/physics/TexturedBox.h"
+#include "tests/common/TexturedBox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,5 +102,3 @@ void BM_SquadFiringFrameWarmPool(benchmark::State& state) {
 BENCHMARK(BM_SquadFiringFrameWarmPool)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "fuzz/FuzzAssets.h"
 
+#include "autoplay/Registration.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
@@ -14,6 +15,7 @@ FuzzAssets& FuzzAssets::Instance() {
 
 FuzzAssets::FuzzAssets()
     : mRoot(fs::temp_directory_path() / ("fuzz-assets-" + std::to_string(::getpid()))) {
+    RegisterLayers();
     fs::remove_all(mRoot);
     fs::copy(GAME_ASSETS_DIR, mRoot, fs::copy_options::recursive);
     // Millions of inputs, each with its error lines: the console would be all the fuzzer does.

@@ -9,7 +9,8 @@
 
 class FuzzAssets {
 public:
-    /// The copy, made on first use and removed at exit; the console log is off from then on.
+    /// The copy, made on first use and removed at exit; the layers are registered and the console log is off
+    /// from then on.
     static FuzzAssets& Instance();
 
     /// Writes `data` to `relative` under the copy, replacing what was there.

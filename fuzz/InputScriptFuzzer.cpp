@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+// The script's reader needs no registered layers and no assets.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> errors;
     std::optional<InputScript> script =

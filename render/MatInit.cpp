@@ -1,17 +1,14 @@
 #include "render/MatInit.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
-GAME_REGISTER_COMPONENT(MatInit);
-
 void MatInit::Start() {
     auto fail = [this](const char* problem) {
-        Log::Error("MatInit on '" + GetSceneObject().Name() + "': " + problem +
-                   "; the object keeps its material");
+        ReportContentError(*this, std::string(problem) + "; the object keeps its material");
     };
     Renderer* renderer = GetSceneObject().GetComponent<Renderer>();
     if (!renderer) return fail("there is no renderer");

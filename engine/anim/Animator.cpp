@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationEvents.h"
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UpdateList.h"
 
@@ -19,6 +19,7 @@ public:
 
     UpdateList<Animator> Animators;
 
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Animators; }
     void LateUpdate() override {
         const float dt = mScene.GetClock().DeltaTime();
         Animators.ForEach([dt](Animator& a) { a.Advance(dt); });
@@ -40,12 +41,11 @@ void Animator::Reflect(Fields& f) {
     f.Add("Speed", &Animator::Speed);
 }
 
-GAME_REGISTER_COMPONENT(Animator);
-
 void Animator::OnCreate() {
     if (Values.size() != Clips.size())
-        Log::Error("Animator on '" + GetSceneObject().Name() + "': Values has " +
-                   std::to_string(Values.size()) + " entries but Clips has " + std::to_string(Clips.size()));
+        ReportContentError(*this, "Values",
+                           "has " + std::to_string(Values.size()) + " entries but Clips has " +
+                               std::to_string(Clips.size()));
     if (!mHasValue) SetInteger(Parameter, DefaultValue);
 }
 
@@ -133,7 +133,7 @@ Vec3 Animator::restEuler(Node& node) {
 void Animator::reportOnce(const std::string& problem) {
     if (std::find(mReported.begin(), mReported.end(), problem) != mReported.end()) return;
     mReported.push_back(problem);
-    Log::Error("Animator on '" + GetSceneObject().Name() + "': " + problem);
+    ReportContentError(*this, problem);
 }
 
 void Animator::pose() const {

@@ -8,128 +8,124 @@
 //   }
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Fields.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
+#include "engine/internal/Loaders.h"
 
 namespace {
-using Json = nlohmann::json;
 
-std::string Member(const std::string& where, const char* key) {
-    return where + "." + key;
+const std::initializer_list<const char*> kClipKeys = {"name", "loop", "length", "tracks", "events"};
+const std::initializer_list<const char*> kTrackKeys = {"path", "property", "axis", "curve"};
+const std::initializer_list<const char*> kEventKeys = {"time", "function"};
+
+const EnumInfo& propertyNames() {
+    using P = AnimationClip::Property;
+    static const EnumInfo info{"track property",
+                               {{"LocalPosition", static_cast<int>(P::LocalPosition)},
+                                {"LocalEuler", static_cast<int>(P::LocalEuler)},
+                                {"LocalScale", static_cast<int>(P::LocalScale)}}};
+    return info;
 }
-std::string Element(const std::string& where, size_t i) {
-    return where + "[" + std::to_string(i) + "]";
+const EnumInfo& axisNames() {
+    static const EnumInfo info{"axis", {{"x", 0}, {"y", 1}, {"z", 2}}};
+    return info;
 }
 
-bool ParseWrap(const Json& j, Curve::Wrap& out) {
-    const int* value =
-        j.is_string() ? EnumInfoOf(static_cast<Curve::Wrap*>(nullptr)).ValueOf(j.get<std::string>()) : nullptr;
-    if (value) out = static_cast<Curve::Wrap>(*value);
-    return value != nullptr;
-}
-
-bool ParseCurve(const AssetBytes& bytes, const Json& j, const std::string& where, Curve& out) {
-    const auto keys = j.is_object() ? j.find("keys") : j.end();
-    if (keys == j.end() || !keys->is_array() || keys->empty()) {
-        bytes.Fail("expected a curve {\"keys\": [[time, value], ...]}", where);
-        return false;
+// A track is added only when all of it reads; every fault in it is reported.
+void readTrack(JsonReader& json, const Json& t, const std::string& where, AnimationClip& clip) {
+    if (!t.is_object()) {
+        json.Wrong(where, "a track object", t);
+        return;
     }
-    std::vector<Curve::Key> parsed;
-    for (size_t i = 0; i < keys->size(); ++i) {
-        const Json& k = (*keys)[i];
-        const bool ok = k.is_array() && (k.size() == 2 || k.size() == 4) &&
-                        std::all_of(k.begin(), k.end(), [](const Json& v) { return v.is_number(); });
-        if (!ok) {
-            bytes.Fail("expected [time, value] or [time, value, in, out]", Element(Member(where, "keys"), i));
-            return false;
-        }
-        Curve::Key key{k[0].get<float>(), k[1].get<float>(), 0, 0};
-        if (k.size() == 4) {
-            key.InTangent = k[2].get<float>();
-            key.OutTangent = k[3].get<float>();
-        }
-        parsed.push_back(key);
+    json.CheckKeys(t, where, kTrackKeys, "a track");
+    const size_t before = json.ProblemCount();
+    std::string path;
+    if (const auto v = t.find("path"); v != t.end())
+        json.ReadString(*v, JsonReader::Member(where, "path"), path);
+    int property = -1;
+    int axis = -1;
+    const std::pair<const char*, std::pair<const EnumInfo*, int*>> named[] = {
+        {"property", {&propertyNames(), &property}}, {"axis", {&axisNames(), &axis}}};
+    for (const auto& [key, target] : named) {
+        const std::string at = JsonReader::Member(where, key);
+        if (const auto v = t.find(key); v != t.end())
+            json.ReadEnum(*v, at, *target.first, *target.second);
+        else
+            json.Error(at, std::string("a track needs \"") + key + "\"");
     }
-    Curve::Wrap pre = Curve::Wrap::Hold;
-    Curve::Wrap post = Curve::Wrap::Hold;
-    for (auto [name, wrap] : {std::pair<const char*, Curve::Wrap*>{"pre", &pre}, {"post", &post}})
-        if (auto w = j.find(name); w != j.end() && !ParseWrap(*w, *wrap)) {
-            bytes.Fail("expected \"Hold\", \"Loop\" or \"PingPong\"", Member(where, name));
-            return false;
-        }
-    out = Curve(std::move(parsed), pre, post);
-    return true;
+    Curve curve;
+    const std::string at = JsonReader::Member(where, "curve");
+    if (const auto v = t.find("curve"); v == t.end())
+        json.Error(at, "a track needs \"curve\"");
+    else if (json.ReadCurve(*v, at, curve) && curve.Keys().empty())
+        json.Error(JsonReader::Member(at, "keys"), "a track's curve needs at least one key");
+    if (json.ProblemCount() != before) return;
+    clip.AddTrack(path, static_cast<AnimationClip::Property>(property), axis, std::move(curve));
+}
+
+void readEvent(JsonReader& json, const Json& e, const std::string& where, AnimationClip& clip) {
+    if (!e.is_object()) {
+        json.Wrong(where, "{\"time\": seconds, \"function\": name}", e);
+        return;
+    }
+    json.CheckKeys(e, where, kEventKeys, "an event");
+    const size_t before = json.ProblemCount();
+    float time = 0;
+    std::string function;
+    for (const char* key : {"time", "function"})
+        if (!e.contains(key))
+            json.Error(JsonReader::Member(where, key), std::string("an event needs \"") + key + "\"");
+    if (const auto v = e.find("time"); v != e.end())
+        json.ReadFloat(*v, JsonReader::Member(where, "time"), time, "seconds");
+    if (const auto v = e.find("function"); v != e.end())
+        json.ReadString(*v, JsonReader::Member(where, "function"), function);
+    if (json.ProblemCount() == before) clip.AddEvent(time, function);
 }
 
 std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
-    Json j;
-    try {
-        j = Json::parse(bytes.Text(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        bytes.Fail(std::string("malformed JSON at byte ") + std::to_string(e.byte));
-        return nullptr;
-    }
+    JsonReader json(bytes.File, bytes.Problems);
+    const std::optional<Json> parsed = json.Parse(bytes.Text());
+    if (!parsed) return nullptr;
+    const Json& j = *parsed;
     if (!j.is_object()) {
-        bytes.Fail("expected a clip object", "$");
+        json.Wrong("$", "a clip object", j);
         return nullptr;
     }
-    const size_t problemsBefore = bytes.Problems.size();
-    auto clip = std::make_shared<AnimationClip>(j.value("name", bytes.Path), j.value("loop", false));
-    if (auto length = j.find("length"); length != j.end()) {
-        if (length->is_number() && length->get<float>() > 0)
-            clip->SetLength(length->get<float>());
-        else
-            bytes.Fail("expected a positive number of seconds", "$.length");
-    }
-    if (auto tracks = j.find("tracks"); tracks != j.end()) {
-        if (!tracks->is_array()) bytes.Fail("expected an array of tracks", "$.tracks");
-        for (size_t i = 0; tracks->is_array() && i < tracks->size(); ++i) {
-            const Json& t = (*tracks)[i];
-            const std::string where = Element("$.tracks", i);
-            if (!t.is_object()) {
-                bytes.Fail("expected a track object", where);
-                continue;
-            }
-            const std::string property = t.value("property", "");
-            const std::string axis = t.value("axis", "");
-            AnimationClip::Property target = AnimationClip::Property::LocalPosition;
-            if (property == "LocalEuler")
-                target = AnimationClip::Property::LocalEuler;
-            else if (property == "LocalScale")
-                target = AnimationClip::Property::LocalScale;
-            else if (property != "LocalPosition") {
-                bytes.Fail("expected \"LocalPosition\", \"LocalEuler\" or \"LocalScale\"",
-                           Member(where, "property"));
-                continue;
-            }
-            if (axis != "x" && axis != "y" && axis != "z") {
-                bytes.Fail("expected \"x\", \"y\" or \"z\"", Member(where, "axis"));
-                continue;
-            }
-            Curve curve;
-            if (!ParseCurve(bytes, t.value("curve", Json()), Member(where, "curve"), curve)) continue;
-            clip->AddTrack(t.value("path", ""), target, axis[0] - 'x', std::move(curve));
+    json.CheckKeys(j, "$", kClipKeys, "a clip");
+    const size_t before = json.ProblemCount();
+    std::string name = bytes.Path;
+    bool loop = false;
+    if (const auto v = j.find("name"); v != j.end()) json.ReadString(*v, "$.name", name);
+    if (const auto v = j.find("loop"); v != j.end()) json.ReadBool(*v, "$.loop", loop);
+    auto clip = std::make_shared<AnimationClip>(name, loop);
+    if (const auto v = j.find("length"); v != j.end()) {
+        float length = 0;
+        if (json.ReadFloat(*v, "$.length", length, "a positive number of seconds")) {
+            if (length > 0)
+                clip->SetLength(length);
+            else
+                json.Wrong("$.length", "a positive number of seconds", *v);
         }
     }
-    if (auto events = j.find("events"); events != j.end()) {
-        if (!events->is_array()) bytes.Fail("expected an array of events", "$.events");
-        for (size_t i = 0; events->is_array() && i < events->size(); ++i) {
-            const Json& e = (*events)[i];
-            const bool ok = e.is_object() && e.contains("time") && e["time"].is_number() &&
-                            e.contains("function") && e["function"].is_string();
-            if (!ok) {
-                bytes.Fail("expected {\"time\": seconds, \"function\": name}", Element("$.events", i));
-                continue;
-            }
-            clip->AddEvent(e["time"].get<float>(), e["function"].get<std::string>());
+    const std::pair<const char*, void (*)(JsonReader&, const Json&, const std::string&, AnimationClip&)>
+        lists[] = {{"tracks", &readTrack}, {"events", &readEvent}};
+    for (const auto& [key, read] : lists) {
+        const auto list = j.find(key);
+        if (list == j.end()) continue;
+        const std::string where = JsonReader::Member("$", key);
+        if (!list->is_array()) {
+            json.Wrong(where, std::string("an array of ") + key, *list);
+            continue;
         }
+        for (size_t i = 0; i < list->size(); ++i)
+            read(json, (*list)[i], JsonReader::Element(where, i), *clip);
     }
-    return bytes.Problems.size() == problemsBefore ? clip : nullptr;
+    return json.ProblemCount() == before ? clip : nullptr;
 }
 
-[[maybe_unused]] const bool kClipLoader = ResourceStore::RegisterLoader<AnimationClip>({".anim"}, &LoadClip);
 } // namespace
+
+void RegisterAnimationClipLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<AnimationClip>(registrant, {".anim"}, &LoadClip);
+}

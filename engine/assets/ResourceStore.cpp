@@ -1,10 +1,10 @@
 #include "engine/assets/ResourceStore.h"
 
 #include "engine/assets/AssetLimits.h"
+#include "engine/core/RegistrationError.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <exception>
 #include <fstream>
 #include <system_error>
@@ -79,14 +79,20 @@ std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() 
     return registry;
 }
 
-bool ResourceStore::addLoader(const std::type_info& type, std::vector<std::string> extensions,
-                              ErasedLoader loader) {
-    // Field by field: a check may have registered first.
+void ResourceStore::addLoader(const std::type_info& type, std::string_view registrant,
+                              std::vector<std::string> extensions, ErasedLoader loader) {
     LoaderEntry& entry = loaders()[std::type_index(type)];
+    if (entry.Load) {
+        if (entry.Registrant == registrant && entry.Extensions == extensions)
+            return; // the same registration again
+        throw RegistrationError("loader for " + TypeName(type) + " registered twice: by " + entry.Registrant +
+                                " and by " + std::string(registrant));
+    }
+    // Field by field: the type's check may have registered first.
     entry.Type = &type;
+    entry.Registrant = std::string(registrant);
     entry.Extensions = std::move(extensions);
     entry.Load = std::move(loader);
-    return true;
 }
 
 AssetProblems ResourceStore::RunCheck(const std::type_info& type, const void* asset, const std::string& file) {
@@ -104,10 +110,7 @@ bool ResourceStore::HasLoader(const std::type_info& type) {
 }
 
 std::string ResourceStore::TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    return ReadableTypeName(type);
 }
 
 // ---- root ----

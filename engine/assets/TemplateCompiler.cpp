@@ -1,21 +1,18 @@
 #include "engine/assets/TemplateCompiler.h"
 
 #include "engine/assets/AssetLimits.h"
+#include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TemplateData.h"
 #include "engine/core/Fields.h"
 #include "engine/core/UINode.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <map>
 #include <utility>
-
-using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -29,90 +26,24 @@ const std::initializer_list<const char*> kRectKeys = {"anchorMin", "anchorMax", 
 const std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields"};
 const std::initializer_list<const char*> kOverrideKeys = {
     "node", "name", "active", "position", "rotation", "scale", "rect", "component", "enabled", "fields"};
-const std::initializer_list<const char*> kCurveKeys = {"keys", "pre", "post"};
 const std::initializer_list<const char*> kComponentRefKeys = {"node", "component"};
 
-bool isOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-    return std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end();
-}
-
-std::string joined(std::initializer_list<const char*> keys) {
-    std::string out;
-    for (const char* k : keys)
-        out += (out.empty() ? "" : ", ") + std::string(k);
-    return out;
-}
-
-std::string inQuotes(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
-const char* kindOf(const Json& j) {
-    switch (j.type()) {
-    case Json::value_t::null:
-        return "null";
-    case Json::value_t::boolean:
-        return "a boolean";
-    case Json::value_t::string:
-        return "a string";
-    case Json::value_t::array:
-        return "an array";
-    case Json::value_t::object:
-        return "an object";
-    default:
-        return "a number";
-    }
-}
-
-/// The value as written, shortened, with its kind: `"fast" (a string)`.
 std::string describe(const Json& j) {
-    std::string text = j.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text + " (" + kindOf(j) + ")";
+    return JsonReader::Describe(j);
 }
-
 std::string member(const std::string& where, const std::string& key) {
-    return where + "." + key;
+    return JsonReader::Member(where, key);
 }
 std::string element(const std::string& where, size_t index) {
-    return where + "[" + std::to_string(index) + "]";
+    return JsonReader::Element(where, index);
+}
+std::string inQuotes(std::string_view text) {
+    return JsonReader::Quoted(text);
 }
 
 std::string lastSegment(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-/// 1-based line and column of the character at a 1-based byte count; the parser's own can be off near
-/// newlines.
-std::pair<int, int> lineColumn(std::string_view text, size_t byte) {
-    const size_t index = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    int line = 1;
-    size_t lineStart = 0;
-    for (size_t i = 0; i < index; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return {line, static_cast<int>(index - lineStart) + 1};
-}
-
-/// The parser's message without its own position prefix.
-std::string parseReason(const char* what) {
-    std::string text(what);
-    const size_t at = text.find("parse error");
-    const size_t colon = at == std::string::npos ? std::string::npos : text.find(": ", at);
-    return colon == std::string::npos ? text : text.substr(colon + 2);
-}
-
-bool readFloats(const Json& j, size_t minCount, size_t maxCount, float* out) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
 }
 
 void offsetNodes(TemplateValue& value, uint32_t base) {
@@ -125,16 +56,11 @@ void offsetNodes(TemplateValue& value, uint32_t base) {
             offsetNodes(item, base);
 }
 
-bool wrapFromName(const std::string& name, Curve::Wrap& out) {
-    const int* value = EnumInfoOf(static_cast<Curve::Wrap*>(nullptr)).ValueOf(name);
-    if (value) out = static_cast<Curve::Wrap>(*value);
-    return value != nullptr;
-}
-
 class Compiler {
 public:
     Compiler(std::string file, std::string path, ResourceStore& store, AssetProblems& problems)
-        : mFile(std::move(file)), mPath(std::move(path)), mStore(store), mProblems(problems) {}
+        : mFile(file), mPath(std::move(path)), mStore(store), mProblems(problems),
+          mJson(std::move(file), problems) {}
 
     std::unique_ptr<TemplateData> Run(std::string_view text);
 
@@ -156,11 +82,11 @@ private:
         bool Excused = false; // it leads into a nested template that failed to load, already reported
     };
 
-    void error(std::string where, std::string reason) {
-        mProblems.push_back({mFile, std::move(where), 0, 0, std::move(reason)});
-    }
+    void error(std::string where, std::string reason) { mJson.Error(std::move(where), std::move(reason)); }
     void checkKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
-                   const char* what);
+                   const char* what) {
+        mJson.CheckKeys(j, where, keys, what);
+    }
 
     // Phase 1: the tree
     uint32_t node(const Json& j, const std::string& where, uint32_t parent);
@@ -174,7 +100,6 @@ private:
     void applyOverride(const Override& o);
     void fields(uint32_t node, uint32_t component, const Json& j, const std::string& where);
     bool value(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out);
-    bool curve(const Json& j, const std::string& where, Curve& out);
     bool nodeRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out);
     bool componentRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out);
     Resolved resolve(uint32_t scope, const std::string& path) const;
@@ -185,6 +110,7 @@ private:
     std::string mPath;
     ResourceStore& mStore;
     AssetProblems& mProblems;
+    JsonReader mJson;
     std::unique_ptr<TemplateData> mData;
     std::vector<Pending> mPending;
     std::vector<Override> mOverrides;
@@ -194,14 +120,9 @@ private:
 };
 
 std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        const auto [line, column] = lineColumn(text, e.byte);
-        mProblems.push_back({mFile, "", line, column, "malformed JSON: " + parseReason(e.what())});
-        return nullptr;
-    }
+    std::optional<Json> parsed = mJson.Parse(text);
+    if (!parsed) return nullptr;
+    const Json& doc = *parsed;
     const size_t before = mProblems.size();
     mData = std::make_unique<TemplateData>();
     mData->Path = mPath;
@@ -219,13 +140,6 @@ std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
     }
     mData->ComponentCount = count;
     return std::move(mData);
-}
-
-void Compiler::checkKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
-                         const char* what) {
-    for (const auto& [key, v] : j.items())
-        if (!isOneOf(key, keys))
-            error(member(where, key), "unknown key " + inQuotes(key) + "; " + what + " has " + joined(keys));
 }
 
 // ---- phase 1 ----
@@ -277,13 +191,12 @@ uint32_t Compiler::addNode(uint32_t parent, std::string name) {
 }
 
 uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t parent) {
-    if (!j.is_string()) {
-        error(where, "expected the resource path of a template, got " + describe(j));
+    std::string path;
+    if (!mJson.ReadString(j, where, path, "the resource path of a template")) {
         const uint32_t placeholder = addNode(parent, "Object");
         mFailedNested.push_back(placeholder);
         return placeholder;
     }
-    const auto path = j.get<std::string>();
     std::shared_ptr<void> loaded = mStore.LoadAny(typeid(ObjectTemplate), path, mProblems, mFile, where);
     if (!loaded) {
         const uint32_t placeholder = addNode(parent, lastSegment(path));
@@ -321,43 +234,21 @@ bool Compiler::roomFor(size_t objects, const std::string& where) {
 
 void Compiler::placement(const Json& j, const std::string& where, uint32_t index) {
     TemplateNode& n = mData->Nodes[index];
-    if (const auto v = j.find("name"); v != j.end()) {
-        if (v->is_string())
-            n.Name = v->get<std::string>();
-        else
-            error(member(where, "name"), "expected a string, got " + describe(*v));
-    }
-    if (const auto v = j.find("active"); v != j.end()) {
-        if (v->is_boolean())
-            n.Active = v->get<bool>();
-        else
-            error(member(where, "active"), "expected true or false, got " + describe(*v));
-    }
-    float xyz[3] = {0, 0, 0};
-    if (const auto v = j.find("position"); v != j.end()) {
-        if (readFloats(*v, 3, 3, xyz))
-            n.Position = {xyz[0], xyz[1], xyz[2]};
-        else
-            error(member(where, "position"), "expected [x, y, z], got " + describe(*v));
-    }
+    if (const auto v = j.find("name"); v != j.end()) mJson.ReadString(*v, member(where, "name"), n.Name);
+    if (const auto v = j.find("active"); v != j.end()) mJson.ReadBool(*v, member(where, "active"), n.Active);
+    if (const auto v = j.find("position"); v != j.end())
+        mJson.ReadVec3(*v, member(where, "position"), n.Position);
     if (const auto v = j.find("rotation"); v != j.end()) {
-        if (readFloats(*v, 3, 3, xyz))
-            n.Rotation = math::QuatFromEuler({xyz[0], xyz[1], xyz[2]});
-        else
-            error(member(where, "rotation"),
-                  "expected Euler angles in degrees [x, y, z], got " + describe(*v));
+        Vec3 euler;
+        if (mJson.ReadVec3(*v, member(where, "rotation"), euler, "Euler angles in degrees [x, y, z]"))
+            n.Rotation = math::QuatFromEuler(euler);
     }
-    if (const auto v = j.find("scale"); v != j.end()) {
-        if (readFloats(*v, 3, 3, xyz))
-            n.Scale = {xyz[0], xyz[1], xyz[2]};
-        else
-            error(member(where, "scale"), "expected [x, y, z], got " + describe(*v));
-    }
+    if (const auto v = j.find("scale"); v != j.end()) mJson.ReadVec3(*v, member(where, "scale"), n.Scale);
     const auto rect = j.find("rect");
     if (rect == j.end()) return;
     const std::string at = member(where, "rect");
     if (!rect->is_object()) {
-        error(at, "expected an object with " + joined(kRectKeys) + ", got " + describe(*rect));
+        error(at, "expected an object with " + JsonReader::Joined(kRectKeys) + ", got " + describe(*rect));
         return;
     }
     checkKeys(*rect, at, kRectKeys, "a rect");
@@ -368,13 +259,7 @@ void Compiler::placement(const Json& j, const std::string& where, uint32_t index
                                                    {"sizeDelta", &n.SizeDelta},
                                                    {"anchoredPosition", &n.AnchoredPosition}};
     for (const auto& [key, target] : parts) {
-        const auto v = rect->find(key);
-        if (v == rect->end()) continue;
-        float xy[2] = {0, 0};
-        if (readFloats(*v, 2, 2, xy))
-            *target = {xy[0], xy[1]};
-        else
-            error(member(at, key), "expected [x, y], got " + describe(*v));
+        if (const auto v = rect->find(key); v != rect->end()) mJson.ReadVec2(*v, member(at, key), *target);
     }
 }
 
@@ -401,12 +286,8 @@ void Compiler::component(const Json& j, const std::string& where, uint32_t node)
         return;
     }
     TemplateComponent c{registered, true, {}};
-    if (const auto v = j.find("enabled"); v != j.end()) {
-        if (v->is_boolean())
-            c.Enabled = v->get<bool>();
-        else
-            error(member(where, "enabled"), "expected true or false, got " + describe(*v));
-    }
+    if (const auto v = j.find("enabled"); v != j.end())
+        mJson.ReadBool(*v, member(where, "enabled"), c.Enabled);
     std::vector<TemplateComponent>& list = mData->Nodes[node].Components;
     list.push_back(std::move(c));
     if (const auto f = j.find("fields"); f != j.end())
@@ -444,23 +325,17 @@ void Compiler::applyOverride(const Override& o) {
                   "\"fields\" and \"enabled\" need \"component\": the type of the component to change");
         return;
     }
-    if (!type->is_string()) {
-        error(member(o.Where, "component"), "expected a component type name, got " + describe(*type));
-        return;
-    }
-    const uint32_t ordinal = componentNamed(target.Node, type->get<std::string>());
+    std::string typeName;
+    if (!mJson.ReadString(*type, member(o.Where, "component"), typeName, "a component type name")) return;
+    const uint32_t ordinal = componentNamed(target.Node, typeName);
     if (ordinal == kNone) {
         error(member(o.Where, "component"), "node " + inQuotes(path->get<std::string>()) + " of " +
                                                 inQuotes(o.Template) + " has no component " +
-                                                inQuotes(type->get<std::string>()));
+                                                inQuotes(typeName));
         return;
     }
-    if (const auto v = j.find("enabled"); v != j.end()) {
-        if (v->is_boolean())
-            mData->Nodes[target.Node].Components[ordinal].Enabled = v->get<bool>();
-        else
-            error(member(o.Where, "enabled"), "expected true or false, got " + describe(*v));
-    }
+    if (const auto v = j.find("enabled"); v != j.end())
+        mJson.ReadBool(*v, member(o.Where, "enabled"), mData->Nodes[target.Node].Components[ordinal].Enabled);
     if (const auto f = j.find("fields"); f != j.end())
         fields(target.Node, ordinal, *f, member(o.Where, "fields"));
 }
@@ -500,60 +375,47 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
         error(where, "expected " + expected + ", got " + describe(j));
         return false;
     };
-    float v[4] = {0, 0, 0, 1};
-    switch (type.Kind) {
-    case FieldKind::Bool:
-        if (!j.is_boolean()) return wrong("true or false");
-        out.Value = j.get<bool>();
-        return true;
-    case FieldKind::Int: {
-        if (!j.is_number_integer()) return wrong("an integer");
-        if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT_MAX)
-                                   : (j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX))
-            return wrong("an integer within 32 bits");
-        out.Value = j.get<int>();
-        return true;
-    }
-    case FieldKind::Float:
-        if (!j.is_number()) return wrong("a number");
-        out.Value = j.get<float>();
-        return true;
-    case FieldKind::String:
-        if (!j.is_string()) return wrong("a string");
-        out.Value = j.get<std::string>();
-        return true;
-    case FieldKind::Vec2:
-        if (!readFloats(j, 2, 2, v)) return wrong("[x, y]");
-        out.Value = Vec2(v[0], v[1]);
-        return true;
-    case FieldKind::Vec3:
-        if (!readFloats(j, 3, 3, v)) return wrong("[x, y, z]");
-        out.Value = Vec3(v[0], v[1], v[2]);
-        return true;
-    case FieldKind::Rgba:
-        if (!readFloats(j, 3, 4, v)) return wrong("a colour [r, g, b] or [r, g, b, a] in 0..1");
-        out.Value = Rgba{v[0], v[1], v[2], v[3]};
-        return true;
-    case FieldKind::Enum: {
-        std::string names;
-        for (const auto& [name, number] : type.Enum->Values)
-            names += (names.empty() ? "" : ", ") + name;
-        if (!j.is_string()) return wrong("the name of a " + type.Enum->Name + " (" + names + ")");
-        const int* number = type.Enum->ValueOf(j.get<std::string>());
-        if (!number) {
-            error(where, "unknown name " + inQuotes(j.get<std::string>()) + " for " + type.Enum->Name +
-                             "; its names are " + names);
-            return false;
-        }
-        out.Value = *number;
-        return true;
-    }
-    case FieldKind::Curve: {
-        Curve parsed;
-        if (!curve(j, where, parsed)) return false;
+    // Each reader reports its own fault; `out` is set only from a value read whole.
+    const auto read = [&](auto parsed, auto reader) {
+        if (!(mJson.*reader)(j, where, parsed)) return false;
         out.Value = std::move(parsed);
         return true;
+    };
+    switch (type.Kind) {
+    case FieldKind::Bool:
+        return read(false, &JsonReader::ReadBool);
+    case FieldKind::Int:
+        return read(0, &JsonReader::ReadInt);
+    case FieldKind::Float: {
+        float f = 0;
+        if (!mJson.ReadFloat(j, where, f)) return false;
+        out.Value = f;
+        return true;
     }
+    case FieldKind::String: {
+        std::string text;
+        if (!mJson.ReadString(j, where, text)) return false;
+        out.Value = std::move(text);
+        return true;
+    }
+    case FieldKind::Vec2:
+        return read(Vec2(), &JsonReader::ReadVec2);
+    case FieldKind::Vec3: {
+        Vec3 v;
+        if (!mJson.ReadVec3(j, where, v)) return false;
+        out.Value = v;
+        return true;
+    }
+    case FieldKind::Rgba:
+        return read(Rgba(), &JsonReader::ReadRgba);
+    case FieldKind::Enum: {
+        int number = 0;
+        if (!mJson.ReadEnum(j, where, *type.Enum, number)) return false;
+        out.Value = number;
+        return true;
+    }
+    case FieldKind::Curve:
+        return read(Curve(), &JsonReader::ReadCurve);
     case FieldKind::NodeRef:
     case FieldKind::ObjectRef:
         return nodeRef(type, j, where, out);
@@ -564,9 +426,11 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
             out.Value = std::monostate{};
             return true;
         }
-        if (!j.is_string()) return wrong("the resource path of a " + ResourceStore::TypeName(*type.Target));
-        std::shared_ptr<void> asset =
-            mStore.LoadAny(*type.Target, j.get<std::string>(), mProblems, mFile, where);
+        std::string path;
+        if (!mJson.ReadString(j, where, path,
+                              "the resource path of a " + ResourceStore::TypeName(*type.Target)))
+            return false;
+        std::shared_ptr<void> asset = mStore.LoadAny(*type.Target, path, mProblems, mFile, where);
         if (!asset) return false;
         out.Value = std::move(asset);
         return true;
@@ -584,52 +448,14 @@ bool Compiler::value(const FieldType& type, const Json& j, const std::string& wh
     return wrong("a value this loader knows");
 }
 
-bool Compiler::curve(const Json& j, const std::string& where, Curve& out) {
-    if (!j.is_object() || !j.contains("keys")) {
-        error(where,
-              "expected a curve {\"keys\": [[time, value, in, out], ...], \"pre\": \"Hold\", \"post\": "
-              "\"Loop\"}, got " +
-                  describe(j));
-        return false;
-    }
-    checkKeys(j, where, kCurveKeys, "a curve");
-    const size_t before = mProblems.size();
-    std::vector<Curve::Key> keys;
-    const Json& list = j["keys"];
-    if (!list.is_array())
-        error(member(where, "keys"), "expected an array of keys, got " + describe(list));
-    else
-        for (size_t i = 0; i < list.size(); ++i) {
-            float k[4] = {0, 0, 0, 0};
-            if (readFloats(list[i], 2, 4, k) && list[i].size() != 3)
-                keys.push_back({k[0], k[1], k[2], k[3]});
-            else
-                error(element(member(where, "keys"), i),
-                      "expected [time, value] or [time, value, in, out], got " + describe(list[i]));
-        }
-    Curve::Wrap wraps[2] = {Curve::Wrap::Hold, Curve::Wrap::Hold};
-    const char* names[2] = {"pre", "post"};
-    for (int i = 0; i < 2; ++i) {
-        const auto w = j.find(names[i]);
-        if (w != j.end() && !(w->is_string() && wrapFromName(w->get<std::string>(), wraps[i])))
-            error(member(where, names[i]),
-                  "expected \"Hold\", \"Loop\" or \"PingPong\", got " + describe(*w));
-    }
-    if (mProblems.size() != before) return false;
-    out = Curve(std::move(keys), wraps[0], wraps[1]);
-    return true;
-}
-
 bool Compiler::nodeRef(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out) {
     if (j.is_null()) {
         out.Value = std::monostate{};
         return true;
     }
-    if (!j.is_string()) {
-        error(where, "expected a node path inside this template (\".\" for its root), got " + describe(j));
+    std::string path;
+    if (!mJson.ReadString(j, where, path, "a node path inside this template (\".\" for its root)"))
         return false;
-    }
-    const auto path = j.get<std::string>();
     const Resolved found = resolve(0, path);
     if (found.Node == kNone) {
         if (!found.Excused)

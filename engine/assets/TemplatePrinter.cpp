@@ -1,6 +1,7 @@
 #include "engine/assets/TemplatePrinter.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/UINode.h"
 
@@ -108,8 +109,7 @@ Json Printer::Node(const SceneObject& object, const std::string& where) {
         const std::string at = where + ".components[" + std::to_string(components.size()) + "]";
         const ComponentType* type = ComponentRegistry::Find(typeid(*c));
         if (!type || !type->CanCreate()) {
-            problem(at, "component " + c->TypeName() + " on '" + object.Name() +
-                            "' is not registered and cannot be written");
+            problem(at, "component " + ContentSubject(*c) + " is not registered and cannot be written");
             continue;
         }
         Json entry = {{"type", type->Name()}};

@@ -2,8 +2,9 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/ClipSamples.h"
+#include "engine/audio/internal/ClipSamples.h"
 #include "engine/core/Log.h"
+#include "engine/internal/Loaders.h"
 
 #include <SDL.h>
 
@@ -21,9 +22,6 @@ std::shared_ptr<const AudioClip> loadClip(const AssetBytes& bytes) {
     if (!decoded) bytes.Fail(decoded.Error);
     return std::move(decoded.Clip);
 }
-
-[[maybe_unused]] const bool ClipLoader =
-    ResourceStore::RegisterLoader<const AudioClip>({".wav", ".ogg"}, &loadClip);
 
 std::uint32_t littleEndian32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -100,4 +98,8 @@ AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name
 
 std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float seconds) {
     return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::max(seconds, 0.0f), nullptr));
+}
+
+void RegisterAudioClipLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<const AudioClip>(registrant, {".wav", ".ogg"}, &loadClip);
 }

@@ -13,6 +13,7 @@ public:
     explicit AudioSystem(Scene& scene);
 
     [[nodiscard]] AudioDevice& Device() const noexcept { return mDevice; }
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Audio; }
     void BeginFrame() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/UINode.h"
@@ -97,8 +98,8 @@ void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& rema
     for (const auto& c : original.Components()) {
         const ComponentType* type = ComponentRegistry::Find(typeid(*c));
         if (!type || !type->CanCreate()) {
-            Log::Error("Instantiate: component " + c->TypeName() + " on '" + original.Name() +
-                       "' is not registered and was not copied");
+            Log::Error("Instantiate: component " + ContentSubject(*c) +
+                       " is not registered and was not copied");
             continue;
         }
         Component& made = copy.AddComponent(*type);
@@ -322,20 +323,8 @@ void Scene::Frame(float seconds) {
     Scene* const previous = gCurrent;
     gCurrent = this;
     const int steps = mClock.BeginFrame(seconds);
-    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->BeginFrame();
-    for (int s = 0; s < steps; ++s) {
-        mClock.AdvanceFixedStep();
-        for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->FixedStep();
-    }
-    RunStarts();
-    RunUpdates();
-    ResumeRoutines(false);
-    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->LateUpdate();
-    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->UIUpdate();
-    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->Render();
-    ResumeRoutines(true);
-    for (size_t i = 0; i < mSystems.size(); ++i) mSystems[i]->EndFrame();
-    FlushDestroys();
+    for (const FrameStep step : kFrameOrder)
+        RunStep(step, steps);
     if (mUpdatablesHoles) {
         size_t out = 0;
         for (Component* c : mUpdatables) {
@@ -422,10 +411,64 @@ void Scene::ResumeRoutines(bool endOfFrame) {
     std::erase_if(mRoutines, [](const RunningRoutine& r) { return r.Finished; });
 }
 
+void Scene::RunStep(FrameStep step, int fixedSteps) {
+    // A system made during the walk is ranked in at once: it runs in this step when it ranks after the
+    // system that made it (AddService moves the cursor past systems inserted before it).
+    const auto eachSystem = [this](void (SceneSystem::*hook)()) {
+        for (mSystemCursor = 0; mSystemCursor < mSystems.size(); ++mSystemCursor)
+            (mSystems[mSystemCursor]->*hook)();
+        mSystemCursor = kNotWalking;
+    };
+    switch (step) {
+    case FrameStep::SystemsBeginFrame:
+        eachSystem(&SceneSystem::BeginFrame);
+        break;
+    case FrameStep::FixedSteps:
+        for (int s = 0; s < fixedSteps; ++s) {
+            mClock.AdvanceFixedStep();
+            eachSystem(&SceneSystem::FixedStep);
+        }
+        break;
+    case FrameStep::Starts:
+        RunStarts();
+        break;
+    case FrameStep::Updates:
+        RunUpdates();
+        break;
+    case FrameStep::Routines:
+        ResumeRoutines(false);
+        break;
+    case FrameStep::SystemsLateUpdate:
+        eachSystem(&SceneSystem::LateUpdate);
+        break;
+    case FrameStep::SystemsUIUpdate:
+        eachSystem(&SceneSystem::UIUpdate);
+        break;
+    case FrameStep::SystemsRender:
+        eachSystem(&SceneSystem::Render);
+        break;
+    case FrameStep::EndOfFrameRoutines:
+        ResumeRoutines(true);
+        break;
+    case FrameStep::SystemsEndFrame:
+        eachSystem(&SceneSystem::EndFrame);
+        break;
+    case FrameStep::Destroys:
+        FlushDestroys();
+        break;
+    }
+}
+
 // ---- services and errors ----
 
 void Scene::AddService(std::type_index type, std::unique_ptr<SceneService> service) {
-    if (auto* system = dynamic_cast<SceneSystem*>(service.get())) mSystems.push_back(system);
+    if (auto* system = dynamic_cast<SceneSystem*>(service.get())) {
+        const auto byRank = [](SystemRank rank, const SceneSystem* s) { return rank < s->Rank(); };
+        const auto at =
+            std::upper_bound(mSystems.begin(), mSystems.end(), system->Rank(), byRank) - mSystems.begin();
+        if (mSystemCursor != kNotWalking && static_cast<size_t>(at) <= mSystemCursor) ++mSystemCursor;
+        mSystems.insert(mSystems.begin() + at, system);
+    }
     mServices.push_back({type, std::move(service)});
 }
 
@@ -436,6 +479,5 @@ SceneService* Scene::LookupService(std::type_index type) const {
 }
 
 void Scene::ReportException(Component& component, const char* callback, const char* what) {
-    Log::Error(component.TypeName() + " on '" + component.GetSceneObject().Name() + "': " + callback +
-               " threw: " + what);
+    ReportContentError(component, std::string(callback) + " threw: " + what);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The scene: owns every scene object, runs the frame, and holds the engine services of one world.
 //
-// A frame (Frame(seconds)):
+// A frame (Frame(seconds)) runs the steps of kFrameOrder (FrameOrder.h), in that order:
 //   1. systems' BeginFrame (input)
 //   2. the fixed physics steps due this frame (systems' FixedStep, physics time advances)
 //   3. Start of components that have not started, then Update of every active, enabled component that
@@ -9,10 +9,12 @@
 //   4. systems' LateUpdate (animators, particles), then UIUpdate (layout, pointer events)
 //   5. systems' Render
 //   6. routines waiting for the end of the frame; systems' EndFrame; deferred destroys
+// Within a step, systems run by their SystemRank, not in the order their services were made.
 // Objects created during a walk are visited from the next frame on; destroys are deferred to step 6.
 
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/FrameOrder.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -34,6 +36,8 @@ public:
 /// A service that takes part in the frame.
 class SceneSystem : public SceneService {
 public:
+    /// Where the system runs within each step of the frame (FrameOrder.h).
+    [[nodiscard]] virtual SystemRank Rank() const noexcept = 0;
     virtual void BeginFrame() {}
     virtual void FixedStep() {}
     virtual void LateUpdate() {}
@@ -140,6 +144,7 @@ private:
     void ResumeRoutines(bool endOfFrame);
     void ScheduleRoutine(RunningRoutine& r);
     void FlushDestroys();
+    void RunStep(FrameStep step, int fixedSteps);
     void DestroyNow(SceneObject& object, bool callbacks);
     void ReportException(Component& component, const char* callback, const char* what);
     void AddService(std::type_index type, std::unique_ptr<SceneService> service);
@@ -160,7 +165,9 @@ private:
     std::vector<RunningRoutine> mRoutines;
     uint32_t mNextRoutineId = 1;
     std::vector<ServiceEntry> mServices;
-    std::vector<SceneSystem*> mSystems;
+    std::vector<SceneSystem*> mSystems; // by rank, then in creation order
+    static constexpr size_t kNotWalking = static_cast<size_t>(-1);
+    size_t mSystemCursor = kNotWalking; // the system whose hook runs
     Clock mClock;
     Random mRandom;
     Vec2 mScreenSize{540.0f, 960.0f};

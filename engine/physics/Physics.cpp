@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 
@@ -30,21 +31,15 @@ bool sameShape(const ShapeDesc& a, const ShapeDesc& b) {
            a.Height == b.Height && a.Mesh == b.Mesh && a.Center == b.Center;
 }
 
-std::string describe(const Collider& collider) {
-    return collider.TypeName() + " on '" + collider.GetSceneObject().Name() + "'";
-}
-
 void checkShape(const Collider& collider, const ShapeDesc& shape) {
     if (shape.Type != ShapeType::Mesh || !shape.Mesh) return;
     const std::string problem = shape.Mesh->Validate();
-    if (!problem.empty())
-        Log::Error(describe(collider) + ": SharedMesh: " + problem + "; it touches nothing");
+    if (!problem.empty()) ReportContentError(collider, "SharedMesh: " + problem + "; it touches nothing");
 }
 
 void checkLayer(const Collider& collider) {
     if (collider.Layer < 0 || collider.Layer >= Physics::kLayerCount)
-        Log::Error(describe(collider) + ": Layer " + std::to_string(collider.Layer) +
-                   " is outside 0..31; using 0");
+        ReportContentError(collider, "Layer", std::to_string(collider.Layer) + " is outside 0..31; using 0");
 }
 
 } // namespace

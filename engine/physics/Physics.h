@@ -60,6 +60,7 @@ public:
     // Stepping
     /// Moves every body to its node's current placement.
     void SyncTransforms();
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Physics; }
     void FixedStep() override;
     [[nodiscard]] size_t ColliderCount() const noexcept { return mColliders.size(); }
     [[nodiscard]] PhysicsWorld& World() noexcept { return mWorld; }

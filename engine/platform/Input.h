@@ -28,6 +28,7 @@ public:
     [[nodiscard]] bool FedHeld() const noexcept { return mNextHeld; }
     [[nodiscard]] Vec2 FedPosition() const noexcept { return mNextPosition; }
 
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Input; }
     void BeginFrame() override {
         const bool wasHeld = mHeld;
         mHeld = mNextHeld;

@@ -22,6 +22,7 @@ public:
     void Add(ParticleEmitter& e) { mEmitters.Add(e); }
     void Remove(ParticleEmitter& e) { mEmitters.Remove(e); }
 
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Particles; }
     void LateUpdate() override {
         const float dt = mScene.GetClock().DeltaTime();
         mEmitters.ForEach([dt](ParticleEmitter& e) { e.Simulate(dt); });
@@ -56,8 +57,6 @@ void ParticleEmitter::Reflect(Fields& f) {
     f.Add("DestroyAfter", &ParticleEmitter::DestroyAfter);
     f.Add("RenderMaterial", &ParticleEmitter::RenderMaterial);
 }
-
-GAME_REGISTER_COMPONENT(ParticleEmitter);
 
 void ParticleEmitter::OnCreate() {
     if (PlayOnCreate) Play(false);

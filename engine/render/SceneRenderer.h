@@ -53,6 +53,7 @@ public:
     /// Main-thread seconds the latest frame spent drawing (Render and EndFrame), for measurements.
     [[nodiscard]] double CpuSeconds() const noexcept { return mRenderSeconds + mEndSeconds; }
 
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Rendering; }
     void Render() override;
     void EndFrame() override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/Shader.h"
 
 #include <glslang/Public/ResourceLimits.h>
@@ -35,13 +36,12 @@ std::pair<int, std::string> firstError(const std::string& log) {
     return {number, line};
 }
 
-AssetProblems checkShader(const Shader& shader, const std::string&) {
-    return CheckShaderSources(shader);
-}
-
-[[maybe_unused]] const bool kShaderCheck = ResourceStore::RegisterCheck<const Shader>(&checkShader);
-
 } // namespace
+
+void RegisterShaderCheck() {
+    ResourceStore::RegisterCheck<const Shader>(
+        [](const Shader& shader, const std::string&) { return CheckShaderSources(shader); });
+}
 
 AssetProblems CheckShaderSources(const Shader& shader) {
     // Process-wide tables the compiler builds once; they live as long as the program.

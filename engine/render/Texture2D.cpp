@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -43,9 +44,6 @@ std::shared_ptr<Texture2D> loadTexture(const AssetBytes& bytes) {
     }
     return std::move(decoded.Asset);
 }
-
-[[maybe_unused]] const bool kTextureLoader =
-    ResourceStore::RegisterLoader<Texture2D>({".png", ".jpg"}, &loadTexture);
 
 } // namespace
 
@@ -145,4 +143,8 @@ bool Texture2D::SavePng(const std::string& path) const {
     const int stride = Width() * 4;
     const std::uint8_t* lastRow = mPixels.data() + static_cast<std::size_t>(Height() - 1) * stride;
     return stbi_write_png(path.c_str(), Width(), Height(), 4, lastRow, -stride) != 0;
+}
+
+void RegisterTexture2DLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<Texture2D>(registrant, {".png", ".jpg"}, &loadTexture);
 }

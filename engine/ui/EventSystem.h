@@ -27,6 +27,7 @@ public:
     /// Graphics that take hits under a screen point, topmost first.
     [[nodiscard]] std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
 
+    [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::PointerEvents; }
     void UIUpdate() override;
 
     // Graphics register while enabled

@@ -1,7 +1,7 @@
 #include "game/actors/DoorSwitch.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
-#include "game/actors/ContentError.h"
 #include "game/actors/PlayerMove.h"
 
 #include <algorithm>
@@ -14,8 +14,6 @@ void DoorSwitch::Reflect(Fields& f) {
     f.Add("UpSwitchPos", &DoorSwitch::UpSwitchPos);
     f.Add("DownSwitchPos", &DoorSwitch::DownSwitchPos);
 }
-
-GAME_REGISTER_COMPONENT(DoorSwitch);
 
 void DoorSwitch::Start() {
     if (Switch.IsEmpty()) Switch = Handle<Node>(GetNode());

@@ -1,6 +1,7 @@
 #include "game/actors/PlayerMove.h"
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -11,7 +12,6 @@
 #include "game/actors/BaseBoss.h"
 #include "game/actors/BaseBullet.h"
 #include "game/actors/BossHand.h"
-#include "game/actors/ContentError.h"
 #include "game/actors/DoorSwitch.h"
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
@@ -43,8 +43,6 @@ void PlayerMove::Reflect(Fields& f) {
     f.Add("ShootTarget", &PlayerMove::ShootTarget);
     f.Add("BulletStartPos", &PlayerMove::BulletStartPos);
 }
-
-GAME_REGISTER_COMPONENT(PlayerMove);
 
 void PlayerMove::Start() {
     Node* head = GetNode().Find(kHeadPath);

@@ -1,6 +1,7 @@
 #include "game/flow/Controller.h"
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -9,7 +10,6 @@
 #include "engine/render/Renderer.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBoss.h"
-#include "game/actors/ContentError.h"
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/actors/PlayerMove.h"
@@ -33,8 +33,6 @@ void Controller::Reflect(Fields& f) {
     f.Add("Dir", &Controller::Dir);
     f.Add("Speed", &Controller::Speed);
 }
-
-GAME_REGISTER_COMPONENT(Controller);
 
 namespace {
 PlayerMove* FigureOf(const Handle<Node>& member) {

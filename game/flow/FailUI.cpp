@@ -1,7 +1,7 @@
 #include "game/flow/FailUI.h"
 
+#include "engine/core/ContentError.h"
 #include "framework/UIManager.h"
-#include "game/actors/ContentError.h"
 #include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
 #include "widgets/ClickListener.h"
@@ -10,8 +10,6 @@ void FailUI::Reflect(Fields& f) {
     UIBase::Reflect(f);
     f.Add("RestartBtn", &FailUI::RestartBtn);
 }
-
-GAME_REGISTER_COMPONENT(FailUI);
 
 void FailUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);

@@ -1,7 +1,7 @@
 #include "game/flow/FinishUI.h"
 
+#include "engine/core/ContentError.h"
 #include "framework/UIManager.h"
-#include "game/actors/ContentError.h"
 #include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
 #include "widgets/ClickListener.h"
@@ -12,8 +12,6 @@ void FinishUI::Reflect(Fields& f) {
     f.Add("RestartBtn", &FinishUI::RestartBtn);
     f.Add("NoThanksBtn", &FinishUI::NoThanksBtn);
 }
-
-GAME_REGISTER_COMPONENT(FinishUI);
 
 void FinishUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);

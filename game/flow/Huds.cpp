@@ -1,5 +1,6 @@
 #include "game/flow/Huds.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -7,8 +8,6 @@
 #include "engine/ui/Text.h"
 
 #include <string>
-
-GAME_REGISTER_COMPONENT(Huds);
 
 void Huds::Reflect(Fields& f) {
     f.Add("HudRoot", &Huds::HudRoot);
@@ -35,7 +34,7 @@ void Huds::AddHud(Node& from, int max, int cur) {
     }
     UINode* temp = HudTemp.Get();
     if (!temp) {
-        Log::Error("Huds on '" + GetSceneObject().Name() + "': field HudTemp names no live UI node");
+        ReportContentError(*this, "field HudTemp names no live UI node");
         return;
     }
     SceneObject& model = temp->Owner();

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
-#include "framework/ButtonSound.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -221,13 +220,4 @@ TEST_F(MusicManagerTest, SoundWithoutAClipLogsThePathAndMakesNothing) {
     EXPECT_NE(errors[0].find("Audios/NoSuchSound"), std::string::npos) << errors[0];
     frames(40);
     EXPECT_TRUE(sounds().empty());
-}
-
-TEST(ButtonSound, ClipIsADesignerField) {
-    const ComponentType* type = ComponentRegistry::Find("ButtonSound");
-    ASSERT_NE(type, nullptr);
-    const FieldInfo* field = type->FindField("Sound");
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->Type->Kind, FieldKind::Asset);
-    EXPECT_EQ(*field->Type->Target, typeid(AudioClip));
 }

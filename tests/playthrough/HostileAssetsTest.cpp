@@ -27,9 +27,14 @@ struct Output {
     std::string Text;
 };
 
+/// The game of this build: tests/test_playthrough and app/stick_squad share the build folder.
+std::string gameExecutable() {
+    return (fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "stick_squad").string();
+}
+
 Output runGame(const std::string& arguments) {
     // `timeout`: a run that blocks (on a pipe, say) fails the case instead of the whole suite.
-    const std::string command = "SDL_AUDIODRIVER=dummy timeout 120 " GAME_EXECUTABLE " " + arguments + " 2>&1";
+    const std::string command = "SDL_AUDIODRIVER=dummy timeout 120 '" + gameExecutable() + "' " + arguments + " 2>&1";
     Output out;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return out;

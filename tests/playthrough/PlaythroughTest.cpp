@@ -1,12 +1,12 @@
 // The shipped game, played headless with the autopilot from the game scene on, as the executable's default
 // run.
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/ValidateAll.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
-#include "game/flow/Autopilot.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/SceneRunner.h"
 
@@ -19,12 +19,47 @@ namespace {
 
 constexpr float kFightPause = 1.5f;      // the boss stands this long between its entrance and the fight
 constexpr int kFramesPerLevel = 60 * 90; // no level of ours lasts a minute and a half
+constexpr int kShippedLevels = 5;        // Levels/Level1 .. Level5, each also played on its own below
 
 std::string Describe(const std::vector<LevelRecorder::Report>& reports) {
     std::string out;
     for (const LevelRecorder::Report& r : reports)
         out += LevelRecorder::Format(r) + "\n";
     return out;
+}
+
+/// The game scene as the executable starts it, with the default seed.
+struct GameRun {
+    LogCapture Log;
+    SceneRunner Run;
+
+    GameRun() {
+        Scene& scene = Run.scene();
+        scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
+    }
+
+    /// Frames with the autopilot's pointer until it is done or `frames` have passed.
+    void Play(Autopilot& pilot, int frames) {
+        for (int frame = 0; frame < frames && !pilot.Done(); ++frame) {
+            const Autopilot::Pointer p = pilot.Step();
+            Input::Current().FeedPointer(p.Held, p.Position);
+            Run.Frames(1);
+        }
+    }
+};
+
+/// A level won as it is meant to play: every boss killed, figures recruited, and the run and the boss
+/// fight each within their intended length.
+void ExpectWonAsMeant(const LevelRecorder::Report& r) {
+    EXPECT_EQ(r.Window, "FinishUI");
+    EXPECT_GE(r.Bosses, 1);
+    EXPECT_EQ(r.BossesKilled, r.Bosses);
+    EXPECT_EQ(r.BossHp, 0);
+    EXPECT_GT(r.Recruited, 0);
+    EXPECT_GE(r.RunSeconds, 15.0f);
+    EXPECT_LE(r.RunSeconds, 30.0f);
+    EXPECT_GE(r.BossSeconds, 5.0f + kFightPause);
+    EXPECT_LE(r.BossSeconds, 20.0f + kFightPause);
 }
 
 } // namespace
@@ -38,20 +73,15 @@ TEST(ShippedAssets, PassTheCheck) {
 }
 
 TEST(Playthrough, TheAutopilotWinsEveryShippedLevelInTurn) {
-    LogCapture log;
-    SceneRunner run; // the executable's default seed
-    Scene& scene = run.scene();
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
+    GameRun game;
     ASSERT_TRUE(GameManager::Instance.Get());
     const int levels = GameManager::Instance->MaxLevel;
     ASSERT_GE(levels, 5);
+    EXPECT_EQ(levels, kShippedLevels)
+        << "LevelPlaythrough plays each shipped level on its own: list them all";
 
     Autopilot pilot(levels);
-    for (int frame = 0; frame < levels * kFramesPerLevel && !pilot.Done(); ++frame) {
-        const Autopilot::Pointer p = pilot.Step();
-        Input::Current().FeedPointer(p.Held, p.Position);
-        run.Frames(1);
-    }
+    game.Play(pilot, levels * kFramesPerLevel);
     const std::vector<LevelRecorder::Report>& reports = pilot.Reports();
     ASSERT_TRUE(pilot.Done()) << "levels ended:\n" << Describe(reports);
 
@@ -60,18 +90,34 @@ TEST(Playthrough, TheAutopilotWinsEveryShippedLevelInTurn) {
         const LevelRecorder::Report& r = reports[i];
         SCOPED_TRACE(LevelRecorder::Format(r));
         EXPECT_EQ(r.Level, static_cast<int>(i) + 1) << "no thanks goes on to the next level";
-        EXPECT_EQ(r.Window, "FinishUI");
-        EXPECT_GE(r.Bosses, 1);
-        EXPECT_EQ(r.BossesKilled, r.Bosses);
-        EXPECT_EQ(r.BossHp, 0);
-        EXPECT_GT(r.Recruited, 0);
-        // How the levels are meant to play.
-        EXPECT_GE(r.RunSeconds, 15.0f);
-        EXPECT_LE(r.RunSeconds, 30.0f);
-        EXPECT_GE(r.BossSeconds, 5.0f + kFightPause);
-        EXPECT_LE(r.BossSeconds, 20.0f + kFightPause);
+        ExpectWonAsMeant(r);
         twoBossLevels += r.Bosses == 2 ? 1 : 0;
     }
     EXPECT_GE(twoBossLevels, 1) << "one level has two bosses, and both die";
-    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>()) << "content errors in play";
+    EXPECT_EQ(game.Log.Texts(LogLevel::Error), std::vector<std::string>()) << "content errors in play";
 }
+
+// Each level on its own, from a new game that starts there (as --level does), so that the levels play in
+// parallel and a failure names its level.
+class LevelPlaythrough : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelPlaythrough, TheAutopilotWinsTheLevelFromANewGameStartedThere) {
+    GameRun game;
+    ASSERT_TRUE(GameManager::Instance.Get());
+    ASSERT_LE(GetParam(), GameManager::Instance->MaxLevel);
+    GameManager::Instance->CurLevel = GetParam(); // read when the manager starts, at the first frame
+
+    Autopilot pilot(1);
+    game.Play(pilot, kFramesPerLevel);
+    ASSERT_TRUE(pilot.Done()) << "levels ended:\n" << Describe(pilot.Reports());
+    const LevelRecorder::Report& r = pilot.Reports()[0];
+    SCOPED_TRACE(LevelRecorder::Format(r));
+    EXPECT_EQ(r.Level, GetParam());
+    ExpectWonAsMeant(r);
+    EXPECT_EQ(game.Log.Texts(LogLevel::Error), std::vector<std::string>()) << "content errors in play";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlaythrough, ::testing::Range(1, kShippedLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& level) {
+                             return "Level" + std::to_string(level.param);
+                         });

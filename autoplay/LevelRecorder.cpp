@@ -1,0 +1,76 @@
+#include "autoplay/LevelRecorder.h"
+
+#include "engine/core/Time.h"
+#include "framework/UIManager.h"
+#include "game/actors/BaseBoss.h"
+#include "game/actors/PlayerMove.h"
+#include "game/flow/Controller.h"
+#include "game/flow/GameManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+std::optional<LevelRecorder::Report> LevelRecorder::Watch() {
+    Controller* level = Controller::Instance.Get();
+    if (!level) return std::nullopt;
+    if (Handle<Controller>(level) != mLevel) {
+        mLevel = Handle<Controller>(level);
+        mSeen = level->Players;
+        mStartSquad = mSeen.size();
+        mRunStart = mBossStart = -1;
+        mReported = false;
+    }
+    const float now = Time::GameTime();
+    if (mRunStart < 0 && (level->IsMoving() || level->InBossStage())) mRunStart = now;
+    if (mBossStart < 0 && level->InBossStage()) mBossStart = now;
+    for (const Handle<Node>& member : level->Players)
+        if (std::find(mSeen.begin(), mSeen.end(), member) == mSeen.end()) mSeen.push_back(member);
+    if (mReported) return std::nullopt;
+
+    const UIManager& ui = UIManager::Instance();
+    const char* window = ui.IsUIOpened("FinishUI") ? "FinishUI"
+                         : ui.IsUIOpened("FailUI") ? "FailUI"
+                                                   : nullptr;
+    if (!window) return std::nullopt;
+    mReported = true;
+    return score(*level, window);
+}
+
+LevelRecorder::Report LevelRecorder::score(const Controller& level, const char* window) const {
+    Report r;
+    r.Window = window;
+    const float now = Time::GameTime();
+    if (mRunStart >= 0) r.RunSeconds = (mBossStart >= 0 ? mBossStart : now) - mRunStart;
+    if (mBossStart >= 0) r.BossSeconds = now - mBossStart;
+    if (const GameManager* manager = GameManager::Instance.Get()) r.Level = manager->CurLevel;
+    r.Recruited = static_cast<int>(mSeen.size() - mStartSquad);
+    for (const Handle<Node>& member : mSeen) {
+        const Node* node = member.Get();
+        const PlayerMove* figure = node ? node->GetComponent<PlayerMove>() : nullptr;
+        if (figure && figure->CurState == PlayerMove::State::Dead) ++r.Lost;
+    }
+    // The controller's object is the level's root; enemies killed are inactive, so look at inactive ones too.
+    const Node* root = &level.GetNode();
+    while (root->Parent())
+        root = root->Parent();
+    for (const BaseEnemy* enemy : root->Owner().GetComponentsInChildren<BaseEnemy>(true)) {
+        const bool dead = enemy->CurState == BaseEnemy::State::Dead;
+        if (const auto* boss = dynamic_cast<const BaseBoss*>(enemy)) {
+            ++r.Bosses;
+            r.BossesKilled += dead ? 1 : 0;
+            r.BossHp += std::max(boss->HP, 0);
+        } else if (dead) {
+            ++r.Killed;
+        }
+    }
+    return r;
+}
+
+std::string LevelRecorder::Format(const Report& r) {
+    const std::string bosses =
+        r.Bosses > 1 ? fmt::format(" ({} of {} bosses down)", r.BossesKilled, r.Bosses) : "";
+    return fmt::format(
+        "level {}: recruited {}, lost {}, killed {}, boss hp {}{}, window {} (run {:.1f} s, boss {:.1f} s)",
+        r.Level, r.Recruited, r.Lost, r.Killed, r.BossHp, bosses, r.Window, r.RunSeconds, r.BossSeconds);
+}

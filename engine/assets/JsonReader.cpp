@@ -1,0 +1,204 @@
+#include "engine/assets/internal/JsonReader.h"
+
+#include "engine/core/Fields.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* kindOf(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
+    }
+}
+
+/// 1-based line and column of the character at a 1-based byte count; the parser's own can be off near
+/// newlines.
+std::pair<int, int> lineColumn(std::string_view text, size_t byte) {
+    const size_t index = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    int line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < index; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return {line, static_cast<int>(index - lineStart) + 1};
+}
+
+/// The parser's message without its own position prefix.
+std::string parseReason(const char* what) {
+    std::string text(what);
+    const size_t at = text.find("parse error");
+    const size_t colon = at == std::string::npos ? std::string::npos : text.find(": ", at);
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+bool readFloats(const Json& j, size_t minCount, size_t maxCount, float* out) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!j[i].is_number()) return false;
+    for (size_t i = 0; i < j.size(); ++i)
+        out[i] = j[i].get<float>();
+    return true;
+}
+
+const std::initializer_list<const char*> kCurveKeys = {"keys", "pre", "post"};
+
+} // namespace
+
+std::optional<Json> JsonReader::Parse(std::string_view text) {
+    try {
+        return Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        const auto [line, column] = lineColumn(text, e.byte);
+        mProblems.push_back({mFile, "", line, column, "malformed JSON: " + parseReason(e.what())});
+        return std::nullopt;
+    }
+}
+
+void JsonReader::Error(std::string where, std::string reason) {
+    mProblems.push_back({mFile, std::move(where), 0, 0, std::move(reason)});
+}
+
+bool JsonReader::Wrong(const std::string& where, std::string_view expected, const Json& j) {
+    Error(where, "expected " + std::string(expected) + ", got " + Describe(j));
+    return false;
+}
+
+void JsonReader::CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
+                           const char* what) {
+    for (const auto& [key, v] : j.items())
+        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
+            Error(Member(where, key), "unknown key " + Quoted(key) + "; " + what + " has " + Joined(keys));
+}
+
+bool JsonReader::ReadBool(const Json& j, const std::string& where, bool& out) {
+    if (!j.is_boolean()) return Wrong(where, "true or false", j);
+    out = j.get<bool>();
+    return true;
+}
+
+bool JsonReader::ReadInt(const Json& j, const std::string& where, int& out) {
+    if (!j.is_number_integer()) return Wrong(where, "an integer", j);
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT_MAX)
+                               : (j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX))
+        return Wrong(where, "an integer within 32 bits", j);
+    out = j.get<int>();
+    return true;
+}
+
+bool JsonReader::ReadFloat(const Json& j, const std::string& where, float& out, std::string_view expected) {
+    if (!j.is_number()) return Wrong(where, expected, j);
+    out = j.get<float>();
+    return true;
+}
+
+bool JsonReader::ReadString(const Json& j, const std::string& where, std::string& out,
+                            std::string_view expected) {
+    if (!j.is_string()) return Wrong(where, expected, j);
+    out = j.get<std::string>();
+    return true;
+}
+
+bool JsonReader::ReadVec2(const Json& j, const std::string& where, Vec2& out) {
+    float v[2] = {0, 0};
+    if (!readFloats(j, 2, 2, v)) return Wrong(where, "[x, y]", j);
+    out = Vec2(v[0], v[1]);
+    return true;
+}
+
+bool JsonReader::ReadVec3(const Json& j, const std::string& where, Vec3& out, std::string_view expected) {
+    float v[3] = {0, 0, 0};
+    if (!readFloats(j, 3, 3, v)) return Wrong(where, expected, j);
+    out = Vec3(v[0], v[1], v[2]);
+    return true;
+}
+
+bool JsonReader::ReadRgba(const Json& j, const std::string& where, Rgba& out) {
+    float v[4] = {0, 0, 0, 1};
+    if (!readFloats(j, 3, 4, v)) return Wrong(where, "a colour [r, g, b] or [r, g, b, a] in 0..1", j);
+    out = Rgba{v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool JsonReader::ReadEnum(const Json& j, const std::string& where, const EnumInfo& info, int& out) {
+    std::string names;
+    for (const auto& [name, number] : info.Values)
+        names += (names.empty() ? "" : ", ") + name;
+    if (!j.is_string()) return Wrong(where, "the name of a " + info.Name + " (" + names + ")", j);
+    const int* number = info.ValueOf(j.get<std::string>());
+    if (!number) {
+        Error(where, "unknown name " + Quoted(j.get<std::string>()) + " for " + info.Name +
+                         "; its names are " + names);
+        return false;
+    }
+    out = *number;
+    return true;
+}
+
+bool JsonReader::ReadCurve(const Json& j, const std::string& where, Curve& out) {
+    if (!j.is_object() || !j.contains("keys"))
+        return Wrong(
+            where, "a curve {\"keys\": [[time, value, in, out], ...], \"pre\": \"Hold\", \"post\": \"Loop\"}",
+            j);
+    CheckKeys(j, where, kCurveKeys, "a curve");
+    const size_t before = ProblemCount();
+    std::vector<Curve::Key> keys;
+    const Json& list = j["keys"];
+    if (!list.is_array())
+        Wrong(Member(where, "keys"), "an array of keys", list);
+    else
+        for (size_t i = 0; i < list.size(); ++i) {
+            float k[4] = {0, 0, 0, 0};
+            if (readFloats(list[i], 2, 4, k) && list[i].size() != 3)
+                keys.push_back({k[0], k[1], k[2], k[3]});
+            else
+                Wrong(Element(Member(where, "keys"), i), "[time, value] or [time, value, in, out]", list[i]);
+        }
+    int wraps[2] = {static_cast<int>(Curve::Wrap::Hold), static_cast<int>(Curve::Wrap::Hold)};
+    const char* names[2] = {"pre", "post"};
+    const EnumInfo& wrapNames = EnumInfoOf(static_cast<Curve::Wrap*>(nullptr));
+    for (int i = 0; i < 2; ++i)
+        if (const auto w = j.find(names[i]); w != j.end())
+            ReadEnum(*w, Member(where, names[i]), wrapNames, wraps[i]);
+    if (ProblemCount() != before) return false;
+    out = Curve(std::move(keys), static_cast<Curve::Wrap>(wraps[0]), static_cast<Curve::Wrap>(wraps[1]));
+    return true;
+}
+
+std::string JsonReader::Member(const std::string& where, std::string_view key) {
+    return where + "." + std::string(key);
+}
+
+std::string JsonReader::Element(const std::string& where, size_t index) {
+    return where + "[" + std::to_string(index) + "]";
+}
+
+std::string JsonReader::Describe(const Json& j) {
+    std::string text = j.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text + " (" + kindOf(j) + ")";
+}
+
+std::string JsonReader::Joined(std::initializer_list<const char*> keys) {
+    std::string out;
+    for (const char* k : keys)
+        out += (out.empty() ? "" : ", ") + std::string(k);
+    return out;
+}

@@ -1,0 +1,77 @@
+#include "engine/render/internal/GlState.h"
+
+#include <utility>
+
+namespace {
+
+const char* glErrorName(GLenum error) {
+    switch (error) {
+    case GL_INVALID_ENUM:
+        return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+        return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+        return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+        return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY:
+        return "GL_OUT_OF_MEMORY";
+    default:
+        return "unknown GL error";
+    }
+}
+
+} // namespace
+
+void GlState::Report(std::string message) {
+    if (Reported.insert(message).second) {
+        Errors.push_back(std::move(message));
+    }
+}
+
+void GlState::CollectGlErrors() {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        Report(std::string("GL error ") + glErrorName(e));
+    }
+}
+
+void GlState::EnsureScreen(int width, int height) {
+    if (ScreenFramebuffer != 0 && width == ScreenWidth && height == ScreenHeight) {
+        return;
+    }
+    if (ScreenFramebuffer == 0) {
+        glGenFramebuffers(1, &ScreenFramebuffer);
+        glGenRenderbuffers(1, &ScreenColor);
+        glGenRenderbuffers(1, &ScreenDepth);
+    }
+    ScreenWidth = width;
+    ScreenHeight = height;
+    glBindRenderbuffer(GL_RENDERBUFFER, ScreenColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, ScreenDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ScreenColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ScreenDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Report("the screen buffer (" + std::to_string(width) + "x" + std::to_string(height) +
+               ") cannot be drawn into on this device");
+    }
+}
+
+void GlState::Bind(GLuint framebuffer, int width, int height) {
+    BoundFramebuffer = framebuffer;
+    ViewportWidth = width;
+    ViewportHeight = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+}
+
+void GlState::FreeScreen() {
+    if (ScreenFramebuffer != 0) {
+        glDeleteFramebuffers(1, &ScreenFramebuffer);
+        glDeleteRenderbuffers(1, &ScreenColor);
+        glDeleteRenderbuffers(1, &ScreenDepth);
+        ScreenFramebuffer = ScreenColor = ScreenDepth = 0;
+    }
+}
