@@ -201,6 +201,11 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
         return fail(inQuotes(path) + " includes itself: " + chain + key);
     }
 
+    // Each nested load is a level of the call stack: a chain of includes as long as the data likes is refused.
+    if (mLoading.size() >= limits::kMaxNestedLoads)
+        return fail(inQuotes(path) + " is nested " + std::to_string(mLoading.size()) + " includes deep, from " +
+                    mLoading.front().second + "; at most " + std::to_string(limits::kMaxNestedLoads) +
+                    " are followed");
     const size_t before = problems.size();
     std::shared_ptr<void> asset = loadFile(type, *loader, key, problems, from, at);
     if (asset) {

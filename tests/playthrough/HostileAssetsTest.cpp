@@ -141,12 +141,30 @@ const Hostile kCases[] = {
          edit(r / "Levels/Level1.json", R"("name": "Level1")", R"("name": "Level1", "\u001b]0;owned\u0007\u001b[2J": 1)");
      },
      "Levels/Level1.json: $.\\x1b]0;owned\\x07\\x1b[2J: unknown key"},
+    {"JsonNestedThousandsDeep",
+     [](const fs::path& r) {
+         edit(r / "Levels/Level1.json", R"("name": "Level1",)",
+              R"("name": "Level1", "components": )" + std::string(5000, '[') + std::string(5000, ']') + ",");
+     },
+     "Levels/Level1.json:3:"},
+    {"IncludesChainedThousandsDeep",
+     [](const fs::path& r) {
+         write(r / "Prefabs/Chain/C0.json", R"({"name": "End"})");
+         for (int k = 1; k <= 3000; ++k)
+             write(r / ("Prefabs/Chain/C" + std::to_string(k) + ".json"),
+                   R"({"children": [{"template": "Prefabs/Chain/C)" + std::to_string(k - 1) + R"("}]})");
+         edit(r / "Levels/Level1.json", R"("children": [)", R"("children": [{"template": "Prefabs/Chain/C3000"},)");
+     },
+     "includes deep, from "},
+    {"NumberBeyondADouble",
+     [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e400)"); },
+     "Levels/Level1.json: malformed JSON: number overflow parsing '1e400'"},
     // Numbers that pass the reader but would break the game's arithmetic.
     {"LevelRootOfZeroScale",
      [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("name": "Level1",)", R"("name": "Level1", "scale": [0, 0, 0],)"); },
      nullptr},
     {"ClipOfAlmostNoLength", [](const fs::path& r) { edit(r / "Anims/Stickman/Run.anim", R"("length": 0.5)", R"("length": 1e-30)"); },
-     nullptr},
+     "Anims/Stickman/Run.anim: $.length: expected a number of seconds from 0.001"},
     {"RunWithoutDirection", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Dir": [0, 0, 1])", R"("Dir": [0, 0, 0])"); },
      nullptr},
     {"HugeRunSpeed", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e30)"); },
