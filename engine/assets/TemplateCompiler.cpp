@@ -359,6 +359,18 @@ void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const st
         }
         TemplateValue parsed;
         if (!value(*field->Type, v, at, parsed)) continue;
+        // Values of the right type that the game cannot run with (a count it cannot hold, a speed that stalls).
+        std::string expected;
+        if (const auto* i = std::get_if<int>(&parsed.Value); i && field->Type->Kind == FieldKind::Int)
+            expected = field->Limits.Expected(*i);
+        else if (const auto* f = std::get_if<float>(&parsed.Value))
+            expected = field->Limits.Expected(*f);
+        else if (const auto* d = std::get_if<Vec3>(&parsed.Value))
+            expected = field->Limits.Expected(*d);
+        if (!expected.empty()) {
+            mJson.Wrong(at, expected, v);
+            continue;
+        }
         // Phase 2 adds no nodes, so the component stays where it is.
         std::vector<TemplateField>& set = mData->Nodes[node].Components[component].Fields;
         auto existing =

@@ -47,11 +47,11 @@ void ParticleEmitter::Reflect(Fields& f) {
     f.Add("StartSize", &ParticleEmitter::StartSize);
     f.Add("Duration", &ParticleEmitter::Duration);
     f.Add("Looping", &ParticleEmitter::Looping);
-    f.Add("Burst", &ParticleEmitter::Burst);
+    f.Add("Burst", &ParticleEmitter::Burst).Range(0, limits::kMaxParticles);
     f.Add("RateOverTime", &ParticleEmitter::RateOverTime);
     f.Add("ConeAngle", &ParticleEmitter::ConeAngle);
     f.Add("Gravity", &ParticleEmitter::Gravity);
-    f.Add("MaxParticles", &ParticleEmitter::MaxParticles);
+    f.Add("MaxParticles", &ParticleEmitter::MaxParticles).Range(0, limits::kMaxParticles);
     f.Add("FadeOut", &ParticleEmitter::FadeOut);
     f.Add("PlayOnCreate", &ParticleEmitter::PlayOnCreate);
     f.Add("DestroyAfter", &ParticleEmitter::DestroyAfter);

@@ -30,8 +30,8 @@ void Controller::Reflect(Fields& f) {
     f.Add("Players", &Controller::Players);
     f.Add("BossPoint", &Controller::BossPoint);
     f.Add("BossGroup", &Controller::BossGroup);
-    f.Add("Dir", &Controller::Dir);
-    f.Add("Speed", &Controller::Speed);
+    f.Add("Dir", &Controller::Dir).NonZero();
+    f.Add("Speed", &Controller::Speed).Above(0, kMaxSpeed);
 }
 
 namespace {

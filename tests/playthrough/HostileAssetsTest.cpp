@@ -159,23 +159,24 @@ const Hostile kCases[] = {
     {"NumberBeyondADouble",
      [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e400)"); },
      "Levels/Level1.json: malformed JSON: number overflow parsing '1e400'"},
-    // Numbers that pass the reader but would break the game's arithmetic.
+    // Numbers that would break the game's arithmetic: refused by their fields' limits, or (a zero scale hides
+    // an object, which is no fault) coped with at run time.
     {"LevelRootOfZeroScale",
      [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("name": "Level1",)", R"("name": "Level1", "scale": [0, 0, 0],)"); },
      nullptr},
     {"ClipOfAlmostNoLength", [](const fs::path& r) { edit(r / "Anims/Stickman/Run.anim", R"("length": 0.5)", R"("length": 1e-30)"); },
      "Anims/Stickman/Run.anim: $.length: expected a number of seconds from 0.001"},
     {"RunWithoutDirection", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Dir": [0, 0, 1])", R"("Dir": [0, 0, 0])"); },
-     nullptr},
+     "Levels/Level1.json: $.components[0].fields.Dir: expected a direction, not [0, 0, 0]"},
     {"HugeRunSpeed", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e30)"); },
-     nullptr},
+     "Levels/Level1.json: $.components[0].fields.Speed: expected a number above 0 and at most 100, got 1e+30"},
     {"NegativeRunSpeed", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": -6.5)"); },
-     nullptr},
+     "Levels/Level1.json: $.components[0].fields.Speed: expected a number above 0 and at most 100, got -6.5"},
     {"HugeParticleCount",
      [](const fs::path& r) {
          edit(r / "Prefabs/Effects/BloodEffect.json", R"("MaxParticles": 32)", R"("MaxParticles": 2147483647)");
      },
-     nullptr},
+     "Prefabs/Effects/BloodEffect.json: $.components[0].fields.MaxParticles: expected a number from 0 to 10000"},
 };
 
 class HostileAssets : public ::testing::TestWithParam<Hostile> {
