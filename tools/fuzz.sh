@@ -12,9 +12,8 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(template check clip material render_texture shader image sound font input_script)
 
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_FUZZ=ON \
-  -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_BENCH=OFF > /dev/null
-cmake --build build/fuzz -j "${FUZZ_JOBS:-6}" --target $(printf 'fuzz_%s ' "${targets[@]}")
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j "${JOBS:-6}" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 seeds() { # <target>: the files its corpus starts from
   case $1 in
