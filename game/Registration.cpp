@@ -21,6 +21,10 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameUI.h"
 #include "game/flow/Huds.h"
+#include "game/flow/LevelBadge.h"
+#include "game/flow/LevelProgress.h"
+#include "game/flow/PlayOnAwakeOnce.h"
+#include "game/flow/SettingsUI.h"
 #include "game/flow/SocialSdkBootstrap.h"
 
 namespace {
@@ -47,6 +51,10 @@ void RegisterGame() {
     ComponentRegistry::Register<GameManager>("GameManager", kRegistrant);
     ComponentRegistry::Register<GameUI>("GameUI", kRegistrant);
     ComponentRegistry::Register<Huds>("Huds", kRegistrant);
+    ComponentRegistry::Register<LevelBadge>("LevelBadge", kRegistrant);
+    ComponentRegistry::Register<LevelProgress>("LevelProgress", kRegistrant);
+    ComponentRegistry::Register<PlayOnAwakeOnce>("PlayOnAwakeOnce", kRegistrant);
+    ComponentRegistry::Register<SettingsUI>("SettingsUI", kRegistrant);
     ComponentRegistry::Register<SocialSdkBootstrap>("SocialSdkBootstrap", kRegistrant);
 
     AnimationEvents::Register<BaseBoss>(kRegistrant, "HandActive", &BaseBoss::HandActive);

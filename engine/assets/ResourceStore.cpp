@@ -80,7 +80,7 @@ std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() 
 }
 
 void ResourceStore::addLoader(const std::type_info& type, std::string_view registrant,
-                              std::vector<std::string> extensions, ErasedLoader loader) {
+                              std::vector<std::string> extensions, ErasedLoader loader, bool takesParts) {
     LoaderEntry& entry = loaders()[std::type_index(type)];
     if (entry.Load) {
         if (entry.Registrant == registrant && entry.Extensions == extensions)
@@ -93,6 +93,7 @@ void ResourceStore::addLoader(const std::type_info& type, std::string_view regis
     entry.Registrant = std::string(registrant);
     entry.Extensions = std::move(extensions);
     entry.Load = std::move(loader);
+    entry.TakesParts = takesParts;
 }
 
 AssetProblems ResourceStore::RunCheck(const std::type_info& type, const void* asset, const std::string& file) {
@@ -230,11 +231,13 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
         return nullptr;
     };
     std::error_code error;
+    const size_t hash = loader.TakesParts ? path.find('#') : std::string::npos;
+    const std::string base = path.substr(0, hash);
     const std::string file = FindFile(type, path);
     if (file.empty()) {
         std::string tried;
         for (const std::string& extension : loader.Extensions)
-            tried += (tried.empty() ? "" : " or ") + path + extension;
+            tried += (tried.empty() ? "" : " or ") + base + extension;
         return fail("missing asset " + inQuotes(path) + ": no " + tried + " under the assets root " +
                     mRoot.string());
     }
@@ -247,7 +250,7 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
 
     // Judged before reading: a folder, pipe or device would block or mislead the read, a huge file exhaust
     // memory.
-    AssetBytes bytes{path, file, {}, *this, problems};
+    AssetBytes bytes{path, file, {}, *this, problems, hash == std::string::npos ? "" : path.substr(hash + 1)};
     const fs::file_status status = fs::status(real, error);
     if (!fs::is_regular_file(status)) {
         bytes.Fail(std::string("cannot be read: it is ") + kindOfFile(status.type()) + ", not a file");
@@ -286,9 +289,11 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
 std::string ResourceStore::FindFile(const std::type_info& type, std::string_view path) const {
     const LoaderEntry* loader = findLoader(type);
     if (!loader) return {};
+    // A loader that takes parts reads "File#Part" from the file of "File".
+    const std::string_view base = loader->TakesParts ? path.substr(0, path.find('#')) : path;
     std::error_code error;
     for (const std::string& extension : loader->Extensions) {
-        std::string file = std::string(path) + extension;
+        std::string file = std::string(base) + extension;
         if (fs::exists(mRoot / file, error)) return file;
     }
     return {};

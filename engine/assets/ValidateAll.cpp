@@ -1,5 +1,8 @@
 #include "engine/assets/ValidateAll.h"
 
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ResourceStore.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -32,6 +35,10 @@ AssetProblems ValidateAll(const std::filesystem::path& given, const ResourceStor
         }
         AssetProblems found;
         const std::shared_ptr<void> asset = store.LoadAny(*file.Type, file.Path, found);
+        if (asset && *file.Type == typeid(ObjectTemplate)) {
+            const AssetProblems& unset = static_cast<const ObjectTemplate*>(asset.get())->UnsetRequired();
+            found.insert(found.end(), unset.begin(), unset.end());
+        }
         add(std::move(found));
         add(ResourceStore::RunCheck(*file.Type, asset.get(), file.File));
     }

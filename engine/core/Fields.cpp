@@ -38,6 +38,11 @@ std::string FieldLimits::Expected(const Vec3& value) const {
     return NonZero && value.x == 0 && value.y == 0 && value.z == 0 ? "a direction, not [0, 0, 0]" : "";
 }
 
+void Fields::Require(std::string_view name, std::string why) {
+    for (FieldInfo& f : mFields)
+        if (f.Name == name) f.Required = why.empty() ? std::string("it is required") : std::move(why);
+}
+
 ComponentType::ComponentType(std::string name, const std::type_info& cppType, std::vector<FieldInfo> fields,
                              std::function<std::unique_ptr<Component>()> factory, bool wantsUpdate)
     : mName(std::move(name)), mCppType(&cppType), mFields(std::move(fields)), mFactory(std::move(factory)),

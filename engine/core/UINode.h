@@ -29,7 +29,27 @@ public:
     [[nodiscard]] Rect ScreenRect() const;
     /// The rectangle of the parent this node lays out in.
     [[nodiscard]] Rect ParentRect() const;
+    /// Its own local scale times every UI parent's: a scaled node scales its children with it.
+    [[nodiscard]] Vec2 ScreenScale() const;
+    /// Where its pivot is on the screen, in pixels.
+    [[nodiscard]] Vec2 PivotScreenPoint() const;
+    /// Moves the anchored position so that the pivot lands on a screen point (an axis whose parents are
+    /// scaled to 0 stays).
+    void MovePivotTo(Vec2 screenPoint);
 
     [[nodiscard]] UINode* AsUI() noexcept override { return this; }
     [[nodiscard]] const UINode* AsUI() const noexcept override { return this; }
+
+private:
+    /// Screen point = Offset + Scale × a point of the layout (where the rectangles lie before any scale).
+    struct Placement {
+        Rect Layout;
+        Vec2 Offset;
+        Vec2 Scale{1, 1};
+        [[nodiscard]] Vec2 Map(Vec2 p) const { return Offset + Scale * p; }
+    };
+    [[nodiscard]] Placement Place() const;
+    /// The unscaled rectangle it lays out in, and its parents' scale around their pivots.
+    [[nodiscard]] Placement ParentPlace() const;
+    [[nodiscard]] Vec2 PivotInLayout(const Rect& parentLayout) const;
 };

@@ -10,6 +10,7 @@ void RegisterAudioClipLoader(std::string_view registrant);
 void RegisterMaterialLoader(std::string_view registrant);
 void RegisterTexture2DLoader(std::string_view registrant);
 void RegisterSpriteLoader(std::string_view registrant);
+void RegisterSpriteSheetLoader(std::string_view registrant);
 void RegisterFontLoader(std::string_view registrant);
 void RegisterShaderLoader(std::string_view registrant);
 /// The offline compilation --check gives every shader; after RegisterShaderLoader.

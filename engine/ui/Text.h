@@ -2,22 +2,13 @@
 // A UI text: a string drawn in a named font inside the node's rectangle, wrapped at its width.
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
 
 #include <string>
 
 class Text : public Graphic {
 public:
-    enum class TextAnchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using TextAnchor = ::TextAnchor;
 
     std::string Font = "DejaVuSans-Bold"; // assets/Fonts/<Font>.ttf
     int FontSize = 14; // pixels per em
@@ -40,6 +31,3 @@ private:
     std::string mText;
 };
 
-GAME_ENUM_NAMES(Text::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
-                {"LowerRight", 8})

@@ -59,18 +59,34 @@ void Controller::Start() {
             ReportContentError(*this, field, "is not set; the controller stops");
             missing = true;
         }
+    // A squad that names no figure, or that never moves, never reaches the boss.
+    if (std::none_of(Players.begin(), Players.end(),
+                     [](const Handle<Node>& m) { return FigureOf(m) != nullptr; })) {
+        ReportContentError(*this, "Players", "names no figure; the controller stops");
+        missing = true;
+    }
+    // NaN fails both tests, as a zero does.
+    const bool noDir = !(Dir.Length() > 0.0f) || !std::isfinite(Dir.Length());
+    if (noDir || !(Speed > 0.0f)) {
+        const std::string value = noDir ? fmt::format("[{}, {}, {}]", Dir.x, Dir.y, Dir.z) : fmt::format("{}", Speed);
+        const bool zero = noDir ? Dir.Length() == 0.0f : Speed == 0.0f;
+        ReportContentError(*this, noDir ? "Dir" : "Speed",
+                           (zero ? std::string("is zero") : "is " + value) +
+                               "; the squad never reaches the boss, the controller stops");
+        missing = true;
+    }
     if (missing) {
-        SetEnabled(false);
+        stop();
         return;
     }
     if (!UIManager::Instance().IsUIOpened("GameUI") && !openWindow("GameUI", "; the controller stops")) {
-        SetEnabled(false);
+        stop();
         return;
     }
     GameUI* window = GameWindow();
     if (!window) {
         ReportContentError(*this, "window \"GameUI\"", "is not a GameUI window; the controller stops");
-        SetEnabled(false);
+        stop();
         return;
     }
     window->ShowHand();
@@ -79,25 +95,18 @@ void Controller::Start() {
 }
 
 void Controller::checkRun() {
-    // A direction without length, or a speed the level cannot be played at, would stall the run or throw
-    // the squad past everything in one frame: say so once and run at a playable value.
-    const float length = glm::length(glm::vec3(Dir));
-    if (!std::isfinite(length) || length < 1e-6f) {
-        ReportContentError(*this, "Dir",
-                           fmt::format("is [{}, {}, {}], which points nowhere; the squad runs along +z", Dir.x,
-                                       Dir.y, Dir.z));
-        Dir = Vec3::Forward();
-    } else {
-        Dir = Dir / length;
-    }
-    if (!std::isfinite(Speed) || Speed <= 0 || Speed > kMaxSpeed) {
-        const float fallback = std::isfinite(Speed) && Speed > kMaxSpeed ? kMaxSpeed : kFallbackSpeed;
+    // Faster than this the squad passes what it should meet within a frame: say so once and run at the most.
+    if (Speed > kMaxSpeed) {
         ReportContentError(*this, "Speed",
-                           fmt::format("is {}; it must be above 0 and at most {} units per second; the squad runs "
-                                       "at {}",
-                                       Speed, kMaxSpeed, fallback));
-        Speed = fallback;
+                           fmt::format("is {}; it must be at most {} units per second; the squad runs at {}", Speed,
+                                       kMaxSpeed, kMaxSpeed));
+        Speed = kMaxSpeed;
     }
+}
+
+void Controller::stop() {
+    mStopped = true;
+    SetEnabled(false);
 }
 
 bool Controller::openWindow(const char* name, const char* outcome) {

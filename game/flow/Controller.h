@@ -17,8 +17,7 @@ public:
     static constexpr float kSideFactor = 0.015f; // world units per pixel of horizontal pointer movement
     static constexpr float kLeftBound = -5.6f;
     static constexpr float kRightBound = 7.5f;
-    static constexpr float kMaxSpeed = 100.0f;     // units per second; faster runs past what it should meet
-    static constexpr float kFallbackSpeed = 6.0f; // for a speed that is not above 0
+    static constexpr float kMaxSpeed = 100.0f; // units per second; faster runs past what it should meet
     static constexpr float kEffectHeight = 1.988f;
 
     /// The controller of the level being played; each new level's replaces the previous one.
@@ -47,6 +46,8 @@ public:
 
     [[nodiscard]] bool IsMoving() const noexcept { return mMoving; }
     [[nodiscard]] bool InBossStage() const noexcept { return mBossStage; }
+    /// Stopped on a content error before its run: the level cannot be played.
+    [[nodiscard]] bool HasStopped() const noexcept { return mStopped; }
 
     // Lifecycle
     void OnCreate() override;
@@ -58,6 +59,7 @@ public:
 private:
     void move();
     void checkRun();
+    void stop();
     void setAnimations(int value);
     /// Opens the window unless it is open; false (after reporting it) when its template cannot be opened.
     bool openWindow(const char* name, const char* outcome = "");
@@ -67,4 +69,5 @@ private:
     bool mMoving = false;
     Vec3 mLastMousePos;
     bool mBossStage = false;
+    bool mStopped = false;
 };
