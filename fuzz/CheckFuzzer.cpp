@@ -13,8 +13,9 @@ namespace {
 // A few files of each kind that templates refer to, not the whole game: each input checks them all.
 const fs::path& smallTree() {
     static const fs::path root = [] {
+        // Inside the full copy, which goes at exit; the other targets never list it.
         const fs::path from = FuzzAssets::Instance().Root();
-        const fs::path to = from.parent_path() / (from.filename().string() + "-small");
+        const fs::path to = from / "Fuzz" / "SmallTree";
         fs::remove_all(to);
         for (const char* file : {"Prefabs/Bullet.json", "Materials/Crate.mat", "Materials/Stick.mat",
                                  "Textures/Crate.png", "Shaders/Lit.glsl", "Anims/Stickman/Run.anim",
