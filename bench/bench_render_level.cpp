@@ -133,10 +133,13 @@ void BM_PlayLevel(benchmark::State& state) {
         return;
     }
     backend->SetWindowVisible(false); // as the app's headless display has it
+    // Smooth edges as a window has them (BENCH_MSAA=0 measures without).
+    const char* msaa = std::getenv("BENCH_MSAA");
+    const int samples = backend->SetMultisampling(msaa != nullptr ? std::atoi(msaa) : 4);
     Log::SetConsoleEnabled(false);
-    std::vector<Sample> samples;
+    std::vector<Sample> frames;
     for (auto _ : state) {
-        samples = play(static_cast<int>(state.range(0)), *win, backend);
+        frames = play(static_cast<int>(state.range(0)), *win, backend);
     }
     Log::SetConsoleEnabled(true);
     const auto frameMs = [](const Sample& s) { return s.FrameMs; };
@@ -144,17 +147,18 @@ void BM_PlayLevel(benchmark::State& state) {
     const auto cpuMs = [](const Sample& s) { return s.CpuMs; };
     const auto drawCalls = [](const Sample& s) { return s.DrawCalls; };
     const auto triangles = [](const Sample& s) { return s.Triangles; };
-    state.counters["frames"] = static_cast<double>(samples.size());
-    state.counters["run_frame_ms"] = medianOf(samples, false, frameMs);
-    state.counters["run_render_cpu_ms"] = medianOf(samples, false, renderMs);
-    state.counters["run_all_threads_cpu_ms"] = medianOf(samples, false, cpuMs);
-    state.counters["run_draw_calls"] = medianOf(samples, false, drawCalls);
-    state.counters["run_triangles"] = medianOf(samples, false, triangles);
-    state.counters["boss_frame_ms"] = medianOf(samples, true, frameMs);
-    state.counters["boss_render_cpu_ms"] = medianOf(samples, true, renderMs);
-    state.counters["boss_all_threads_cpu_ms"] = medianOf(samples, true, cpuMs);
-    state.counters["boss_draw_calls"] = medianOf(samples, true, drawCalls);
-    state.counters["boss_triangles"] = medianOf(samples, true, triangles);
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["msaa_samples"] = samples;
+    state.counters["run_frame_ms"] = medianOf(frames, false, frameMs);
+    state.counters["run_render_cpu_ms"] = medianOf(frames, false, renderMs);
+    state.counters["run_all_threads_cpu_ms"] = medianOf(frames, false, cpuMs);
+    state.counters["run_draw_calls"] = medianOf(frames, false, drawCalls);
+    state.counters["run_triangles"] = medianOf(frames, false, triangles);
+    state.counters["boss_frame_ms"] = medianOf(frames, true, frameMs);
+    state.counters["boss_render_cpu_ms"] = medianOf(frames, true, renderMs);
+    state.counters["boss_all_threads_cpu_ms"] = medianOf(frames, true, cpuMs);
+    state.counters["boss_draw_calls"] = medianOf(frames, true, drawCalls);
+    state.counters["boss_triangles"] = medianOf(frames, true, triangles);
 }
 BENCHMARK(BM_PlayLevel)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
@@ -40,6 +41,7 @@ void RegisterEngine() {
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", kRegistrant);
     ComponentRegistry::Register<Button>("Button", kRegistrant);
     ComponentRegistry::Register<Canvas>("Canvas", kRegistrant);
+    ComponentRegistry::Register<CanvasScaler>("CanvasScaler", kRegistrant);
     ComponentRegistry::Register<Image>("Image", kRegistrant);
     ComponentRegistry::Register<RawImage>("RawImage", kRegistrant);
     ComponentRegistry::Register<Text>("Text", kRegistrant);

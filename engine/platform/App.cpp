@@ -219,6 +219,7 @@ void App::openDisplay(bool wantWindow) {
     DisplaySettings settings;
     settings.Size = mOptions.Size.value_or(wantSurface ? mScene->ScreenSize() : kDefaultScreen);
     settings.Headless = wantSurface;
+    settings.Samples = mOptions.Samples.value_or(wantWindow ? 4 : 0);
     std::string error;
     if (mHooks.OpenDisplay) {
         mDisplay = mHooks.OpenDisplay(*mScene, settings, error);

@@ -78,6 +78,7 @@ public:
 struct DisplaySettings {
     Vec2 Size{540.0f, 960.0f}; ///< window units, or pixels when headless
     bool Headless = false;     ///< an offscreen surface (for screenshots) instead of a window
+    int Samples = 0;           ///< multisampling of the screen, as far as the device gives it
 };
 
 /// A window or offscreen surface with the renderer drawing into it.

@@ -62,7 +62,7 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     cli.name(argc > 0 && argv[0] ? argv[0] : "stick_squad");
     AppOptions o;
     // Numbers are taken as text and converted here, for messages that say what the option wants.
-    std::string frames, fps, seed, size, level, levels;
+    std::string frames, fps, seed, size, level, levels, samples;
     cli.add_flag("--headless", o.Headless, "no window, even where there is a display; a virtual clock");
     auto* framesOpt = cli.add_option("--frames", frames, "frames to run, then stop")->type_name("N");
     auto* fpsOpt =
@@ -79,6 +79,10 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("FILE.png");
     auto* sizeOpt =
         cli.add_option("--size", size, "screen size in pixels (default 540x960)")->type_name("WxH");
+    auto* samplesOpt = cli.add_option("--msaa", samples,
+                                      "samples per pixel for smooth edges: 0, 2, 4 or 8 (default 4 in a window, "
+                                      "0 headless)")
+                           ->type_name("N");
     cli.add_flag("--check", o.Check, "validate every template and asset under the assets root, then exit");
     auto* levelOpt = cli.add_option("--level", level, "the level to start with")->type_name("N");
     auto* levelsOpt = cli.add_option("--levels", levels, "levels to play before exiting")->type_name("N");
@@ -123,6 +127,12 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
             return misuse(
                 fmt::format("--levels: expected how many levels to play, from 1, got '{}'", levels));
         o.Levels = static_cast<int>(*n);
+    }
+    if (samplesOpt->count()) {
+        const std::optional<uint64_t> n = parseWhole(samples, 0, 8);
+        if (!n || (*n & (*n - 1)) != 0)
+            return misuse(fmt::format("--msaa: expected 0, 2, 4 or 8 samples per pixel, got '{}'", samples));
+        o.Samples = static_cast<int>(*n);
     }
     if (sizeOpt->count()) {
         o.Size = parseSize(size);

@@ -18,6 +18,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplaySettings& settin
     std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(error);
     if (!backend) return nullptr;
     backend->SetWindowVisible(!settings.Headless);
+    backend->SetMultisampling(settings.Samples);
     return std::unique_ptr<WindowDisplay>(new WindowDisplay(std::move(opened), std::move(backend)));
 }
 

@@ -75,6 +75,17 @@ GlRenderBackend::~GlRenderBackend() {
 std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
+int GlRenderBackend::SetMultisampling(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    mImpl->State.SetSamples(std::clamp(samples, 0, static_cast<int>(most)));
+    return mImpl->State.Samples;
+}
+
+int GlRenderBackend::Multisampling() const {
+    return mImpl->State.Samples;
+}
+
 void GlRenderBackend::SetWindowVisible(bool visible) noexcept {
     mImpl->WindowVisible = visible;
 }
@@ -116,7 +127,7 @@ void GlRenderBackend::Blit(const Texture* source, RenderTexture* destination, co
 void GlRenderBackend::EndFrame() {
     Impl& m = *mImpl;
     if (m.WindowVisible && m.HasDefaultFramebuffer && m.State.ScreenFramebuffer != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ScreenFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ResolvedScreen());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m.State.ScreenWidth, m.State.ScreenHeight, 0, 0, m.State.ScreenWidth,
                           m.State.ScreenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -145,7 +156,7 @@ std::shared_ptr<Texture2D> GlRenderBackend::ReadPixels(const RenderTexture* sour
     int height = m.State.ScreenHeight;
     if (source == nullptr) {
         m.State.EnsureScreen(std::max(width, 1), std::max(height, 1));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ScreenFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ResolvedScreen());
     } else {
         const GlTexture& e = m.Resources.EnsureRenderTexture(*source, m.State);
         width = e.Width;

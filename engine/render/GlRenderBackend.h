@@ -32,6 +32,11 @@ public:
     /// on a software device the copy costs as much as a third of a frame; screenshots read the screen itself.
     void SetWindowVisible(bool visible) noexcept;
 
+    /// Draws the screen with `samples` per pixel (0: no multisampling, the default), as many as the device
+    /// gives; returns the count in use. Render textures are never multisampled.
+    int SetMultisampling(int samples);
+    [[nodiscard]] int Multisampling() const;
+
     /// The dialect shaders are built in for this context.
     [[nodiscard]] ShaderDialect Dialect() const;
     /// Builds `shader` in `dialect` at once (a desktop context also builds GLSL ES 300); empty when it

@@ -23,7 +23,8 @@ std::shared_ptr<const Mesh> MeshFilter::BuiltinMesh(MeshShape shape, float acros
     };
     static const Detail details[] = {
         {0.3f, Mesh::Sphere(0.5f, 8, 6), Mesh::Capsule(0.5f, 2.0f, 6, 2), Mesh::Cylinder(0.5f, 2.0f, 6)},
-        {1.0f, Mesh::Sphere(0.5f, 12, 8), Mesh::Capsule(0.5f, 2.0f, 10, 2), Mesh::Cylinder(0.5f, 2.0f, 10)},
+        // Heads shade round: facets on them show on large screens.
+        {1.0f, Mesh::Sphere(0.5f, 14, 10, true), Mesh::Capsule(0.5f, 2.0f, 10, 2), Mesh::Cylinder(0.5f, 2.0f, 10)},
     };
     for (const Detail& d : details) {
         if (across > d.Across) {

@@ -124,6 +124,7 @@ Texture2D::Decoded Texture2D::Decode(std::span<const std::uint8_t> bytes, std::s
     }
     auto texture = std::make_shared<Texture2D>(width, height);
     texture->Name = std::string(name);
+    texture->Filter = FilterMode::Trilinear; // pictures are drawn at every distance: no shimmer far away
     std::memcpy(texture->mPixels.data(), data, texture->mPixels.size());
     stbi_image_free(data);
     flipRows(texture->mPixels.data(), width, height);

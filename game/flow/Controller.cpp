@@ -47,6 +47,12 @@ GameUI* GameWindow() {
 
 void Controller::OnCreate() {
     Instance = Handle<Controller>(this);
+    // The level is drawn in the frame it is made in, before any Start: show the start screen already. Start
+    // checks the content and does the same again.
+    UIManager& ui = UIManager::Instance();
+    if (!ui.IsUIOpened("GameUI")) ui.Open("GameUI", {});
+    if (GameUI* window = GameWindow()) window->ShowHand();
+    if (Huds* huds = Huds::Instance()) huds->ClearHuds();
 }
 
 void Controller::Start() {
@@ -139,7 +145,7 @@ void Controller::move() {
     if (!mMoving) return;
 
     const float dx = input.PointerPosition().x - mLastMousePos.x;
-    const Vec3 shift{dx * kSideFactor, 0.0f, 0.0f};
+    const Vec3 shift{dx * SideFactor(GetScene().ScreenSize().x), 0.0f, 0.0f};
     bool allowed = true;
     for (const Handle<Node>& member : Players) {
         const Node* node = member.Get();

@@ -14,7 +14,8 @@ class ObjectTemplate;
 
 class Controller : public Component {
 public:
-    static constexpr float kSideFactor = 0.015f; // world units per pixel of horizontal pointer movement
+    static constexpr float kSideFactor = 0.015f; // world units per pixel of pointer movement, 540 pixels wide
+    static constexpr float kReferenceWidth = 540.0f;
     static constexpr float kLeftBound = -5.6f;
     static constexpr float kRightBound = 7.5f;
     static constexpr float kMaxSpeed = 100.0f; // units per second; faster runs past what it should meet
@@ -31,6 +32,12 @@ public:
     Handle<Node> BossGroup;
     Vec3 Dir = Vec3::Forward();
     float Speed = 0; // units per second
+
+    /// World units of sideways shift per pixel of pointer movement on a screen `screenWidth` pixels wide: a
+    /// swipe across the same part of any screen steers as far.
+    [[nodiscard]] static float SideFactor(float screenWidth) noexcept {
+        return screenWidth > 0 ? kSideFactor * (kReferenceWidth / screenWidth) : kSideFactor;
+    }
 
     // Squad
     void AddPlayer(Node& trans);

@@ -37,6 +37,7 @@ struct GlTexture {
     FilterMode Filter = FilterMode::Bilinear;
     WrapMode Wrap = WrapMode::Clamp;
     bool SamplingSet = false;
+    bool MipsStale = true; // the mip chain is older than level 0 (trilinear textures only)
     // Render textures only.
     GLuint Framebuffer = 0;
     GLuint Depth = 0;
@@ -115,10 +116,11 @@ public:
 private:
     static void freeMesh(GlMesh& e);
     static void freeTexture(GlTexture& e);
-    static void applySampling(GlTexture& e, const Texture& texture, bool depth);
+    void applySampling(GlTexture& e, const Texture& texture, bool depth) const;
 
     GlCache<GlMesh> mMeshes;
     GlCache<GlTexture> mTextures;
     GlCache<GlProgram> mPrograms;
     GLuint mDefaultTextures[3] = {0, 0, 0}; // white, black, grey
+    float mMaxAnisotropy = 1.0f; // of trilinear textures; 1 where the device has no such filtering
 };
