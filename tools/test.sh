@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release, checks
-# every asset, plays every level headless and runs short soaks. Installs missing Debian packages first.
+# every asset, plays every level headless, runs short soaks and fuzzes every content reader briefly. Installs
+# missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -27,3 +28,6 @@ build/release/app/stick_squad --headless
 # Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
 LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
 bash tools/soak.sh 500
+
+# Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).
+bash tools/fuzz.sh 15
