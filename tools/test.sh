@@ -13,7 +13,7 @@ python3 tools/check_includes.py
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0:use_tls=0
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The tests pick SDL's offscreen (EGL on Mesa) and dummy audio drivers themselves; the preset sets
 # GAME_REQUIRE_GL, which turns a GL test that cannot make a context into a failure instead of a skip.

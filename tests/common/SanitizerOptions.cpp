@@ -11,8 +11,15 @@ extern "C" const char* __asan_default_options() {
 }
 
 // The same fault reached through the leak check's scan of thread-local blocks ("Tracer caught signal 11"
-// after a GL test that passed): it does not scan them; what only they hold is the loader's and the GL
-// driver's, which tools/lsan.supp names.
+// after a GL test that passed): it does not scan them. What only they hold is the dynamic loader's and
+// GLib's bookkeeping (tools/lsan.supp names the GL drivers' own).
 extern "C" const char* __lsan_default_options() {
     return "use_tls=0";
+}
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dl_map_object_deps\n"
+           "leak:add_to_global_resize\n"
+           "leak:dl_open_worker\n"
+           "leak:libglib-2.0\n";
 }
