@@ -10,14 +10,19 @@
 #include "game/flow/GameManager.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kGameScene = "Scenes/Game";
+constexpr const char* kGalleryScene = "Scenes/Gallery";
+constexpr const char* kGalleryFlag = "--gallery";
 
 /// The executable lives in <prefix>/bin of an install, and next to a link to the assets in a build tree.
 constexpr std::string_view kInstalledAssets = "../share/stick_squad/assets";
@@ -80,14 +85,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    AppOptionsResult parsed = ParseAppOptions(argc, argv);
+    // --gallery is the game's own: the kit gallery instead of the game (the engine's options know scenes only).
+    std::vector<char*> args;
+    bool gallery = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], kGalleryFlag) == 0)
+            gallery = true;
+        else
+            args.push_back(argv[i]);
+    }
+    AppOptionsResult parsed = ParseAppOptions(static_cast<int>(args.size()), args.data());
     if (!parsed.Options) {
-        std::fprintf(parsed.ExitCode ? stderr : stdout, "%s\n", parsed.Message.c_str());
-        return parsed.ExitCode;
+        if (parsed.ExitCode != 0) {
+            std::fprintf(stderr, "%s\n", parsed.Message.c_str());
+            return parsed.ExitCode;
+        }
+        // The help, with the game's own option after the engine's.
+        std::string help = parsed.Message;
+        while (!help.empty() && help.back() == '\n') help.pop_back();
+        std::printf("%s\n  %-27s the kit gallery (%s) instead of the game\n", help.c_str(), kGalleryFlag,
+                    kGalleryScene);
+        return 0;
     }
     AppOptions options = std::move(*parsed.Options);
     options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
-    if (options.ScenePath.empty()) options.ScenePath = kGameScene;
+    if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
     App app(std::move(options), makeHooks());
     app.AddObserver(std::make_unique<GameDriver>());
     return app.Run();

@@ -25,6 +25,10 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameUI.h"
 #include "game/flow/Huds.h"
+#include "game/flow/LevelBadge.h"
+#include "game/flow/LevelProgress.h"
+#include "game/flow/PlayOnAwakeOnce.h"
+#include "game/flow/SettingsUI.h"
 #include "game/flow/SocialSdkBootstrap.h"
 #include "game/flow/SquadCounter.h"
 
@@ -56,6 +60,10 @@ void RegisterGame() {
     ComponentRegistry::Register<GameManager>("GameManager", kRegistrant);
     ComponentRegistry::Register<GameUI>("GameUI", kRegistrant);
     ComponentRegistry::Register<Huds>("Huds", kRegistrant);
+    ComponentRegistry::Register<LevelBadge>("LevelBadge", kRegistrant);
+    ComponentRegistry::Register<LevelProgress>("LevelProgress", kRegistrant);
+    ComponentRegistry::Register<PlayOnAwakeOnce>("PlayOnAwakeOnce", kRegistrant);
+    ComponentRegistry::Register<SettingsUI>("SettingsUI", kRegistrant);
     ComponentRegistry::Register<SocialSdkBootstrap>("SocialSdkBootstrap", kRegistrant);
     ComponentRegistry::Register<SquadCounter>("SquadCounter", kRegistrant);
 
