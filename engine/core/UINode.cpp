@@ -9,33 +9,34 @@ UINode::Placement UINode::ParentPlace() const {
     return {{0, 0, screen.x, screen.y}, {0, 0}, {1, 1}};
 }
 
+float UINode::UnitPixels() const {
+    float k = 1.0f;
+    for (const Node* p = Parent(); p && p->AsUI(); p = p->Parent())
+        k *= p->AsUI()->UnitScale;
+    return k;
+}
+
 Vec2 UINode::PivotInLayout(const Rect& parent) const {
     const Vec2 anchorLow(parent.x + parent.width * AnchorMin.x, parent.y + parent.height * AnchorMin.y);
     const Vec2 anchorHigh(parent.x + parent.width * AnchorMax.x, parent.y + parent.height * AnchorMax.y);
     // The anchored position is the pivot's offset from its reference point between the anchors.
     const Vec2 reference(anchorLow.x + (anchorHigh.x - anchorLow.x) * Pivot.x,
                          anchorLow.y + (anchorHigh.y - anchorLow.y) * Pivot.y);
-    return reference + AnchoredPosition;
+    return reference + AnchoredPosition * UnitPixels();
 }
 
 UINode::Placement UINode::Place() const {
     const Placement parent = ParentPlace();
     const Rect& box = parent.Layout;
-    const Vec2 size(box.width * (AnchorMax.x - AnchorMin.x) + SizeDelta.x,
-                    box.height * (AnchorMax.y - AnchorMin.y) + SizeDelta.y);
+    const float k = UnitPixels();
+    const Vec2 size(box.width * (AnchorMax.x - AnchorMin.x) + SizeDelta.x * k,
+                    box.height * (AnchorMax.y - AnchorMin.y) + SizeDelta.y * k);
     const Vec2 pivotAt = PivotInLayout(box);
     const Rect layout{pivotAt.x - size.x * Pivot.x, pivotAt.y - size.y * Pivot.y, size.x, size.y};
     // Its own scale works around its pivot, then the parents' around theirs.
     const Vec3 scale = LocalScale();
     const Vec2 own(scale.x, scale.y);
-    Placement place{layout, parent.Map(pivotAt - own * pivotAt), parent.Scale * own};
-    if (UnitScale > 0 && UnitScale != 1.0f) {
-        // The same rectangle on the screen, in larger units for what lies inside it.
-        const float u = UnitScale;
-        place.Layout = {layout.x / u, layout.y / u, layout.width / u, layout.height / u};
-        place.Scale = place.Scale * u;
-    }
-    return place;
+    return {layout, parent.Map(pivotAt - own * pivotAt), parent.Scale * own};
 }
 
 Rect UINode::ParentRect() const {
@@ -60,6 +61,7 @@ Vec2 UINode::PivotScreenPoint() const {
 void UINode::MovePivotTo(Vec2 screenPoint) {
     const Placement parent = ParentPlace();
     const Vec2 now = parent.Map(PivotInLayout(parent.Layout));
-    if (parent.Scale.x != 0) AnchoredPosition.x += (screenPoint.x - now.x) / parent.Scale.x;
-    if (parent.Scale.y != 0) AnchoredPosition.y += (screenPoint.y - now.y) / parent.Scale.y;
+    const float k = UnitPixels();
+    if (parent.Scale.x != 0 && k != 0) AnchoredPosition.x += (screenPoint.x - now.x) / (parent.Scale.x * k);
+    if (parent.Scale.y != 0 && k != 0) AnchoredPosition.y += (screenPoint.y - now.y) / (parent.Scale.y * k);
 }

@@ -23,10 +23,12 @@ public:
     Vec2 Pivot{0.5f, 0.5f};
     Vec2 SizeDelta{100.0f, 100.0f};
     Vec2 AnchoredPosition;
-    /// Pixels per UI unit inside this node: everything below it is laid out in units of this many of its
-    /// own, as if scaled, while its own rectangle stays. A scaled canvas sets it on its root.
+    /// Pixels per UI unit inside this node: the sizes and offsets of everything below it are multiplied by
+    /// it (and by every UI ancestor's). A scaled canvas sets it on its root; its own rectangle is unchanged.
     float UnitScale = 1.0f;
 
+    /// Pixels per UI unit of this node's own size delta and anchored position (and of its text sizes).
+    [[nodiscard]] float UnitPixels() const;
     /// The node's rectangle in screen pixels, resolved through its UI parents; a UI node whose parent is not
     /// a UI node lays out in the whole screen.
     [[nodiscard]] Rect ScreenRect() const;

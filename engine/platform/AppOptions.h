@@ -23,6 +23,7 @@ struct AppOptions {
     bool Check = false;         ///< validate every template and asset, then exit
     std::optional<int> Level;   ///< the level to start with (the game reads it)
     std::optional<int> Levels;  ///< levels to play before exiting (the game reads it)
+    bool Memory = false;        ///< a line on memory and live objects after every level (soak runs)
 };
 
 struct AppOptionsResult {

@@ -44,6 +44,10 @@ void WindowDisplay::Present() {
     mWindow->SwapBuffers();
 }
 
+void WindowDisplay::ShowError(const std::string& text) {
+    mWindow->ShowError(text);
+}
+
 bool WindowDisplay::SaveScreenshot(const std::string& path, std::string& error) {
     const std::shared_ptr<Texture2D> image =
         mBackend->ScreenWidth() > 0 ? mBackend->ReadPixels(nullptr) : nullptr;
@@ -51,9 +55,6 @@ bool WindowDisplay::SaveScreenshot(const std::string& path, std::string& error) 
         error = "nothing has been drawn yet";
         return false;
     }
-    if (!image->SavePng(path)) {
-        error = fmt::format("{}: cannot write the screenshot", path);
-        return false;
-    }
+    if (!image->SavePng(path, &error)) return false;
     return true;
 }

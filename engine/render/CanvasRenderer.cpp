@@ -74,7 +74,12 @@ std::shared_ptr<Font> CanvasRenderer::FindFont(const std::string& name) {
 
 TextSettings CanvasRenderer::settingsOf(const Text& text) const {
     TextSettings s;
-    s.PixelSize = text.PixelSize(); // a text in a scaled panel grows and shrinks with it
+    s.PixelSize = text.PixelSize();
+    // A text in a scaled panel grows and shrinks with it.
+    if (const UINode* node = text.GetUINode()) {
+        const float scaled = static_cast<float>(s.PixelSize) * node->ScreenScale().y;
+        s.PixelSize = scaled > 0 ? static_cast<int>(std::lround(scaled)) : 0;
+    }
     s.LineSpacing = text.LineSpacing;
     s.Alignment = AnchorFraction(text.Alignment);
     return s;

@@ -24,6 +24,10 @@ struct GlRenderBackend::Impl {
     GlState State;
     GlResourceCache Resources;
     GlDrawing Drawing;
+    // The previous frame's end; a frame waits for it, so at most one frame is queued behind the one being
+    // built. Without the wait nothing in a headless run ever blocks, and a software device keeps queueing
+    // frames (with the memory each holds) for as long as it draws slower than the frames come.
+    GLsync FrameFence = nullptr;
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
@@ -60,6 +64,9 @@ GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : mImpl(std::move(i
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    if (mImpl->FrameFence != nullptr) {
+        glDeleteSync(mImpl->FrameFence);
+    }
     mImpl->Resources.Clear();
     mImpl->Drawing.Free();
     mImpl->State.FreeScreen();
@@ -88,6 +95,9 @@ ShaderDialect GlRenderBackend::Dialect() const {
 }
 RenderStats GlRenderBackend::Stats() const {
     return mImpl->Drawing.Stats();
+}
+DeviceResourceCounts GlRenderBackend::LiveResources() const {
+    return mImpl->Resources.Counts();
 }
 int GlRenderBackend::ScreenWidth() const {
     return mImpl->State.ScreenWidth;
@@ -124,6 +134,15 @@ void GlRenderBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     m.Resources.Purge();
+    const GLsync previous = std::exchange(m.FrameFence, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    if (previous != nullptr) {
+        constexpr GLuint64 kPatience = 10'000'000'000; // ns; a device that takes longer has hung
+        if (glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience) == GL_TIMEOUT_EXPIRED) {
+            m.State.Report("the device has not finished a frame within 10 s");
+        }
+        glDeleteSync(previous);
+    }
     m.State.CollectGlErrors();
 }
 

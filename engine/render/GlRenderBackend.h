@@ -23,6 +23,7 @@ public:
     [[nodiscard]] std::shared_ptr<Texture2D> ReadPixels(const RenderTexture* source) override;
     bool CopyTexture(const Texture& source, Texture2D& destination) override;
     [[nodiscard]] RenderStats Stats() const override;
+    [[nodiscard]] DeviceResourceCounts LiveResources() const override;
     [[nodiscard]] int ScreenWidth() const override;
     [[nodiscard]] int ScreenHeight() const override;
     [[nodiscard]] std::vector<std::string> TakeErrors() override;

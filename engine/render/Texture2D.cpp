@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/FileReplace.h"
 #include "engine/internal/Loaders.h"
 
 #include <stb_image.h>
@@ -126,10 +127,12 @@ std::vector<std::uint8_t> Texture2D::EncodePng() const {
     return out;
 }
 
-bool Texture2D::SavePng(const std::string& path) const {
-    const int stride = Width() * 4;
-    const std::uint8_t* lastRow = mPixels.data() + static_cast<std::size_t>(Height() - 1) * stride;
-    return stbi_write_png(path.c_str(), Width(), Height(), 4, lastRow, -stride) != 0;
+bool Texture2D::SavePng(const std::string& path, std::string* error) const {
+    const std::vector<std::uint8_t> png = EncodePng();
+    std::string why;
+    if (WriteFileReplacing(path, {reinterpret_cast<const char*>(png.data()), png.size()}, why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 void RegisterTexture2DLoader(std::string_view registrant) {

@@ -46,10 +46,10 @@ std::shared_ptr<Font> fontOf(const Text& text) {
     return text.GetScene().Service<CanvasRenderer>().FindFont(text.Font);
 }
 
-/// Pixels per UI unit of the text's own layout: glyphs are baked at the size they show, never stretched.
+/// Pixels per UI unit where the text is: glyphs are baked at the size they show, never stretched.
 float unitPixels(const Text& text) {
     const UINode* node = text.GetUINode();
-    return node ? node->ScreenScale().y : 1.0f;
+    return node ? node->UnitPixels() : 1.0f;
 }
 
 TextSettings settingsOf(const Text& text) {
@@ -80,12 +80,11 @@ void Text::Reflect(Fields& f) {
 }
 
 int Text::PixelSize() const {
-    const float scaled = static_cast<float>(FontSize) * unitPixels(*this);
-    return scaled > 0 ? static_cast<int>(std::lround(scaled)) : 0;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(FontSize) * unitPixels(*this))));
 }
 
 float Text::PreferredHeight() const {
-    if (mText.empty() || PixelSize() <= 0) return 0.0f;
+    if (mText.empty()) return 0.0f;
     const UINode* node = GetUINode();
     const float width = node ? node->ScreenRect().width : 0.0f;
     if (const auto font = fontOf(*this))
@@ -98,7 +97,6 @@ float Text::PreferredHeight() const {
 }
 
 float Text::PreferredWidth() const {
-    if (PixelSize() <= 0) return 0.0f;
     if (const auto font = fontOf(*this)) return font->PreferredWidth(mText, settingsOf(*this)) / unitPixels(*this);
     size_t longest = 0;
     forEachLine(mText, [&](std::string_view line) { longest = std::max(longest, glyphCount(line)); });

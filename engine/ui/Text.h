@@ -18,7 +18,7 @@ public:
     [[nodiscard]] const std::string& GetText() const noexcept { return mText; }
     void SetText(std::string text) { mText = std::move(text); }
 
-    /// Pixels per em it is drawn at: FontSize times its scale on the screen (0: scaled away, not drawn).
+    /// Pixels per em it is drawn at: FontSize in the UI units where the text is.
     [[nodiscard]] int PixelSize() const;
     /// Height in UI units of the text wrapped at the node's width, measured with the font it is drawn in;
     /// layout code sizes nodes to fit with it. Without any font it is estimated (an average glyph is 0.55 em,

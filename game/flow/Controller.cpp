@@ -62,22 +62,38 @@ void Controller::Start() {
             ReportContentError(*this, field, "is not set; the controller stops");
             missing = true;
         }
+    // A squad that names no figure, or that never moves, never reaches the boss.
+    if (std::none_of(Players.begin(), Players.end(),
+                     [](const Handle<Node>& m) { return FigureOf(m) != nullptr; })) {
+        ReportContentError(*this, "Players", "names no figure; the controller stops");
+        missing = true;
+    }
+    if (Dir.Length() == 0.0f || Speed <= 0.0f) {
+        ReportContentError(*this, Dir.Length() == 0.0f ? "Dir" : "Speed",
+                           "is zero; the squad never reaches the boss, the controller stops");
+        missing = true;
+    }
     if (missing) {
-        SetEnabled(false);
+        stop();
         return;
     }
     if (!UIManager::Instance().IsUIOpened("GameUI") && !openWindow("GameUI", "; the controller stops")) {
-        SetEnabled(false);
+        stop();
         return;
     }
     GameUI* window = GameWindow();
     if (!window) {
         ReportContentError(*this, "window \"GameUI\"", "is not a GameUI window; the controller stops");
-        SetEnabled(false);
+        stop();
         return;
     }
     window->ShowHand();
     if (Huds* huds = Huds::Instance()) huds->ClearHuds();
+}
+
+void Controller::stop() {
+    mStopped = true;
+    SetEnabled(false);
 }
 
 bool Controller::openWindow(const char* name, const char* outcome) {

@@ -52,6 +52,8 @@ public:
 
     [[nodiscard]] bool IsMoving() const noexcept { return mMoving; }
     [[nodiscard]] bool InBossStage() const noexcept { return mBossStage; }
+    /// Stopped on a content error before its run: the level cannot be played.
+    [[nodiscard]] bool HasStopped() const noexcept { return mStopped; }
 
     // Lifecycle
     void OnCreate() override;
@@ -62,6 +64,7 @@ public:
 
 private:
     void move();
+    void stop();
     void setAnimations(int value);
     /// Opens the window unless it is open; false (after reporting it) when its template cannot be opened.
     bool openWindow(const char* name, const char* outcome = "");
@@ -71,4 +74,5 @@ private:
     bool mMoving = false;
     Vec3 mLastMousePos;
     bool mBossStage = false;
+    bool mStopped = false;
 };

@@ -86,8 +86,9 @@ void Huds::follow(const Node& from, Node& bar) const {
     if (!camera || !ui) return;
     const Vec3 p = camera->WorldToScreenPoint(from.Position());
     ui->AnchoredPosition = Vec2(p.x, p.y);
-    // The bar root stays at one unit per pixel; the bar itself, and with it its lift above the node, grows
-    // with the windows' scale, so it sits at the same place on its actor on every screen.
+    // The bar root stays at one unit per pixel; the bar itself, and its lift above the node, grow with the
+    // windows' scale (a node's scale scales its children), so it sits at the same place on its actor on
+    // every screen.
     const float scale = UIManager::Instance().GetScaleFactor();
     ui->SetLocalScale({scale, scale, 1.0f});
 }

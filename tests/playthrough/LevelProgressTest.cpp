@@ -35,7 +35,8 @@ TEST(LevelProgress, TheBarStepsThroughEachTwentiethToTheBossPointAndStartsEmptyO
             ASSERT_NE(bar, nullptr);
             bar->CallBack = [&](Handle<Node>, Any) { reached.push_back(bar->Value); };
             atLevelStart.push_back(bar->Value);
-            level = Controller::Instance.Get(); // the window opens with the first level, in its first frame
+            level = Controller::Instance.Get(); // the window may open in the frame its level is made
+            continue;
         }
         // The level loads late in a frame (a button click); the bar hears of it in the next frame's update.
         if (bar && newLevel) atLevelStart.push_back(bar->Value);

@@ -4,6 +4,7 @@
 #include "engine/render/internal/GlShaderProgram.h"
 #include "engine/render/internal/GlState.h"
 #include "engine/render/GpuResource.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
@@ -73,6 +74,7 @@ public:
         }
         mEntries.clear();
     }
+    [[nodiscard]] int Size() const noexcept { return static_cast<int>(mEntries.size()); }
 
 private:
     struct Stored {
@@ -96,6 +98,10 @@ public:
     void Clear();
     /// Drops the copies of resources that are gone or were never shared.
     void Purge();
+    /// The device copies held now.
+    [[nodiscard]] DeviceResourceCounts Counts() const noexcept {
+        return {mMeshes.Size(), mTextures.Size(), mPrograms.Size()};
+    }
 
     GlMesh& EnsureMesh(const Mesh& mesh);
     GlTexture& EnsureTexture(const Texture& texture, GlState& state);

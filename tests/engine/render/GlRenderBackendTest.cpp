@@ -503,6 +503,43 @@ TEST(GlRenderBackend, ASceneFrameDrawsItsCamerasAndTheirPassesOnTheDevice) {
     expectNoErrors(gl->Backend());
 }
 
+TEST(GlRenderBackend, DeviceCopiesGoAtTheEndOfTheFrameTheirResourcesGoIn) {
+    OPEN_GL_OR_LEAVE(gl);
+    RenderBackend& backend = gl->Backend();
+    drawFrame(backend, viewFrom({0, 0, -4}), {});
+    const DeviceResourceCounts before = backend.LiveResources();
+
+    auto box = Mesh::Box();
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    auto target =
+        std::make_shared<RenderTexture>(RenderTextureDesc{kSize, kSize, RenderTextureFormat::Rgba8, 24});
+    Material textured = material("Unlit");
+    textured.SetTexture("_MainTex", texture);
+    const DrawItem items[] = {{box.get(), &textured, at({0, 0, 0}), Rgba::White()}};
+    for (int frame = 0; frame < 3; ++frame) {
+        backend.BeginFrame(kSize, kSize);
+        RenderView into = viewFrom({0, 0, -4});
+        into.Target = target.get();
+        backend.Draw(into, items);
+        backend.Blit(target.get(), nullptr, nullptr);
+        backend.EndFrame();
+    }
+    const DeviceResourceCounts drawing = backend.LiveResources();
+    EXPECT_EQ(drawing.Meshes, before.Meshes + 2) << "the box and the full-screen quad";
+    EXPECT_EQ(drawing.Textures, before.Textures + 2) << "the texture and the render target";
+
+    box.reset();
+    texture.reset();
+    target.reset();
+    textured.SetTexture("_MainTex", nullptr);
+    drawFrame(backend, viewFrom({0, 0, -4}), {});
+    const DeviceResourceCounts after = backend.LiveResources();
+    EXPECT_EQ(after.Meshes, before.Meshes + 1) << "the quad stays for the next pass";
+    EXPECT_EQ(after.Textures, before.Textures);
+    EXPECT_EQ(after.Programs, drawing.Programs) << "shaders stay while the store holds them";
+    expectNoErrors(backend);
+}
+
 TEST(GlRenderBackend, MultisamplingSmoothsEdgesOnlyWhenAskedFor) {
     OPEN_GL_OR_LEAVE(gl);
     GlRenderBackend& backend = gl->Backend();

@@ -37,7 +37,7 @@ TEST(CanvasScaler, TheFailWindowsPanelCoversTheSamePartOfTheScreenAtEverySize) {
         SceneRunner run;
         run.scene().SetScreenSize(screen);
         UIManager::Instance().Open("FailUI", {});
-        run.Frames(60); // its panel has popped in
+        run.Frames(60); // past the panel's pop-in
         Node& window = UIManager::Instance().GetUI("FailUI")->GetNode();
         Seen seen;
         seen.PanelPart = window.Find("Panel")->AsUI()->ScreenRect().width / screen.x;

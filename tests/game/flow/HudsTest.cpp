@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 /// The shipped bar template, a main camera looking along +z from z = -10, and a followed node at the origin.
@@ -102,7 +104,9 @@ TEST_F(HudsFixture, OnALargerScreenTheBarGrowsWithTheWindowsAndKeepsItsPlaceOnIt
     EXPECT_NEAR(large.y, small.y, 1e-5f) << "lifted as far above the node, for its size";
     EXPECT_NEAR(large.width, small.width, 1e-5f);
     EXPECT_NEAR(large.height, small.height, 1e-5f);
-    EXPECT_EQ(bar().Find("Image/ProgressTxt")->GetComponent<Text>()->PixelSize(), 32);
+    // Laid out in its own units, drawn at its scale on the screen: the canvas bakes it at 32 pixels.
+    const Node& label = *bar().Find("Image/ProgressTxt");
+    EXPECT_EQ(std::lround(static_cast<float>(label.GetComponent<Text>()->PixelSize()) * label.AsUI()->ScreenScale().y), 32);
 }
 
 TEST_F(HudsFixture, FollowStepSkipsDestroyedNodesAndClearedBars) {

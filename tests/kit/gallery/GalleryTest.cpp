@@ -17,16 +17,14 @@ namespace {
 
 using ui_fixtures::Pointer;
 
-/// The shipped gallery scene, with a second page of the test's own so that the page buttons have somewhere
-/// to go. Every button is pressed and released through the pointer, as a player would.
+/// The shipped gallery scene, its animation page first and its controls page second. Every button is
+/// pressed and released through the pointer, as a player would.
 class GalleryScene : public ::testing::Test {
 protected:
     GalleryScene() {
         Scene& s = run.scene();
         root = &s.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Gallery")->Instantiate(s);
         gallery = root->GetComponent<Gallery>();
-        SceneObject& extra = s.CreateUIObject("Extra", root->GetNode().Find("Pages"));
-        gallery->Pages.emplace_back(&extra);
         page = &root->GetNode().Find("Pages/Animation")->Owner();
         run.Frames(1);
     }
@@ -58,7 +56,7 @@ TEST_F(GalleryScene, PageButtonsTurnPagesBothWaysAndTheTitleFollows) {
     EXPECT_EQ(text("Bar/Title"), "Animation  (1/2)");
     EXPECT_TRUE(page->ActiveSelf());
     press("Bar/Next");
-    EXPECT_EQ(text("Bar/Title"), "Extra  (2/2)");
+    EXPECT_EQ(text("Bar/Title"), "Controls  (2/2)");
     EXPECT_FALSE(page->ActiveSelf());
     press("Bar/Next"); // wraps round
     EXPECT_EQ(text("Bar/Title"), "Animation  (1/2)");
