@@ -133,8 +133,7 @@ void SquadCounter::place(const Camera& camera, float scale) {
             // A quick swell and settle when the number changes.
             const float t = PopTime > 0 ? std::clamp(mPopAge / PopTime, 0.0f, 1.0f) : 1.0f;
             const float pop = 1.0f + (PopScale - 1.0f) * 4.0f * t * (1.0f - t);
-            bubble->SetLocalScale({scale * pop, scale * pop, 1.0f});
-            bubble->UnitScale = scale; // the number keeps its size: its glyphs are baked once
+            bubble->SetLocalScale({scale * pop, scale * pop, 1.0f}); // its number scales with it
         }
     }
     // The +1s and -1s rise from where they happened and fade.
@@ -149,7 +148,6 @@ void SquadCounter::place(const Camera& camera, float scale) {
         const Vec3 s = camera.WorldToScreenPoint({p.From.x, p.From.y + 2.3f, p.From.z}); // over the head
         label->AnchoredPosition = {s.x, s.y + Rise * scale * t};
         label->SetLocalScale({scale, scale, 1.0f});
-        label->UnitScale = scale;
         if (Text* text = textAt(*label, "Label")) text->Color.a = std::min(1.0f, 2.0f * (1.0f - t));
     }
 }

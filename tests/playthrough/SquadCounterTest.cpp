@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -86,4 +87,23 @@ TEST(SquadCounter, ShowsTheSquadsSizeOverItAndAPopupForEveryFigureThatJoinsOrFal
     }
     EXPECT_GT(gains, 0);
     EXPECT_GT(losses, 0);
+}
+
+TEST(SquadCounter, OnALargerScreenItsNumberGrowsWithTheWindowsScaleOnce) {
+    LogCapture quiet;
+    SceneRunner run;
+    run.scene().SetScreenSize({1080, 1920});
+    run.scene().Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(run.scene());
+    run.Frames(60); // the bubble has settled after the squad first showed
+    SquadCounter* counter = nullptr;
+    for (Node* root : run.scene().Roots())
+        if (!counter) counter = root->Owner().GetComponentInChildren<SquadCounter>();
+    ASSERT_NE(counter, nullptr);
+    const Node& label = *counter->Bubble->Find("Count");
+    const Text& number = *label.GetComponent<Text>();
+    // As the canvas draws it: its size in units, times its scale on the screen.
+    EXPECT_EQ(std::lround(static_cast<float>(number.PixelSize()) * label.AsUI()->ScreenScale().y),
+              2 * number.FontSize)
+        << "twice the 540-wide layout, not four times";
+    EXPECT_NEAR(counter->Bubble->ScreenRect().width, 2 * counter->Bubble->SizeDelta.x, 1e-3f);
 }
