@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,30 +16,9 @@ LogState& State() {
 }
 /// The length of the well-formed UTF-8 sequence at `s` that is no control character (C1 included), or 0.
 std::size_t printableSequence(const unsigned char* s, std::size_t n) {
-    const unsigned char c = s[0];
-    if (c < 0x80) return c >= 0x20 && c != 0x7F ? 1 : 0;
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (extra >= n) return 0;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        if ((s[k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (s[k] & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp < 0xA0) return 0;
-    return extra + 1;
+    const Utf8Char c = DecodeUtf8Char(s, n);
+    const bool control = c.Code < 0x20 || (c.Code >= 0x7F && c.Code < 0xA0);
+    return control ? 0 : c.Length;
 }
 
 bool isSafe(std::string_view text, std::size_t maxBytes) {

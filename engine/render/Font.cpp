@@ -2,6 +2,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/internal/Loaders.h"
 #include "engine/render/Texture2D.h"
 
@@ -60,45 +61,6 @@ bool isSpace(char32_t c) {
 }
 
 } // namespace
-
-void DecodeUtf8(std::string_view text, std::u32string& out) {
-    out.clear();
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        int extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<std::size_t>(extra) < n;
-        for (int k = 1; ok && k <= extra; ++k)
-            ok = (s[i + static_cast<std::size_t>(k)] & 0xC0) == 0x80;
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (s[i + static_cast<std::size_t>(k)] & 0x3F);
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-}
 
 Font::Parsed Font::Parse(std::vector<std::uint8_t> bytes, std::string name) {
     auto impl = std::make_unique<Impl>();

@@ -103,6 +103,3 @@ private:
     mutable std::u32string mCodepoints;
     mutable std::vector<Line> mLines;
 };
-
-/// UTF-8 to code points; a malformed byte becomes U+FFFD.
-void DecodeUtf8(std::string_view text, std::u32string& out);
