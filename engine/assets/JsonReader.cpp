@@ -83,9 +83,11 @@ bool JsonReader::Wrong(const std::string& where, std::string_view expected, cons
 
 void JsonReader::CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
                            const char* what) {
-    for (const auto& [key, v] : j.items())
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key(); // not a structured binding: the web's compiler cannot capture one
         if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
             Error(Member(where, key), "unknown key " + Quoted(key) + "; " + what + " has " + Joined(keys));
+    }
 }
 
 bool JsonReader::ReadBool(const Json& j, const std::string& where, bool& out) {

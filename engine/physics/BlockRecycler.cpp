@@ -9,7 +9,7 @@ struct Header {
     size_t Class;
     void* Heap;
 };
-static_assert(sizeof(Header) == 16);
+static_assert(sizeof(Header) <= 16, "the header fits the 16 bytes kept before each block");
 
 Header& headerOf(void* block) {
     return *reinterpret_cast<Header*>(static_cast<char*>(block) - sizeof(Header));

@@ -6,7 +6,7 @@
 #include "engine/render/GpuResource.h"
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlHeaders.h"
 
 #include <cstdint>
 #include <memory>
