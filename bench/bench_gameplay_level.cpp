@@ -2,6 +2,7 @@
 // playing: loading level 1, a frame of level 1 mid-run and in the boss fight (with the heap allocations of
 // frames that create no object), and the splash painting of a figure dying against a crate.
 
+#include "autoplay/Autopilot.h"
 #include "bench/AllocationCounter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
@@ -14,7 +15,6 @@
 #include "engine/render/Texture2D.h"
 #include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
-#include "game/flow/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 
@@ -236,5 +236,3 @@ void BM_SplashOnCrate(benchmark::State& state) {
 BENCHMARK(BM_SplashOnCrate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -24,10 +24,13 @@ struct Derived : Base {
         f.Add("Route", &Derived::Route);
     }
 };
-GAME_REGISTER_COMPONENT(Base);
-GAME_REGISTER_COMPONENT(Derived);
+void RegisterProbes() {
+    ComponentRegistry::Register<Base>("Base", "tests/core");
+    ComponentRegistry::Register<Derived>("Derived", "tests/core");
+}
 
 TEST(SceneObject, LookupByBaseClassFindsDerivedComponents) {
+    RegisterProbes();
     SceneRunner run;
     auto& root = run.scene().CreateObject("Root");
     auto& child = run.scene().CreateObject("Child", &root.GetNode());
@@ -43,6 +46,7 @@ TEST(SceneObject, LookupByBaseClassFindsDerivedComponents) {
 }
 
 TEST(Scene, DestroyTakesChildrenAndKillsHandlesAtTheEndOfTheFrame) {
+    RegisterProbes();
     SceneRunner run;
     auto& root = run.scene().CreateObject("Root");
     auto& child = run.scene().CreateObject("Child", &root.GetNode());
@@ -89,6 +93,7 @@ TEST(Scene, HandlesCompareByIdentityAndServeAsKeys) {
 }
 
 TEST(Scene, InstantiateCopiesFieldsAndPointsInternalReferencesIntoTheCopy) {
+    RegisterProbes();
     SceneRunner run;
     auto& root = run.scene().CreateObject("Enemy");
     auto& p1 = run.scene().CreateObject("P1", &root.GetNode());
@@ -123,6 +128,7 @@ TEST(Scene, InstantiateCopiesFieldsAndPointsInternalReferencesIntoTheCopy) {
 }
 
 TEST(Scene, UnloadAllKeepsMarkedObjects) {
+    RegisterProbes();
     SceneRunner run;
     auto& keep = run.scene().CreateObject("Keep");
     keep.SetKeepAcrossLoads();

@@ -1,12 +1,12 @@
 #pragma once
 // Internal to engine/render (includes GL): device copies of meshes, textures, render targets and programs.
 
-#include "engine/render/GlShaderProgram.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlShaderProgram.h"
+#include "engine/render/internal/GlState.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/Texture.h"
 
-#include "engine/render/GlHeaders.h"
+#include "engine/render/internal/GlHeaders.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "engine/render/Shader.h"
 
-#include "engine/render/GlHeaders.h"
+#include "engine/render/internal/GlHeaders.h"
 
 #include <cstdint>
 #include <string>
