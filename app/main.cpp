@@ -9,6 +9,16 @@
 #include "engine/platform/AssetsLocation.h"
 #include "game/flow/GameManager.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "app/WebPage.h"
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+#endif
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -38,7 +48,7 @@ public:
         if (!manager) return; // another scene: nothing of ours to drive
         if (options.Level) manager->CurLevel = *options.Level;
         std::optional<int> levels = options.Levels;
-        const bool autopilot = app.Headless() && options.InputPath.empty();
+        const bool autopilot = (app.Headless() || options.Autopilot) && options.InputPath.empty();
         if (!levels && app.Headless()) levels = manager->MaxLevel;
         mLevels = levels.value_or(0);
         if (autopilot)
@@ -70,6 +80,13 @@ private:
     int mPlayed = 0;
 };
 
+#if defined(__EMSCRIPTEN__)
+std::string pageQuery() {
+    const char* query = emscripten_run_script_string("window.location.search");
+    return query ? query : "";
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +97,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    AppOptionsResult parsed = ParseAppOptions(argc, argv);
+#if defined(__EMSCRIPTEN__)
+    // A page has no command line: its address's query string stands in for one.
+    std::vector<std::string> ignored;
+    std::vector<std::string> args = QueryArguments(pageQuery(), ignored);
+    for (const std::string& key : ignored)
+        Log::Info(fmt::format("the page's address: '{}' is not one of its options; ignored", key));
+    args.insert(args.begin(), {"stick_squad", "--assets", "/assets"});
+    std::vector<const char*> pageArgv;
+    for (const std::string& a : args)
+        pageArgv.push_back(a.c_str());
+    argc = static_cast<int>(pageArgv.size());
+    const char* const* argvIn = pageArgv.data();
+#else
+    const char* const* argvIn = argv;
+#endif
+    AppOptionsResult parsed = ParseAppOptions(argc, argvIn);
     if (!parsed.Options) {
         std::fprintf(parsed.ExitCode ? stderr : stdout, "%s\n", parsed.Message.c_str());
         return parsed.ExitCode;
@@ -90,5 +122,8 @@ int main(int argc, char** argv) {
     if (options.ScenePath.empty()) options.ScenePath = kGameScene;
     App app(std::move(options), makeHooks());
     app.AddObserver(std::make_unique<GameDriver>());
+#if defined(__EMSCRIPTEN__)
+    app.AddObserver(std::make_unique<WebStatus>());
+#endif
     return app.Run();
 }

@@ -18,18 +18,18 @@ find_package(SDL2_mixer CONFIG REQUIRED PATHS "${GAME_WEB_PREFIX}/lib/cmake" NO_
 add_library(SDL2_mixer::SDL2_mixer INTERFACE IMPORTED)
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
 
+# web_headers(<target> [SUBDIR <folder below include/>] [DEFINES <definitions>...])
 function(web_headers target)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUBDIR" "DEFINES" ${ARGN})
   add_library(${target} INTERFACE IMPORTED)
-  list(TRANSFORM ARG_DIRS PREPEND "${GAME_WEB_PREFIX}/include")
-  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${ARG_DIRS}"
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${GAME_WEB_PREFIX}/include/${ARG_SUBDIR}"
                                              INTERFACE_COMPILE_DEFINITIONS "${ARG_DEFINES}")
 endfunction()
-web_headers(glm::glm DIRS "")
-web_headers(nlohmann_json::nlohmann_json DIRS "")
-web_headers(CLI11::CLI11 DIRS "")
-web_headers(fmt::fmt DIRS "" DEFINES FMT_HEADER_ONLY)
-web_headers(PkgConfig::STB DIRS "/stb")
+web_headers(glm::glm)
+web_headers(nlohmann_json::nlohmann_json)
+web_headers(CLI11::CLI11)
+web_headers(fmt::fmt)
+web_headers(PkgConfig::STB SUBDIR stb)
 # Debian links stb's implementations from libstb; here they are compiled in.
 file(WRITE "${CMAKE_BINARY_DIR}/stb_implementations.cpp"
      "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
@@ -51,5 +51,7 @@ find_package(Freetype)
 # Every compile and link: exceptions (the engine's guard catches those thrown by callbacks), and not the
 # SDL 1 emulation that emscripten would otherwise put on the include path.
 add_compile_options(-fexceptions -sUSE_SDL=0)
+# fmt has no library here: header-only in every file, also those that reach it through another layer.
+add_compile_definitions(FMT_HEADER_ONLY)
 add_link_options(-fexceptions -sUSE_SDL=0 -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
                  -sALLOW_MEMORY_GROWTH=1)

@@ -44,6 +44,7 @@ prefix=$root/$key
 stamp=$prefix/versions.txt
 wanted=$(
   echo "emscripten $emver"
+  echo "recipe $(sha1sum <"$0" | cut -c1-12)" # this script: a changed build option rebuilds
   for s in "${!sources[@]}"; do echo "$s ${sources[$s]}"; done | sort
 )
 
@@ -97,7 +98,7 @@ build() { # build <name> <source dir> <cmake options>...
 }
 
 build sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build sdl2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OPUS=OFF \
+build sdl2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
   -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF
 build bullet "$(srcdir bullet)" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \

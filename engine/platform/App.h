@@ -134,6 +134,13 @@ private:
     [[nodiscard]] int prepare();
     void openDisplay(bool wantWindow);
     void loop();
+    /// One frame of the loop; false once the run is over (nothing ran).
+    [[nodiscard]] bool frame();
+#if defined(__EMSCRIPTEN__)
+    /// The browser's main loop: frames at its pace, or a batch of them when headless.
+    [[noreturn]] void runInBrowser();
+    static void browserFrame(void* app);
+#endif
     [[nodiscard]] bool pumpEvents(); // false: quit asked for
     [[nodiscard]] float nextFrameTime();
     void pace();
