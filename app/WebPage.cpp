@@ -52,5 +52,5 @@ void WebStatus::OnFrameEnd(App& app) {
     const std::string status =
         fmt::format(R"({{"frame": {}, "level": {}, "state": "{}", "squad": {}, "window": "{}"}})", app.Frame(),
                     manager ? manager->CurLevel : 0, state, level ? level->Players.size() : 0, window);
-    EM_ASM({ window.gameStatus = Object.freeze(JSON.parse(UTF8ToString($0))); }, status.c_str());
+    emscripten_run_script(("window.gameStatus = Object.freeze(" + status + ");").c_str());
 }

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
         pageArgv.push_back(a.c_str());
     argc = static_cast<int>(pageArgv.size());
     const char* const* argvIn = pageArgv.data();
+    (void)argv;
 #else
     const char* const* argvIn = argv;
 #endif

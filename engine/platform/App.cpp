@@ -91,7 +91,8 @@ int App::Run() {
         if (mOptions.Check) return runCheck();
         if (const int code = prepare(); code != 0) return code;
 #if defined(__EMSCRIPTEN__)
-        runInBrowser();
+        // A page must hand each frame back to the browser; under node (the tests) the loop runs through.
+        if (emscripten_run_script_int("typeof window === 'object'")) runInBrowser();
 #endif
         loop();
         return finish();
@@ -278,13 +279,18 @@ void App::browserFrame(void* app) {
     bool more = true;
     try {
         // Headless, nothing is drawn: as many frames as fit in a few milliseconds, all on the virtual clock.
-        const double until = steadySeconds() + (self.mLive ? 0.0 : 0.012);
+        const double start = steadySeconds();
+        double now = start;
         do {
             more = self.frame();
-        } while (more && !self.mLive && steadySeconds() < until);
+            now = steadySeconds();
+        } while (more && !self.mLive && now < start + 0.012);
+        self.mBrowserBusy += now - start;
         if (more) return;
         emscripten_cancel_main_loop();
-        self.finish();
+        Log::Info(fmt::format("browser: {} frames in {:.1f} ms of frame work", self.mFrame,
+                              self.mBrowserBusy * 1000.0));
+        static_cast<void>(self.finish()); // a page has no exit code; the summary is in the console
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
         Log::Error(fmt::format("the run stopped: {}", e.what()));

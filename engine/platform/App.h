@@ -165,4 +165,7 @@ private:
     bool mQuit = false;
     bool mScreenshotFailed = false;
     double mLastFrameStart = -1.0; // steady seconds, live runs
+#if defined(__EMSCRIPTEN__)
+    double mBrowserBusy = 0.0; // steady seconds spent in frames, drawing included when live
+#endif
 };
