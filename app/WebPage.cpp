@@ -27,7 +27,8 @@ std::vector<std::string> QueryArguments(std::string_view query, std::vector<std:
         if (pair.empty()) continue;
         const size_t eq = pair.find('=');
         const std::string_view key = pair.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
+        const std::string_view value =
+            eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
         if (among(kValues, key)) {
             args.push_back(fmt::format("--{}", key));
             args.emplace_back(value);
@@ -45,12 +46,13 @@ void WebStatus::OnFrameEnd(App& app) {
     const Controller* level = Controller::Instance.Get();
     const UIManager& ui = UIManager::Instance();
     const char* window = ui.IsUIOpened("FinishUI") ? "FinishUI" : ui.IsUIOpened("FailUI") ? "FailUI" : "";
-    const char* state = *window                             ? "ended"
+    const char* state = *window                         ? "ended"
                         : level && level->InBossStage() ? "boss"
                         : level && level->IsMoving()    ? "running"
                                                         : "waiting";
-    const std::string status =
-        fmt::format(R"({{"frame": {}, "level": {}, "state": "{}", "squad": {}, "window": "{}"}})", app.Frame(),
-                    manager ? manager->CurLevel : 0, state, level ? level->Players.size() : 0, window);
-    emscripten_run_script(("window.gameStatus = Object.freeze(" + status + ");").c_str());
+    const std::string status = fmt::format(
+        R"({{"frame": {}, "level": {}, "state": "{}", "squad": {}, "window": "{}"}})", app.Frame(),
+        manager ? manager->CurLevel : 0, state, level ? level->Players.size() : 0, window);
+    emscripten_run_script(
+        ("if (typeof window === 'object') window.gameStatus = Object.freeze(" + status + ");").c_str());
 }

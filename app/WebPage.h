@@ -10,7 +10,8 @@
 
 /// "?seed=3&level=2&autopilot=1" -> "--seed", "3", "--level", "2", "--autopilot". Only the options that make
 /// sense in a page are taken; another key is reported in `ignored` and left out.
-[[nodiscard]] std::vector<std::string> QueryArguments(std::string_view query, std::vector<std::string>& ignored);
+[[nodiscard]] std::vector<std::string> QueryArguments(std::string_view query,
+                                                      std::vector<std::string>& ignored);
 
 /// After every frame: the frame, the level, its state ("waiting", "running", "boss", "ended"), the squad's
 /// size and the window open at the end of a level ("FinishUI", "FailUI" or "").

@@ -82,7 +82,7 @@ private:
 
 #if defined(__EMSCRIPTEN__)
 std::string pageQuery() {
-    const char* query = emscripten_run_script_string("window.location.search");
+    const char* query = emscripten_run_script_string("typeof window === 'object' ? window.location.search : ''");
     return query ? query : "";
 }
 #endif

@@ -54,4 +54,6 @@ add_compile_options(-fexceptions -sUSE_SDL=0)
 # fmt has no library here: header-only in every file, also those that reach it through another layer.
 add_compile_definitions(FMT_HEADER_ONLY)
 add_link_options(-fexceptions -sUSE_SDL=0 -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-                 -sALLOW_MEMORY_GROWTH=1)
+                 -sALLOW_MEMORY_GROWTH=1
+                 # JS helpers that SDL's audio calls and a link without emscripten's own SDL leaves out
+                 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl_js_helpers.json")

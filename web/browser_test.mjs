@@ -7,8 +7,7 @@
 // the figures of the run (time to the first frame, the simulation's time, the compressed download).
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { accessSync, constants, readFileSync, statSync } from 'node:fs';
 import { delimiter, extname, join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -162,14 +161,13 @@ async function autopilotRun(browser, base, hashes) {
 
 const server = await serve(buildDir);
 const base = `http://127.0.0.1:${server.address().port}`;
-const profile = mkdtempSync(join(tmpdir(), 'stick-squad-chromium-'));
 const browser = await chromium.launch({
   executablePath: findChromium(),
   headless: true,
-  // WebGL 2 on the CPU; no background traffic to a network this machine may not have.
+  // WebGL 2 on the CPU; no background traffic to a network this machine may not have. Playwright gives the
+  // browser a new empty profile.
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         `--user-data-dir=${profile}`],
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
 try {
   await playerRun(browser, base);
@@ -207,7 +205,6 @@ try {
 } finally {
   await browser.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 console.log(`browser test: ${failures === 0 ? 'passed' : `${failures} failed`}; screenshots in ${buildDir}`);
 process.exit(failures === 0 ? 0 : 1);

@@ -41,7 +41,8 @@ bool Parse(std::string_view text, float& out) {
     // strtof also takes what from_chars refuses: leading spaces, '+' and hexadecimal.
     const std::string_view digits = text.substr(!text.empty() && text[0] == '-' ? 1 : 0);
     if (digits.empty() || digits[0] == ' ' || digits[0] == '\t' || digits[0] == '\n' || digits[0] == '\r' ||
-        digits[0] == '+' || digits[0] == '-' || (digits.size() > 1 && digits[0] == '0' && (digits[1] | 0x20) == 'x'))
+        digits[0] == '+' || digits[0] == '-' ||
+        (digits.size() > 1 && digits[0] == '0' && (digits[1] | 0x20) == 'x'))
         return false;
     const std::string copy(text); // strtof needs the terminating zero
     char* end = nullptr;

@@ -24,9 +24,10 @@ TEST(FloatText, ParseTakesOnlyAWholeFloat) {
         float value;
     };
     const Case cases[] = {
-        {"0.1", true, 0.1f}, {"-2.5", true, -2.5f}, {"1e3", true, 1000.0f}, {".5", true, 0.5f}, {"7", true, 7.0f},
-        {"", false, 0}, {"-", false, 0}, {"+1", false, 0}, {" 1", false, 0}, {"1 ", false, 0}, {"1e", false, 0},
-        {"0x10", false, 0}, {"1.5.2", false, 0}, {"abc", false, 0}, {"--1", false, 0}, {"1e60", false, 0},
+        {"0.1", true, 0.1f}, {"-2.5", true, -2.5f}, {"1e3", true, 1000.0f}, {".5", true, 0.5f},
+        {"7", true, 7.0f},   {"", false, 0},        {"-", false, 0},        {"+1", false, 0},
+        {" 1", false, 0},    {"1 ", false, 0},      {"1e", false, 0},       {"0x10", false, 0},
+        {"1.5.2", false, 0}, {"abc", false, 0},     {"--1", false, 0},      {"1e60", false, 0},
     };
     for (const Case& c : cases) {
         float out = -99.0f;
