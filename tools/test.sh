@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release, checks
-# every asset and plays headless for a few hundred frames. Installs missing Debian packages first.
+# every asset and plays headless for a few hundred frames; then the web build and its tests (tools/web.sh test).
+# Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -24,3 +25,7 @@ cmake --build --preset release -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 build/release/app/stick_squad --check
 build/release/app/stick_squad --headless --frames 600
+
+# The web build: its libraries for WebAssembly (built once, then cached), the page, the unit tests under node
+# and the browser test in headless Chromium.
+JOBS=$jobs bash tools/web.sh test
