@@ -14,6 +14,16 @@
 
 #include <fmt/format.h>
 
+#if defined(__EMSCRIPTEN__)
+#include "app/WebPage.h"
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -60,7 +70,7 @@ public:
         if (!manager) return; // another scene: nothing of ours to drive
         if (options.Level) manager->CurLevel = *options.Level;
         std::optional<int> levels = options.Levels;
-        const bool autopilot = app.Headless() && options.InputPath.empty();
+        const bool autopilot = (app.Headless() || options.Autopilot) && options.InputPath.empty();
         // A replay ends where its recording did.
         if (!levels && autopilot) levels = manager->MaxLevel;
         mLevels = levels.value_or(0);
@@ -120,6 +130,13 @@ private:
     bool mMemory = false;
 };
 
+#if defined(__EMSCRIPTEN__)
+std::string pageQuery() {
+    const char* query = emscripten_run_script_string("typeof window === 'object' ? window.location.search : ''");
+    return query ? query : "";
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,17 +147,33 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+#if defined(__EMSCRIPTEN__)
+    // A page has no command line: its address's query string stands in for one.
+    std::vector<std::string> ignored;
+    std::vector<std::string> args = QueryArguments(pageQuery(), ignored);
+    for (const std::string& key : ignored)
+        Log::Info(fmt::format("the page's address: '{}' is not one of its options; ignored", key));
+    args.insert(args.begin(), {"stick_squad", "--assets", "/assets"});
+    std::vector<const char*> pageArgv;
+    for (const std::string& a : args)
+        pageArgv.push_back(a.c_str());
+    argc = static_cast<int>(pageArgv.size());
+    const char* const* argvIn = pageArgv.data();
+    (void)argv;
+#else
+    const char* const* argvIn = argv;
+#endif
     // --gallery is the game's own: the kit gallery instead of the game (the engine's options know scenes
     // only).
-    std::vector<char*> args;
+    std::vector<const char*> gameArgs;
     bool gallery = false;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], kGalleryFlag) == 0)
+        if (i > 0 && std::strcmp(argvIn[i], kGalleryFlag) == 0)
             gallery = true;
         else
-            args.push_back(argv[i]);
+            gameArgs.push_back(argvIn[i]);
     }
-    AppOptionsResult parsed = ParseAppOptions(static_cast<int>(args.size()), args.data());
+    AppOptionsResult parsed = ParseAppOptions(static_cast<int>(gameArgs.size()), gameArgs.data());
     if (!parsed.Options) {
         if (parsed.ExitCode != 0) {
             std::fprintf(stderr, "%s\n", parsed.Message.c_str());
@@ -159,5 +192,8 @@ int main(int argc, char** argv) {
     if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
     App app(std::move(options), makeHooks());
     app.AddObserver(std::make_unique<GameDriver>());
+#if defined(__EMSCRIPTEN__)
+    app.AddObserver(std::make_unique<WebStatus>());
+#endif
     return app.Run();
 }

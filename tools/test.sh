@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release, checks
-# every asset, plays every level headless, runs short soaks and fuzzes every content reader briefly. Installs
-# missing Debian packages first.
+# every asset, plays every level headless, runs short soaks and fuzzes every content reader briefly; then the web
+# build and its tests (tools/web.sh test). Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -33,3 +33,7 @@ SOAK_GROWTH=2 bash tools/soak.sh 500
 
 # Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).
 bash tools/fuzz.sh 15
+
+# The web build: its libraries for WebAssembly (built once, then cached), the page, the unit tests under node
+# and the browser test in headless Chromium.
+JOBS=$jobs bash tools/web.sh test

@@ -3,11 +3,11 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/UINode.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cstdlib>
 
 using Json = nlohmann::ordered_json;
@@ -17,10 +17,7 @@ namespace {
 /// The shortest text that reads back as the same float, so 0.1f prints as 0.1.
 Json number(float value) {
     if (value == 0.0f) value = 0.0f; // no "-0.0"
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof(text), value).ptr;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(floattext::Shortest(value).c_str(), nullptr);
 }
 
 Json vec2(const Vec2& v) {

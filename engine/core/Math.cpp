@@ -25,12 +25,63 @@ Rgba Rgba::Lerp(const Rgba& x, const Rgba& y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
+namespace {
+
+// Only double additions and multiplications (exact IEEE on every target) and floor: no library calls.
+// x is reduced by quarter turns to |r| <= pi/4, where the series to x^13 / x^14 are good to about 1e-14.
+void sinCos(float radians, float* sine, float* cosine) {
+    constexpr double kTwoOverPi = 0.63661977236758134308;
+    constexpr double kHalfPiHi = 1.5707963267341256; // pi/2 in two parts: k * kHalfPiHi is exact
+    constexpr double kHalfPiLo = 6.0771005065061922e-11;
+    const double x = radians;
+    const double k = std::floor(x * kTwoOverPi + 0.5);
+    const double r = (x - k * kHalfPiHi) - k * kHalfPiLo;
+    const double r2 = r * r;
+    const double s =
+        r + r * r2 *
+                (-1.0 / 6 +
+                 r2 * (1.0 / 120 +
+                       r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800))))));
+    const double c =
+        1.0 + r2 * (-0.5 + r2 * (1.0 / 24 +
+                                 r2 * (-1.0 / 720 +
+                                       r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
+                                                                 r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200)))))));
+    const int quadrant = static_cast<int>(static_cast<long long>(k) & 3);
+    const double sines[4] = {s, c, -s, -c};
+    const double cosines[4] = {c, -s, -c, s};
+    if (sine) *sine = static_cast<float>(sines[quadrant]);
+    if (cosine) *cosine = static_cast<float>(cosines[quadrant]);
+}
+
+/// glm::angleAxis on our sine and cosine; `axis` is unit length.
+Quat angleAxis(float radians, const glm::vec3& axis) {
+    float s = 0.0f;
+    float c = 1.0f;
+    sinCos(radians * 0.5f, &s, &c);
+    return Quat(c, axis * s);
+}
+
+} // namespace
+
 namespace math {
 
+float Sin(float radians) {
+    float s = 0.0f;
+    sinCos(radians, &s, nullptr);
+    return s;
+}
+
+float Cos(float radians) {
+    float c = 1.0f;
+    sinCos(radians, nullptr, &c);
+    return c;
+}
+
 Quat QuatFromEuler(const Vec3& degrees) {
-    const Quat qx = glm::angleAxis(degrees.x * Deg2Rad, glm::vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(degrees.y * Deg2Rad, glm::vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(degrees.z * Deg2Rad, glm::vec3(0, 0, 1));
+    const Quat qx = angleAxis(degrees.x * Deg2Rad, glm::vec3(1, 0, 0));
+    const Quat qy = angleAxis(degrees.y * Deg2Rad, glm::vec3(0, 1, 0));
+    const Quat qz = angleAxis(degrees.z * Deg2Rad, glm::vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 
@@ -61,7 +112,7 @@ Vec3 EulerFromQuat(const Quat& q) {
 Quat QuatAngleAxis(float degrees, const Vec3& axis) {
     const Vec3 n = axis.Normalized();
     if (n.SqrLength() == 0.0f) return Quat(1, 0, 0, 0);
-    return glm::angleAxis(degrees * Deg2Rad, glm::vec3(n));
+    return angleAxis(degrees * Deg2Rad, glm::vec3(n));
 }
 
 Quat QuatLookRotation(const Vec3& forward, const Vec3& up) {

@@ -79,6 +79,11 @@ inline constexpr float Rad2Deg = 180.0f / Pi;
 [[nodiscard]] inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
 [[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
+/// Sine and cosine of radians, the same to the bit on every platform (the C libraries' differ in the last bit,
+/// and a level's simulation amplifies that); correctly rounded in practice for |x| below 1e5.
+[[nodiscard]] float Sin(float radians);
+[[nodiscard]] float Cos(float radians);
+
 /// Rotation from Euler angles in degrees, applied z, then x, then y (yaw last), as designers expect.
 [[nodiscard]] Quat QuatFromEuler(const Vec3& degrees);
 /// Euler angles in degrees (each in [0, 360)) of a rotation; inverse of QuatFromEuler.

@@ -9,7 +9,7 @@ struct Header {
     size_t Class;
     void* Heap;
 };
-static_assert(sizeof(Header) == 16);
+static_assert(sizeof(Header) <= 16, "the header fits the 16 bytes kept before each block");
 
 Header& headerOf(void* block) {
     return *reinterpret_cast<Header*>(static_cast<char*>(block) - sizeof(Header));
@@ -32,13 +32,19 @@ BlockRecycler::~BlockRecycler() {
     }
 }
 
+void* BlockRecycler::heapBlock(size_t size) noexcept {
+    // Not malloc: the web's aligns to 8 bytes only (glibc's posix_memalign to 16 is its malloc).
+    void* heap = nullptr;
+    return posix_memalign(&heap, kHeader, size) == 0 ? heap : nullptr;
+}
+
 size_t BlockRecycler::classOf(size_t size) noexcept {
     const size_t cls = (size + kGranule - 1) / kGranule;
     return cls >= 1 && cls <= kClasses ? cls : 0;
 }
 
 void* BlockRecycler::fresh(size_t cls) {
-    void* heap = std::malloc(kHeader + cls * kGranule);
+    void* heap = heapBlock(kHeader + cls * kGranule);
     if (!heap) return nullptr;
     ++mHeapBlocks;
     ++mMade[cls - 1];
@@ -60,7 +66,7 @@ void* BlockRecycler::Allocate(size_t size, size_t alignment) {
     // large or over-aligned: straight from the heap, back to it when freed
     assert((alignment & (alignment - 1)) == 0 && "alignment must be a power of two");
     const size_t pad = alignment > kHeader ? alignment : kHeader;
-    void* heap = std::malloc(pad + size + (alignment > kHeader ? alignment : 0));
+    void* heap = heapBlock(pad + size + (alignment > kHeader ? alignment : 0));
     if (!heap) return nullptr;
     ++mHeapBlocks;
     const auto start = reinterpret_cast<uintptr_t>(heap) + kHeader;

@@ -34,6 +34,8 @@ private:
     static constexpr size_t kClasses = 64; // up to 1 KiB; larger blocks go straight back to the heap
 
     [[nodiscard]] static size_t classOf(size_t size) noexcept;
+    /// `size` bytes from the heap, aligned to kHeader; null when it has none.
+    [[nodiscard]] static void* heapBlock(size_t size) noexcept;
     void* fresh(size_t cls);
 
     std::array<void*, kClasses> mFree{};    // per class, a list linked through the blocks themselves

@@ -4,6 +4,7 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/ValidateAll.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneHash.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PointerSource.h"
@@ -18,6 +19,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -90,6 +95,10 @@ int App::Run() {
     try {
         if (mOptions.Check) return runCheck();
         if (const int code = prepare(); code != 0) return code;
+#if defined(__EMSCRIPTEN__)
+        // A page must hand each frame back to the browser; under node (the tests) the loop runs through.
+        if (emscripten_run_script_int("typeof window === 'object'")) runInBrowser();
+#endif
         loop();
         return finish();
     } catch (const std::exception& e) {
@@ -244,40 +253,80 @@ void App::openDisplay(bool wantWindow) {
 }
 
 void App::loop() {
-    AppSession& session = Session();
-    while (!mQuit && (!mFrameLimit || mFrame < *mFrameLimit)) {
-        session.mFrame = mFrame;
-        if (mLive) {
-            mPointer->SetWindow(mDisplay->WindowSize(), mDisplay->PixelSize());
-            mScene->SetScreenSize(mDisplay->PixelSize());
-            if (!pumpEvents()) break;
-        }
-        const float dt = nextFrameTime();
-        if (mRecorder) mRecorder->FrameTime(mFrame, dt);
-        notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
-        mScene->Frame(dt);
-        // A shader that does not build draws nothing: that is an error, not a quiet frame.
-        for (const std::string& e : mScene->Service<SceneRenderer>().Backend().TakeErrors()) {
-            Log::Error(fmt::format("render: {}", e));
-            mRenderFailed = true;
-        }
-        mStopSignal = StopSignals::Received();
-        mQuit = session.QuitRequested() || mStopSignal != 0;
-        const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
-        if (last && mDisplay && !mOptions.ScreenshotPath.empty()) {
-            std::string error;
-            mScreenshotFailed = !mDisplay->SaveScreenshot(mOptions.ScreenshotPath, error);
-            if (mScreenshotFailed)
-                Log::Error(fmt::format("--screenshot: {}", error));
-            else
-                session.AddSummaryLine(fmt::format("screenshot: {}", mOptions.ScreenshotPath));
-        }
-        if (mDisplay) mDisplay->Present();
-        if (mLive) pace();
-        notify([&](AppObserver& o) { o.OnFrameEnd(*this); });
-        ++mFrame;
+    while (frame()) {
     }
 }
+
+bool App::frame() {
+    if (mQuit || (mFrameLimit && mFrame >= *mFrameLimit)) return false;
+    AppSession& session = Session();
+    session.mFrame = mFrame;
+    if (mLive) {
+        mPointer->SetWindow(mDisplay->WindowSize(), mDisplay->PixelSize());
+        mScene->SetScreenSize(mDisplay->PixelSize());
+        if (!pumpEvents()) {
+            mQuit = true;
+            return false;
+        }
+    }
+    const float dt = nextFrameTime();
+    if (mRecorder) mRecorder->FrameTime(mFrame, dt);
+    notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
+    mScene->Frame(dt);
+    if (mOptions.FrameHashes) Log::Info(fmt::format("frame {} hash {:016x}", mFrame, HashScene(*mScene)));
+    // A shader that does not build draws nothing: that is an error, not a quiet frame.
+    for (const std::string& e : mScene->Service<SceneRenderer>().Backend().TakeErrors()) {
+        Log::Error(fmt::format("render: {}", e));
+        mRenderFailed = true;
+    }
+    mStopSignal = StopSignals::Received();
+    mQuit = session.QuitRequested() || mStopSignal != 0;
+    const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
+    if (last && mDisplay && !mOptions.ScreenshotPath.empty()) {
+        std::string error;
+        mScreenshotFailed = !mDisplay->SaveScreenshot(mOptions.ScreenshotPath, error);
+        if (mScreenshotFailed)
+            Log::Error(fmt::format("--screenshot: {}", error));
+        else
+            session.AddSummaryLine(fmt::format("screenshot: {}", mOptions.ScreenshotPath));
+    }
+    if (mDisplay) mDisplay->Present();
+    if (mLive) pace();
+    notify([&](AppObserver& o) { o.OnFrameEnd(*this); });
+    ++mFrame;
+    return true;
+}
+
+#if defined(__EMSCRIPTEN__)
+void App::runInBrowser() {
+    // 0: at the browser's own rate (requestAnimationFrame); true: Run does not return, so this App lives on.
+    emscripten_set_main_loop_arg(&App::browserFrame, this, 0, true);
+    std::abort(); // not reached
+}
+
+void App::browserFrame(void* app) {
+    auto& self = *static_cast<App*>(app);
+    bool more = true;
+    try {
+        // Headless, nothing is drawn: as many frames as fit in a few milliseconds, all on the virtual clock.
+        const double start = steadySeconds();
+        double now = start;
+        do {
+            more = self.frame();
+            now = steadySeconds();
+        } while (more && !self.mLive && now < start + 0.012);
+        self.mBrowserBusy += now - start;
+        if (more) return;
+        emscripten_cancel_main_loop();
+        Log::Info(fmt::format("browser: {} frames in {:.1f} ms of frame work", self.mFrame,
+                              self.mBrowserBusy * 1000.0));
+        static_cast<void>(self.finish()); // a page has no exit code; the summary is in the console
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        Log::Error(fmt::format("the run stopped: {}", e.what()));
+    }
+}
+#endif
 
 float App::nextFrameTime() {
     float measured = mFrameTime;
@@ -296,16 +345,18 @@ float App::nextFrameTime() {
             FeedPointer(p.Held, p.Position);
         return mFrameTime;
     }
-    if (!mLive) return mFrameTime;
+    if (!mLive || mOptions.Autopilot) return mFrameTime;
     return measured > kLongestLiveFrame ? kLongestLiveFrame : measured;
 }
 
 void App::pace() {
+#if !defined(__EMSCRIPTEN__) // the browser calls each frame at the display's rate; a wait would only spin
     // Vsync normally holds a frame to the display's rate; without it (hidden windows, some drivers) the loop
     // would spin, so it waits out the rest of the frame's share of 1 / fps.
     const double elapsed = steadySeconds() - mLastFrameStart;
     const double rest = static_cast<double>(mFrameTime) - elapsed;
     if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+#endif
 }
 
 bool App::pumpEvents() {
@@ -331,6 +382,7 @@ bool App::pumpEvents() {
                 SetVisible(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_SHOWN: // a browser tab shown again
                 SetVisible(true);
                 break;
             default:

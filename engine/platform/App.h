@@ -149,6 +149,13 @@ private:
     [[nodiscard]] int prepare();
     void openDisplay(bool wantWindow);
     void loop();
+    /// One frame of the loop; false once the run is over (nothing ran).
+    [[nodiscard]] bool frame();
+#if defined(__EMSCRIPTEN__)
+    /// The browser's main loop: frames at its pace, or a batch of them when headless.
+    [[noreturn]] void runInBrowser();
+    static void browserFrame(void* app);
+#endif
     [[nodiscard]] bool pumpEvents(); // false: quit asked for
     [[nodiscard]] float nextFrameTime();
     void pace();
@@ -175,4 +182,7 @@ private:
     bool mRenderFailed = false; // the backend reported an error (a shader that did not build, say)
     int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
     double mLastFrameStart = -1.0; // steady seconds, live runs
+#if defined(__EMSCRIPTEN__)
+    double mBrowserBusy = 0.0; // steady seconds spent in frames, drawing included when live
+#endif
 };

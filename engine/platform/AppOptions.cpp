@@ -64,6 +64,10 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     // Numbers are taken as text and converted here, for messages that say what the option wants.
     std::string frames, fps, seed, size, level, levels, samples;
     cli.add_flag("--headless", o.Headless, "no window, even where there is a display; a virtual clock");
+    cli.add_flag("--autopilot", o.Autopilot,
+                 "the autopilot plays in a window too; frames then last 1/fps of game time, as headless");
+    cli.add_flag("--hashes", o.FrameHashes,
+                 "print a hash of the simulation's state (placements, active objects) after every frame");
     auto* framesOpt = cli.add_option("--frames", frames, "frames to run, then stop")->type_name("N");
     auto* fpsOpt =
         cli.add_option("--fps", fps, "frames per second of the virtual clock (default 60)")->type_name("N");

@@ -10,6 +10,8 @@
 /// Everything the command line can set; "unset" leaves the choice to an input script or the default.
 struct AppOptions {
     bool Headless = false;                ///< no window even where there is a display
+    bool Autopilot = false;               ///< the autopilot plays in a window too, on the virtual clock
+    bool FrameHashes = false;             ///< print a hash of the scene's state after every frame
     std::optional<uint64_t> Frames;       ///< unset: until quit, the script's end, or the headless limit
     std::optional<float> FramesPerSecond; ///< virtual frame rate; unset: the script's, else 60
     std::optional<uint32_t> Seed;         ///< unset: the script's, else 1

@@ -84,8 +84,12 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
 
     std::string failures;
     GlApi api = GlApi::DesktopCore33;
+#if defined(__EMSCRIPTEN__)
+    const GlApi order[1] = {GlApi::Es30}; // a browser has WebGL 2 only
+#else
     const GlApi order[2] = {settings.PreferGles ? GlApi::Es30 : GlApi::DesktopCore33,
                             settings.PreferGles ? GlApi::DesktopCore33 : GlApi::Es30};
+#endif
     for (const GlApi attempt : order) {
         requestContext(attempt);
         handles->Sdl = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED,

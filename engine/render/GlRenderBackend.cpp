@@ -7,8 +7,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -40,8 +38,13 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
     impl->Version = version;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     impl->Renderer = renderer != nullptr ? renderer : "unknown";
+#if defined(__EMSCRIPTEN__)
+    const bool desktop = false; // WebGL 2 is OpenGL ES 3.0
+    const int glVersion = 30;
+#else
     const bool desktop = epoxy_is_desktop_gl();
     const int glVersion = epoxy_gl_version();
+#endif
     if ((desktop && glVersion < 33) || (!desktop && glVersion < 30)) {
         error = "the GL context is " + impl->Version + "; drawing needs OpenGL 3.3 core or OpenGL ES 3.0";
         return nullptr;

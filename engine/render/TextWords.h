@@ -1,7 +1,8 @@
 #pragma once
 // Small readers shared by the render module's line-based asset formats (.mat, shader property headers).
 
-#include <charconv>
+#include "engine/core/FloatText.h"
+
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,7 @@ inline std::vector<std::string_view> Split(std::string_view line) {
 
 /// True when the whole of `text` is a float.
 inline bool ParseFloat(std::string_view text, float& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return floattext::Parse(text, out);
 }
 
 } // namespace textwords

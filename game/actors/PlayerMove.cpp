@@ -235,7 +235,7 @@ void PlayerMove::showDeatEffect(Node& trans) {
     for (int n = 0; n < kSplashRays; ++n) {
         const float r = rng.Range(0.1f, 0.6f);
         const float angle = rng.Range(0.0f, 360.0f) * math::Deg2Rad;
-        const Vec3 offset{r * std::cos(angle), r * std::sin(angle), 0.0f}; // (r, 0, 0) turned about world z
+        const Vec3 offset{r * math::Cos(angle), r * math::Sin(angle), 0.0f}; // (r, 0, 0) turned about world z
         mRay.Origin = at - Vec3(0, 0, kRayBack) + offset;
         mRay.Direction = Vec3::Forward();
         const auto hit = Physics::Raycast(mRay.Origin, mRay.Direction, kRayLength);

@@ -3,10 +3,25 @@
 #include <fstream>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+namespace {
+/// Tells apart the test processes that run at once (under node, getpid() is the same in every one).
+long processId() {
+#if defined(__EMSCRIPTEN__)
+    return emscripten_run_script_int("process.pid");
+#else
+    return static_cast<long>(getpid());
+#endif
+}
+} // namespace
+
 TempFolder::TempFolder(std::string_view prefix) {
     static int counter = 0;
     mRoot = std::filesystem::temp_directory_path() /
-            (std::string(prefix) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+            (std::string(prefix) + "-" + std::to_string(processId()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(mRoot);
     std::filesystem::create_directories(mRoot);
 }

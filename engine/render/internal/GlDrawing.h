@@ -5,7 +5,7 @@
 #include "engine/render/internal/GlState.h"
 #include "engine/render/RenderBackend.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/internal/GlHeaders.h"
 #include <glm/mat4x4.hpp>
 
 #include <cstddef>

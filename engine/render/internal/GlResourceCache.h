@@ -7,7 +7,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/internal/GlHeaders.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "engine/render/Shader.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/internal/GlHeaders.h"
 
 #include <cstdint>
 #include <string>

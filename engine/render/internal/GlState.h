@@ -2,7 +2,7 @@
 // Internal to engine/render (includes GL): what the context has bound, the off-screen screen, reported
 // errors.
 
-#include <epoxy/gl.h>
+#include "engine/render/internal/GlHeaders.h"
 
 #include <set>
 #include <string>

@@ -13,6 +13,18 @@ TEST(Math, NormalisingZeroGivesZero) {
     EXPECT_EQ(Vec3::LerpUnclamped({0, 0, 0}, {10, 0, 0}, 2.0f), Vec3(20, 0, 0));
 }
 
+TEST(Math, SineAndCosineAreTheCorrectlyRoundedValues) {
+    // The double library's value rounded to float is what a correctly rounded sinf gives.
+    for (float x = -200.0f; x <= 200.0f; x += 0.173f) {
+        EXPECT_EQ(math::Sin(x), static_cast<float>(std::sin(static_cast<double>(x)))) << x;
+        EXPECT_EQ(math::Cos(x), static_cast<float>(std::cos(static_cast<double>(x)))) << x;
+    }
+    EXPECT_EQ(math::Sin(0.0f), 0.0f);
+    EXPECT_EQ(math::Cos(0.0f), 1.0f);
+    EXPECT_EQ(math::Sin(math::Pi / 2), 1.0f);
+    EXPECT_EQ(math::Cos(math::Pi), -1.0f);
+}
+
 TEST(Math, EulerRoundTrip) {
     const Vec3 angles[] = {{0, 90, 0}, {30, 45, 10}, {0, 0, 270}, {80, 200, 0}};
     for (const Vec3& e : angles) {

@@ -1,0 +1,210 @@
+// The web build in headless Chromium, in a phone's shape: a player's run with touch steering, and the
+// autopilot's level 1, whose level line and per-frame hashes must equal the native headless run's.
+//
+//   node web/browser_test.mjs [--build build/web/app] [--native build/release/app/stick_squad] [--seed 1]
+//
+// Serves the build from 127.0.0.1, saves screenshots beside the build, fails on any console error, and prints
+// the figures of the run (time to the first frame, the simulation's time, the compressed download).
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { accessSync, constants, readFileSync, statSync } from 'node:fs';
+import { delimiter, extname, join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const options = { build: 'build/web/app', native: 'build/release/app/stick_squad', seed: '1' };
+for (let i = 2; i < process.argv.length; i += 2) {
+  const key = process.argv[i].replace(/^--/, '');
+  if (!(key in options) || i + 1 >= process.argv.length) {
+    console.error(`unknown or incomplete option '${process.argv[i]}'; options: --build, --native, --seed`);
+    process.exit(2);
+  }
+  options[key] = process.argv[i + 1];
+}
+const buildDir = resolve(options.build);
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+/// The browser: CHROMIUM names it, else the first chromium (or chromium-browser) on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const path = join(dir, name);
+      try {
+        accessSync(path, constants.X_OK);
+        return path;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium), nor in $CHROMIUM');
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png' };
+function serve(root) {
+  const server = createServer((request, response) => {
+    const path = join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    if (!path.startsWith(root)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const file = statSync(path).isDirectory() ? join(path, 'index.html') : path;
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+/// A phone: 390 x 844 CSS pixels at 3 device pixels each, touch, mobile viewport.
+async function openPhonePage(browser, url, consoleLines, errors) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                             isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    consoleLines.push(m.text());
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url);
+  return { context, page };
+}
+
+const status = (page) => page.evaluate(() => window.gameStatus || null);
+async function waitFor(page, predicate, seconds, what) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await status(page);
+    if (s && predicate(s)) return s;
+    if (Date.now() > end) throw new Error(`${what}: not within ${seconds} s (status ${JSON.stringify(s)})`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function playerRun(browser, base) {
+  const lines = [], errors = [];
+  const { context, page } = await openPhonePage(browser, `${base}/?seed=${options.seed}`, lines, errors);
+  try {
+    const first = await waitFor(page, () => true, 60, 'the first frame');
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height, left: r.left };
+    });
+    check(canvas.height === Math.round(canvas.cssHeight * 3) && canvas.height > canvas.width,
+          `the canvas is portrait at the device pixel ratio (${canvas.width}x${canvas.height} pixels for ` +
+          `${canvas.cssWidth}x${canvas.cssHeight})`);
+    check(first.state === 'waiting', `the level waits for a touch (${first.state})`);
+    await page.screenshot({ path: join(buildDir, 'web-start.png') });
+    const startSquad = first.squad;
+
+    // A finger down in the lower middle starts the run; held, it sways left and right to steer.
+    const touch = await context.newCDPSession(page);
+    const x0 = canvas.left + canvas.cssWidth / 2, y = canvas.cssHeight * 0.8;
+    const finger = (type, x) => touch.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+    await finger('touchStart', x0);
+    const running = await waitFor(page, (s) => s.state !== 'waiting', 10, 'the run starting');
+    check(running.state === 'running', `a touch starts the run (${running.state})`);
+    let s = running, step = 0, maxSquad = startSquad;
+    while (!s.window && step < 1200) {
+      const x = x0 + Math.sin(step / 12) * canvas.cssWidth * 0.3;
+      await finger('touchMove', x);
+      await page.waitForTimeout(50);
+      s = await status(page);
+      maxSquad = Math.max(maxSquad, s.squad);
+      if (step === 60) await page.screenshot({ path: join(buildDir, 'web-running.png') });
+      step++;
+    }
+    await finger('touchEnd', x0);
+    check(maxSquad > startSquad, `figures were recruited (squad ${startSquad} -> at most ${maxSquad})`);
+    check(s.window === 'FinishUI' || s.window === 'FailUI', `a window opened at the end of level ${s.level}: ` +
+          `'${s.window}'`);
+    check(s.level === 1, `the run was level 1 (${s.level})`);
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: join(buildDir, 'web-end.png') });
+    const firstFrame = await page.evaluate(() => window.gamePage.firstFrameMs);
+    console.log(`figure: first frame ${Math.round(firstFrame)} ms after the page began to load`);
+  } finally {
+    check(errors.length === 0, `no console errors in the player's run${errors.length ? ': ' + errors[0] : ''}`);
+    await context.close();
+  }
+}
+
+function nativeRun(extra) {
+  const out = execFileSync(options.native, ['--headless', '--levels', '1', '--seed', options.seed, ...extra],
+                           { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  return out.split('\n');
+}
+
+async function autopilotRun(browser, base, hashes) {
+  const lines = [], errors = [];
+  const query = `?seed=${options.seed}&level=1&levels=1&headless=1${hashes ? '&hashes=1' : ''}`;
+  const { context, page } = await openPhonePage(browser, `${base}/${query}`, lines, errors);
+  try {
+    const end = Date.now() + 120000;
+    while (!lines.some((l) => l.startsWith('run: ')) && Date.now() < end) await page.waitForTimeout(100);
+    return { lines, errors };
+  } finally {
+    await context.close();
+  }
+}
+
+const server = await serve(buildDir);
+const base = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  // WebGL 2 on the CPU; no background traffic to a network this machine may not have. Playwright gives the
+  // browser a new empty profile.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+try {
+  await playerRun(browser, base);
+
+  const { lines, errors } = await autopilotRun(browser, base, true);
+  check(errors.length === 0, `no console errors in the autopilot's run${errors.length ? ': ' + errors[0] : ''}`);
+  const native = nativeRun(['--hashes']);
+  const levelLine = (all) => all.find((l) => l.startsWith('level 1:')) || '(none)';
+  check(levelLine(lines) === levelLine(native),
+        `the autopilot's level line equals the native one: ${levelLine(lines)}`);
+  const hashes = (all) => all.filter((l) => /^frame \d+ hash /.test(l));
+  const web = hashes(lines), nat = hashes(native);
+  const differs = nat.findIndex((l, i) => web[i] !== l);
+  check(web.length === nat.length && differs < 0,
+        differs < 0 ? `the ${nat.length} frame hashes equal the native ones`
+                    : `frame hashes part at '${nat[differs]}' (browser: '${web[differs]}')`);
+
+  // Figures, not checks: the simulation's time against the native run's, and what a phone downloads.
+  const timed = await autopilotRun(browser, base, false);
+  const busy = timed.lines.find((l) => l.startsWith('browser: ')) || '';
+  console.log(`figure: ${busy.replace('browser: ', 'browser ')}`);
+  const t0 = process.hrtime.bigint();
+  nativeRun([]);
+  const nativeMs = Number(process.hrtime.bigint() - t0) / 1e6;
+  console.log(`figure: native headless level 1, whole process: ${nativeMs.toFixed(0)} ms`);
+  let raw = 0, packed = 0;
+  for (const name of ['index.wasm', 'index.data', 'index.js', 'index.html']) {
+    const body = readFileSync(join(buildDir, name));
+    raw += body.length;
+    packed += gzipSync(body, { level: 9 }).length;
+  }
+  console.log(`figure: download ${(raw / 1048576).toFixed(2)} MiB, ${(packed / 1048576).toFixed(2)} MiB with gzip`);
+} catch (e) {
+  check(false, e.message);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`browser test: ${failures === 0 ? 'passed' : `${failures} failed`}; screenshots in ${buildDir}`);
+process.exit(failures === 0 ? 0 : 1);
