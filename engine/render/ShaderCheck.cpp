@@ -5,6 +5,14 @@
 #include "engine/internal/Loaders.h"
 #include "engine/render/Shader.h"
 
+#if defined(GAME_NO_SHADER_CHECK)
+
+void RegisterShaderCheck() {}
+
+AssetProblems CheckShaderSources(const Shader&) { return {}; }
+
+#else
+
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 
@@ -81,3 +89,5 @@ AssetProblems CheckShaderSources(const Shader& shader) {
     }
     return problems;
 }
+
+#endif
