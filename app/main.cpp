@@ -1,19 +1,27 @@
 // The game executable: the command line, then the app loop until the run ends.
 
+#include "autoplay/Registration.h"
+#include "autoplay/Autopilot.h"
+#include "autoplay/LevelRecorder.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegistrationError.h"
 #include "engine/platform/App.h"
-#include "game/flow/Autopilot.h"
+#include "engine/platform/AssetsLocation.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/LevelRecorder.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 constexpr const char* kGameScene = "Scenes/Game";
+
+/// The executable lives in <prefix>/bin of an install, and next to a link to the assets in a build tree.
+constexpr std::string_view kInstalledAssets = "../share/stick_squad/assets";
+constexpr std::string_view kBuildTreeAssets = "assets";
 
 // The layers above the platform plug their services in here: scene templates, asset validation, the renderer.
 AppHooks makeHooks() {
@@ -65,13 +73,20 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    try {
+        RegisterLayers();
+    } catch (const RegistrationError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+
     AppOptionsResult parsed = ParseAppOptions(argc, argv);
     if (!parsed.Options) {
         std::fprintf(parsed.ExitCode ? stderr : stdout, "%s\n", parsed.Message.c_str());
         return parsed.ExitCode;
     }
     AppOptions options = std::move(*parsed.Options);
-    if (options.AssetsDir.empty()) options.AssetsDir = GAME_ASSETS_DIR;
+    options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
     if (options.ScenePath.empty()) options.ScenePath = kGameScene;
     App app(std::move(options), makeHooks());
     app.AddObserver(std::make_unique<GameDriver>());

@@ -40,8 +40,10 @@ struct BenchTag : Component {
         f.Add("Route", &BenchTag::Route);
     }
 };
-GAME_REGISTER_COMPONENT(BenchMover);
-GAME_REGISTER_COMPONENT(BenchTag);
+void registerProbes() {
+    ComponentRegistry::Register<BenchMover>("BenchMover", "bench");
+    ComponentRegistry::Register<BenchTag>("BenchTag", "bench");
+}
 
 constexpr int kGroups = 37;
 constexpr int kPerGroup = 26; // 1 root + 37 groups + 962 members = 1,000 objects
@@ -79,6 +81,7 @@ struct BigTemplate {
 };
 
 void BM_LoadTemplate(benchmark::State& state) {
+    registerProbes();
     BigTemplate files;
     Scene scene;
     ResourceStore& store = scene.Service<ResourceStore>();
@@ -96,6 +99,7 @@ void BM_LoadTemplate(benchmark::State& state) {
 BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTemplate(benchmark::State& state) {
+    registerProbes();
     BigTemplate files;
     Scene scene;
     ResourceStore& store = scene.Service<ResourceStore>();
@@ -113,6 +117,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndInstantiateTemplate(benchmark::State& state) {
+    registerProbes();
     BigTemplate files;
     Scene scene;
     ResourceStore& store = scene.Service<ResourceStore>();
@@ -129,5 +134,3 @@ void BM_LoadAndInstantiateTemplate(benchmark::State& state) {
 BENCHMARK(BM_LoadAndInstantiateTemplate)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -91,5 +91,3 @@ void BM_CanvasGl(benchmark::State& state) {
 BENCHMARK(BM_CanvasGl)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

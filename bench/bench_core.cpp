@@ -17,10 +17,13 @@ struct Marker : Component {
     Handle<Node> Target;
     static void Reflect(Fields& f) { f.Add("Target", &Marker::Target); }
 };
-GAME_REGISTER_COMPONENT(Spinner);
-GAME_REGISTER_COMPONENT(Marker);
+void registerProbes() {
+    ComponentRegistry::Register<Spinner>("Spinner", "bench");
+    ComponentRegistry::Register<Marker>("Marker", "bench");
+}
 
 void BM_DispatchUpdate(benchmark::State& state) {
+    registerProbes();
     Scene scene;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) scene.CreateObject("S").AddComponent<Spinner>();
@@ -43,6 +46,7 @@ SceneObject& MakeTree(Scene& scene, int count) {
 }
 
 void BM_CopyAndDestroyTree(benchmark::State& state) {
+    registerProbes();
     Scene scene;
     SceneObject& original = MakeTree(scene, static_cast<int>(state.range(0)));
     original.SetActive(false);
@@ -56,6 +60,7 @@ void BM_CopyAndDestroyTree(benchmark::State& state) {
 BENCHMARK(BM_CopyAndDestroyTree)->Arg(500);
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
+    registerProbes();
     Scene scene;
     for (int i = 0; i < 1000; ++i) scene.CreateObject("S").AddComponent<Spinner>();
     for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60);
@@ -70,5 +75,3 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrameAllocations);
 
 } // namespace
-
-BENCHMARK_MAIN();

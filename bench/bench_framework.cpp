@@ -76,5 +76,3 @@ void BM_EventSystemHitTest(benchmark::State& state) {
 BENCHMARK(BM_EventSystemHitTest)->Arg(200);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -102,5 +102,3 @@ void BM_SquadFiringFrameWarmPool(benchmark::State& state) {
 BENCHMARK(BM_SquadFiringFrameWarmPool)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 } // namespace
-
-BENCHMARK_MAIN();

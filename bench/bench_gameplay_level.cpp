@@ -3,6 +3,7 @@
 // frames that create no object), the splash painting of a figure dying against a crate, and the frames of
 // the horde (level 6) by the size of the squad.
 
+#include "autoplay/Autopilot.h"
 #include "bench/AllocationCounter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
@@ -15,7 +16,6 @@
 #include "engine/render/Texture2D.h"
 #include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
-#include "game/flow/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 
@@ -308,5 +308,3 @@ void BM_HordeFrames(benchmark::State& state) {
 BENCHMARK(BM_HordeFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -150,5 +150,3 @@ void BM_SceneFixedStep(benchmark::State& state) {
 BENCHMARK(BM_SceneFixedStep)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -147,5 +147,3 @@ void BM_SceneFrameWithoutDevice(benchmark::State& state) {
 BENCHMARK(BM_SceneFrameWithoutDevice)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

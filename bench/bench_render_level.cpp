@@ -7,6 +7,7 @@
 //
 //     LP_NUM_THREADS=2 build/release/bench/bench_render_level
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
-#include "game/flow/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 
@@ -159,5 +159,3 @@ void BM_PlayLevel(benchmark::State& state) {
 BENCHMARK(BM_PlayLevel)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

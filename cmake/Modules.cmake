@@ -1,11 +1,12 @@
-# Shared compile settings and helpers that turn a source tree into one static library per layer.
+# Shared compile settings and the helper that turns a layer folder into one static library.
 
 add_library(game_options INTERFACE)
 target_compile_options(game_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 target_include_directories(game_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 reports false -Wrestrict and -Wstringop-overflow inside std::string and std::vector at -O3.
-  target_compile_options(game_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+  # GCC 12 reports false -Wrestrict, -Wstringop-overflow and -Warray-bounds inside std::string and
+  # std::vector at -O3 (the last in string concatenations once the common headers are precompiled).
+  target_compile_options(game_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
 endif()
 if(GAME_WERROR)
   target_compile_options(game_options INTERFACE -Werror)
@@ -15,23 +16,37 @@ if(GAME_SANITIZE)
   target_link_options(game_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# game_layer(<target> FOLDERS <folders>... DEPS <targets>...)
-# Layers are shared libraries: components register themselves from static initialisers, which a static
-# archive would drop when nothing else in their file is referenced.
-# The layer's sources are every .cpp below its folders; headers are included from the root ("engine/core/Node.h").
-function(game_layer target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
-  set(sources "")
-  foreach(folder IN LISTS ARG_FOLDERS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  if(sources)
-    add_library(${target} SHARED ${sources})
-    target_link_libraries(${target} PUBLIC game_options ${ARG_DEPS})
-    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
-  else()
-    add_library(${target} INTERFACE)
-    target_link_libraries(${target} INTERFACE game_options ${ARG_DEPS})
+# Precompiled headers: GLM and the scene, fields and asset store that nearly every file includes.
+option(GAME_PCH "Precompile the heavy common headers" ON)
+set(GAME_PCH_HEADERS
+  ${PROJECT_SOURCE_DIR}/engine/core/Math.h
+  ${PROJECT_SOURCE_DIR}/engine/core/Scene.h
+  ${PROJECT_SOURCE_DIR}/engine/core/Fields.h
+  ${PROJECT_SOURCE_DIR}/engine/assets/ResourceStore.h)
+
+# game_pch(<target> [REUSE_FROM <target>])
+function(game_pch target)
+  cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
+  if(NOT GAME_PCH)
+    return()
   endif()
+  if(ARG_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${GAME_PCH_HEADERS})
+  endif()
+endfunction()
+
+# game_layer(<target> [PUBLIC <targets>...] [PRIVATE <targets>...])
+# One static library from every .cpp below the calling folder. Components, loaders and animation events
+# register from the layer's registration function, so nothing depends on the linker keeping unreferenced
+# objects. PUBLIC: the layers below and the libraries our public headers expose; PRIVATE: third-party
+# libraries only this layer's .cpp files and internal headers include.
+# Headers are included from the root ("engine/core/Node.h").
+function(game_layer target)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PUBLIC game_options ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  game_pch(${target})
 endfunction()

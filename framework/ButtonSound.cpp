@@ -3,8 +3,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Fields.h"
 
-GAME_REGISTER_COMPONENT(ButtonSound);
-
 void ButtonSound::Reflect(Fields& fields) {
     Component::Reflect(fields);
     fields.Add("Sound", &ButtonSound::Sound);

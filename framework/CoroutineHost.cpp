@@ -5,5 +5,3 @@
 void CoroutineHost::Update() {
     CoroutineTool::Instance().runPass(*this);
 }
-
-GAME_REGISTER_COMPONENT(CoroutineHost);

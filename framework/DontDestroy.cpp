@@ -5,5 +5,3 @@
 void DontDestroy::Start() {
     GetSceneObject().SetKeepAcrossLoads();
 }
-
-GAME_REGISTER_COMPONENT(DontDestroy);

@@ -2,8 +2,6 @@
 
 #include "engine/ui/Canvas.h"
 
-GAME_REGISTER_COMPONENT(UIBase);
-
 void UIBase::Reflect(Fields& f) {
     f.Add("Layer", &UIBase::Layer);
 }

@@ -5,8 +5,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
 
-GAME_REGISTER_COMPONENT(AutoNewRenderTexture);
-
 void AutoNewRenderTexture::Reflect(Fields& f) {
     f.Add("Cam", &AutoNewRenderTexture::Cam);
     f.Add("RImg", &AutoNewRenderTexture::RImg);

@@ -8,8 +8,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
-GAME_REGISTER_COMPONENT(CameraEffect);
-
 void CameraEffect::Reflect(Fields& f) {
     f.Add("BlendTex", &CameraEffect::BlendTex);
     f.Add("LeastDepth", &CameraEffect::LeastDepth);

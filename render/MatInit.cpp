@@ -6,8 +6,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
-GAME_REGISTER_COMPONENT(MatInit);
-
 void MatInit::Start() {
     auto fail = [this](const char* problem) {
         ReportContentError(*this, std::string(problem) + "; the object keeps its material");

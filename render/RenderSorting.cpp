@@ -2,8 +2,6 @@
 
 #include "engine/ui/Canvas.h"
 
-GAME_REGISTER_COMPONENT(RenderSorting);
-
 void RenderSorting::Reflect(Fields& f) {
     f.Add("Depth", &RenderSorting::Depth);
 }

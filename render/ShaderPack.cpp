@@ -2,8 +2,6 @@
 
 #include "engine/render/Shader.h"
 
-GAME_REGISTER_COMPONENT(ShaderPack);
-
 void ShaderPack::Reflect(Fields& f) {
     f.Add("ShaderList", &ShaderPack::ShaderList);
 }

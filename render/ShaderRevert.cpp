@@ -1,5 +1,3 @@
 #include "render/ShaderRevert.h"
 
 #include "engine/core/Fields.h"
-
-GAME_REGISTER_COMPONENT(ShaderRevert);

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-GAME_REGISTER_COMPONENT(ShaderSet);
-
 void ShaderSet::Reflect(Fields& f) {
     f.Add("ShaderPath", &ShaderSet::ShaderPath);
 }

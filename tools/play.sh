@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_BENCH=OFF >/dev/null
-cmake --build build/play -j "$(nproc)" --target stick_squad
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$(nproc)"
 exec build/play/app/stick_squad "$@"

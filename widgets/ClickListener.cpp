@@ -5,8 +5,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIMaterials.h"
 
-GAME_REGISTER_COMPONENT(ClickListener);
-
 void ClickListener::AddCallBack(Node& trans, OnClickCallBack callBack, Any param) {
     ClickListener* listener = trans.GetComponent<ClickListener>();
     if (!listener) listener = &trans.Owner().AddComponent<ClickListener>();

@@ -2,6 +2,7 @@
 // Prints the timing line and the check line on stdout; the heap allocations made in frames that
 // created no new bullet slot go to stderr.
 
+#include "autoplay/Registration.h"
 #include "bench/crowd/AllocationCounter.h"
 #include "bench/crowd/CrowdReport.h"
 #include "bench/crowd/EngineCrowd.h"
@@ -71,6 +72,8 @@ std::unique_ptr<crowd::CrowdWorkload> makeWorkload(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterLayers();
+
     Options options;
     if (!parseOptions(argc, argv, options)) {
         return 2;

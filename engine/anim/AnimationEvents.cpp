@@ -1,11 +1,14 @@
 #include "engine/anim/AnimationEvents.h"
 
+#include "engine/core/RegistrationError.h"
 #include "engine/core/Scene.h"
 
 #include <vector>
 
 namespace {
 struct Receiver {
+    std::string Registrant;
+    const std::type_info* Class = nullptr;
     std::string Function;
     std::function<bool(Component&)> Accepts;
     std::function<void(Component&)> Call;
@@ -16,10 +19,18 @@ std::vector<Receiver>& Receivers() {
 }
 } // namespace
 
-bool AnimationEvents::Add(std::string function, std::function<bool(Component&)> accepts,
+void AnimationEvents::Add(std::string_view registrant, const std::type_info& receiver,
+                          std::string_view function, std::function<bool(Component&)> accepts,
                           std::function<void(Component&)> call) {
-    Receivers().push_back({std::move(function), std::move(accepts), std::move(call)});
-    return true;
+    for (const Receiver& r : Receivers()) {
+        if (*r.Class != receiver || r.Function != function) continue;
+        if (r.Registrant == registrant) return; // the same registration again
+        throw RegistrationError("animation event " + ReadableTypeName(receiver) + "." +
+                                std::string(function) + " registered twice: by " + r.Registrant + " and by " +
+                                std::string(registrant));
+    }
+    Receivers().push_back(
+        {std::string(registrant), &receiver, std::string(function), std::move(accepts), std::move(call)});
 }
 
 int AnimationEvents::Send(SceneObject& object, std::string_view function) {

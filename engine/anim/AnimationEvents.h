@@ -1,20 +1,25 @@
 #pragma once
-// Operations that animation clip events may call by name, registered per component class:
+// Operations that animation clip events may call by name, registered per component class by the
+// registration function of the layer that owns the class:
 //
-//   GAME_ANIMATION_EVENT(BaseBoss, HandActive);   // in the .cpp, next to GAME_REGISTER_COMPONENT
+//   AnimationEvents::Register<BaseBoss>("game", "HandActive", &BaseBoss::HandActive);
 
 #include "engine/core/Component.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 class AnimationEvents {
 public:
-    template <class T> static bool Register(const char* function, void (T::*method)()) {
+    /// The same class, name and registrant again are harmless; the name registered for the same class by
+    /// another registrant throws RegistrationError naming both.
+    template <class T>
+    static void Register(std::string_view registrant, std::string_view function, void (T::*method)()) {
         static_assert(std::is_base_of_v<Component, T>, "event receivers are components");
-        return Add(
-            function, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; },
+        Add(
+            registrant, typeid(T), function, [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; },
             [method](Component& c) { (static_cast<T&>(c).*method)(); });
     }
 
@@ -24,10 +29,6 @@ public:
     static int Send(SceneObject& object, std::string_view function);
 
 private:
-    static bool Add(std::string function, std::function<bool(Component&)> accepts,
-                    std::function<void(Component&)> call);
+    static void Add(std::string_view registrant, const std::type_info& receiver, std::string_view function,
+                    std::function<bool(Component&)> accepts, std::function<void(Component&)> call);
 };
-
-#define GAME_ANIMATION_EVENT(T, Method)                                                                      \
-    [[maybe_unused]] static const bool kAnimationEvent_##T##_##Method =                                      \
-        ::AnimationEvents::Register<T>(#Method, &T::Method)

@@ -38,8 +38,6 @@ void Animator::Reflect(Fields& f) {
     f.Add("Speed", &Animator::Speed);
 }
 
-GAME_REGISTER_COMPONENT(Animator);
-
 void Animator::OnCreate() {
     if (Values.size() != Clips.size())
         ReportContentError(*this, "Values",

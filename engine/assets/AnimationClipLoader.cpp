@@ -8,9 +8,10 @@
 //   }
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/assets/JsonReader.h"
+#include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Fields.h"
+#include "engine/internal/Loaders.h"
 
 namespace {
 
@@ -123,5 +124,8 @@ std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
     return json.ProblemCount() == before ? clip : nullptr;
 }
 
-[[maybe_unused]] const bool kClipLoader = ResourceStore::RegisterLoader<AnimationClip>({".anim"}, &LoadClip);
 } // namespace
+
+void RegisterAnimationClipLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<AnimationClip>(registrant, {".anim"}, &LoadClip);
+}

@@ -1,4 +1,4 @@
-#include "engine/assets/JsonReader.h"
+#include "engine/assets/internal/JsonReader.h"
 
 #include "engine/core/Fields.h"
 

@@ -6,13 +6,9 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UINode.h"
+#include "engine/internal/Loaders.h"
 
 namespace {
-
-[[maybe_unused]] const bool kLoader =
-    ResourceStore::RegisterLoader<ObjectTemplate>({".json"}, [](const AssetBytes& bytes) {
-        return ObjectTemplate::Parse(bytes.Text(), bytes.File, bytes.Path, bytes.Store, bytes.Problems);
-    });
 
 /// The objects and components of one instance, by template index.
 struct Built {
@@ -150,4 +146,10 @@ SceneObject& ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
         throw;
     }
     return *built.Objects[0];
+}
+
+void RegisterObjectTemplateLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<ObjectTemplate>(registrant, {".json"}, [](const AssetBytes& bytes) {
+        return ObjectTemplate::Parse(bytes.Text(), bytes.File, bytes.Path, bytes.Store, bytes.Problems);
+    });
 }

@@ -1,8 +1,9 @@
 #include "engine/assets/ResourceStore.h"
 
+#include "engine/core/RegistrationError.h"
+
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <exception>
 #include <fstream>
 #include <system_error>
@@ -55,10 +56,17 @@ std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() 
     return registry;
 }
 
-bool ResourceStore::addLoader(const std::type_info& type, std::vector<std::string> extensions,
-                              ErasedLoader loader) {
-    loaders()[std::type_index(type)] = {&type, std::move(extensions), std::move(loader)};
-    return true;
+void ResourceStore::addLoader(const std::type_info& type, std::string_view registrant,
+                              std::vector<std::string> extensions, ErasedLoader loader) {
+    auto [it, added] = loaders().try_emplace(std::type_index(type));
+    LoaderEntry& entry = it->second;
+    if (!added) {
+        if (entry.Registrant == registrant && entry.Extensions == extensions)
+            return; // the same registration again
+        throw RegistrationError("loader for " + TypeName(type) + " registered twice: by " + entry.Registrant +
+                                " and by " + std::string(registrant));
+    }
+    entry = {&type, std::string(registrant), std::move(extensions), std::move(loader)};
 }
 
 const ResourceStore::LoaderEntry* ResourceStore::findLoader(const std::type_info& type) {
@@ -71,10 +79,7 @@ bool ResourceStore::HasLoader(const std::type_info& type) {
 }
 
 std::string ResourceStore::TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    return ReadableTypeName(type);
 }
 
 // ---- root ----

@@ -54,11 +54,16 @@ public:
     /// The current scene's store.
     [[nodiscard]] static ResourceStore& Current();
 
-    // Loaders: process-wide, registered from a static initialiser of the module that owns the type
-    //   static const bool kLoader = ResourceStore::RegisterLoader<Texture2D>({".png"}, &decodePng);
+    // Loaders: process-wide, one per asset type, registered by the registration function of the layer that
+    // owns the type on behalf of `registrant`:
+    //   ResourceStore::RegisterLoader<Texture2D>("engine", {".png"}, &decodePng);
+    // The same registrant and extensions again are harmless; another loader for the type throws
+    // RegistrationError naming both registrants.
     // A field typed as a base class needs its own loader; one that forwards to Store.Load<Derived>(Path)
     // shares the derived asset.
-    template <class T> static bool RegisterLoader(std::vector<std::string> extensions, Loader<T> loader);
+    template <class T>
+    static void RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
+                               Loader<T> loader);
     [[nodiscard]] static bool HasLoader(const std::type_info& type);
     /// The name used for a type in messages ("ObjectTemplate").
     [[nodiscard]] static std::string TypeName(const std::type_info& type);
@@ -99,12 +104,13 @@ private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const AssetBytes&)>;
     struct LoaderEntry {
         const std::type_info* Type = nullptr;
+        std::string Registrant;
         std::vector<std::string> Extensions;
         ErasedLoader Load;
     };
     static std::map<std::type_index, LoaderEntry>& loaders();
-    static bool addLoader(const std::type_info& type, std::vector<std::string> extensions,
-                          ErasedLoader loader);
+    static void addLoader(const std::type_info& type, std::string_view registrant,
+                          std::vector<std::string> extensions, ErasedLoader loader);
     static const LoaderEntry* findLoader(const std::type_info& type);
     std::shared_ptr<void> loadFile(const std::type_info& type, const LoaderEntry& loader,
                                    const std::string& path, AssetProblems& problems,
@@ -119,11 +125,13 @@ private:
 
 // ---- templates ----
 
-template <class T> bool ResourceStore::RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
-    return addLoader(typeid(T), std::move(extensions),
-                     [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
-                         return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
-                     });
+template <class T>
+void ResourceStore::RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
+                                   Loader<T> loader) {
+    addLoader(typeid(T), registrant, std::move(extensions),
+              [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
+                  return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
+              });
 }
 
 template <class T> LoadResult<T> ResourceStore::TryLoad(std::string_view path) {

@@ -1,6 +1,6 @@
 #include "engine/assets/TemplateCompiler.h"
 
-#include "engine/assets/JsonReader.h"
+#include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TemplateData.h"

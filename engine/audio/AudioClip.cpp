@@ -2,7 +2,8 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/ClipSamples.h"
+#include "engine/audio/internal/ClipSamples.h"
+#include "engine/internal/Loaders.h"
 
 #include <SDL.h>
 
@@ -20,9 +21,6 @@ std::shared_ptr<const AudioClip> loadClip(const AssetBytes& bytes) {
     if (!decoded) bytes.Fail(decoded.Error);
     return std::move(decoded.Clip);
 }
-
-[[maybe_unused]] const bool ClipLoader =
-    ResourceStore::RegisterLoader<const AudioClip>({".wav", ".ogg"}, &loadClip);
 
 double bytesPerSecond(int frequency, Uint16 format, int channels) {
     return static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
@@ -74,4 +72,8 @@ AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name
 
 std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name, float seconds) {
     return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::max(seconds, 0.0f), nullptr));
+}
+
+void RegisterAudioClipLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<const AudioClip>(registrant, {".wav", ".ogg"}, &loadClip);
 }

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioDevice.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/ClipSamples.h"
+#include "engine/audio/internal/ClipSamples.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-GAME_REGISTER_COMPONENT(AudioSource);
-
 AudioSource::~AudioSource() {
     Stop();
 }

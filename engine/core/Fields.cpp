@@ -38,19 +38,37 @@ namespace {
 struct RegistryState {
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
     std::unordered_map<std::type_index, const ComponentType*> byType;
+    std::unordered_map<const ComponentType*, std::string> registrants;
 };
 RegistryState& Registry() {
     static RegistryState state;
     return state;
 }
+
+std::string Describe(const RegistryState& r, const ComponentType& type) {
+    return r.registrants.at(&type) + " (" + ReadableTypeName(type.CppType()) + " as '" + type.Name() + "')";
+}
 } // namespace
 
-bool ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+void ComponentRegistry::Add(std::unique_ptr<ComponentType> type, std::string_view registrant) {
     RegistryState& r = Registry();
+    const auto byName = r.byName.find(type->Name());
+    const auto byType = r.byType.find(std::type_index(type->CppType()));
+    const ComponentType* taken = byName != r.byName.end()   ? byName->second.get()
+                                 : byType != r.byType.end() ? byType->second
+                                                            : nullptr;
+    if (taken) {
+        if (taken->Name() == type->Name() && taken->CppType() == type->CppType() &&
+            r.registrants.at(taken) == registrant)
+            return; // the same registration again
+        throw RegistrationError("component registered twice: by " + Describe(r, *taken) + " and by " +
+                                std::string(registrant) + " (" + ReadableTypeName(type->CppType()) + " as '" +
+                                type->Name() + "')");
+    }
     const ComponentType* raw = type.get();
-    r.byType[std::type_index(type->CppType())] = raw;
-    r.byName[type->Name()] = std::move(type);
-    return true;
+    r.registrants[raw] = std::string(registrant);
+    r.byType[std::type_index(raw->CppType())] = raw;
+    r.byName[raw->Name()] = std::move(type);
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {

@@ -3,13 +3,14 @@
 // construction). Templates, copying and printing all go through it.
 //
 //   static void Reflect(Fields& f) { BaseEnemy::Reflect(f); f.Add("HP", &BaseBoss::HP); }
-//   GAME_REGISTER_COMPONENT(BaseBoss)          // in the .cpp
+//   ComponentRegistry::Register<BaseBoss>("BaseBoss", "game");   // in the layer's registration function
 //   GAME_ENUM_NAMES(BaseBoss::BossState, {"Wait", 0}, {"Enter", 1})   // at namespace scope after the class
 
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/RegistrationError.h"
 #include "engine/core/SceneObject.h"
 
 #include <functional>
@@ -117,19 +118,20 @@ private:
     bool mWantsUpdate;
 };
 
+/// Component types by name and by C++ type, filled by the layers' registration functions at start-up.
 class ComponentRegistry {
 public:
-    template <class T> static bool Register(const char* name);
+    /// Registers T as `name` on behalf of `registrant` (the layer or suite that owns it). Registering the
+    /// same type under the same name again is harmless; a name or a type already taken by another
+    /// registration throws RegistrationError naming both.
+    template <class T> static void Register(std::string_view name, std::string_view registrant);
     [[nodiscard]] static const ComponentType* Find(std::string_view name);
     [[nodiscard]] static const ComponentType* Find(const std::type_info& type);
     [[nodiscard]] static std::vector<const ComponentType*> All();
 
 private:
-    static bool Add(std::unique_ptr<ComponentType> type);
+    static void Add(std::unique_ptr<ComponentType> type, std::string_view registrant);
 };
-
-#define GAME_REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const bool kRegistered_##T = ::ComponentRegistry::Register<T>(#T)
 
 #define GAME_ENUM_NAMES(E, ...)                                           \
     inline const ::EnumInfo& EnumInfoOf(E*) {                            \
@@ -246,13 +248,14 @@ template <class E> struct FieldTraits<std::vector<E>> {
     }
 };
 
-template <class T> bool ComponentRegistry::Register(const char* name) {
+template <class T> void ComponentRegistry::Register(std::string_view name, std::string_view registrant) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
     Fields fields;
     T::Reflect(fields);
     std::function<std::unique_ptr<Component>()> factory;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    return Add(std::make_unique<ComponentType>(name, typeid(T), std::move(fields.List()), std::move(factory),
-                                               OverridesUpdate<T>));
+    Add(std::make_unique<ComponentType>(std::string(name), typeid(T), std::move(fields.List()),
+                                        std::move(factory), OverridesUpdate<T>),
+        registrant);
 }

@@ -10,11 +10,6 @@
 #include <utility>
 #include <vector>
 
-GAME_REGISTER_COMPONENT(SphereCollider);
-GAME_REGISTER_COMPONENT(BoxCollider);
-GAME_REGISTER_COMPONENT(CapsuleCollider);
-GAME_REGISTER_COMPONENT(MeshCollider);
-
 namespace {
 // Triangles made from drawn meshes, one set per mesh in a scene, so colliders of one mesh share its tree.
 struct DrawnMeshTriangles : SceneService {

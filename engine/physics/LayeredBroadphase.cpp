@@ -1,4 +1,4 @@
-#include "engine/physics/LayeredBroadphase.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
 
 #include <cassert>
 

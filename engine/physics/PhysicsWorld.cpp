@@ -9,9 +9,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/BlockRecycler.h"
-#include "engine/physics/LayeredBroadphase.h"
 #include "engine/physics/RayShapes.h"
-#include "engine/physics/ShapeFactory.h"
+#include "engine/physics/internal/LayeredBroadphase.h"
+#include "engine/physics/internal/ShapeFactory.h"
 
 #include <btBulletCollisionCommon.h>
 

@@ -3,8 +3,6 @@
 #include "engine/core/Fields.h"
 #include "engine/physics/Physics.h"
 
-GAME_REGISTER_COMPONENT(Rigidbody);
-
 void Rigidbody::Reflect(Fields& f) {
     Component::Reflect(f);
     f.Add("UseGravity", &Rigidbody::UseGravity);

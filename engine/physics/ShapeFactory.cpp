@@ -1,4 +1,4 @@
-#include "engine/physics/ShapeFactory.h"
+#include "engine/physics/internal/ShapeFactory.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 
-GAME_REGISTER_COMPONENT(BlobShadow);
-
 namespace {
 
 // The material every shadow of a scene shares unless it is given its own.

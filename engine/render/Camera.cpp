@@ -16,8 +16,6 @@ struct MainCameras : SceneService {
 };
 } // namespace
 
-GAME_REGISTER_COMPONENT(Camera);
-
 void Camera::Reflect(Fields& f) {
     f.Add("FieldOfView", &Camera::FieldOfView);
     f.Add("NearClip", &Camera::NearClip);

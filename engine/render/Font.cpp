@@ -2,6 +2,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/Texture2D.h"
 
 #include <stb_truetype.h>
@@ -28,8 +29,6 @@ std::shared_ptr<Font> loadFont(const AssetBytes& bytes) {
     }
     return std::move(parsed.Asset);
 }
-
-[[maybe_unused]] const bool kFontLoader = ResourceStore::RegisterLoader<Font>({".ttf"}, &loadFont);
 
 constexpr int kFirstAtlasSize = 256;
 constexpr int kPadding = 1; // keeps bilinear sampling from bleeding in a neighbour
@@ -296,4 +295,8 @@ void Font::Layout(std::string_view text, const TextSettings& settings, const Rec
         }
         baseline -= std::round(step);
     }
+}
+
+void RegisterFontLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<Font>(registrant, {".ttf"}, &loadFont);
 }

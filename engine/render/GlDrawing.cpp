@@ -1,4 +1,4 @@
-#include "engine/render/GlDrawing.h"
+#include "engine/render/internal/GlDrawing.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

@@ -1,9 +1,9 @@
 #include "engine/render/GlRenderBackend.h"
 
-#include "engine/render/GlDrawing.h"
-#include "engine/render/GlResourceCache.h"
-#include "engine/render/GlShaderProgram.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlDrawing.h"
+#include "engine/render/internal/GlResourceCache.h"
+#include "engine/render/internal/GlShaderProgram.h"
+#include "engine/render/internal/GlState.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlResourceCache.h"
+#include "engine/render/internal/GlResourceCache.h"
 
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"

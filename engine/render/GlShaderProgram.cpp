@@ -1,4 +1,4 @@
-#include "engine/render/GlShaderProgram.h"
+#include "engine/render/internal/GlShaderProgram.h"
 
 #include <algorithm>
 #include <utility>

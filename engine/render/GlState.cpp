@@ -1,4 +1,4 @@
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlState.h"
 
 #include <utility>
 

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/TextWords.h"
 
 namespace {
@@ -86,9 +87,6 @@ std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
     }
     return bytes.Problems.size() == before ? material : nullptr;
 }
-
-[[maybe_unused]] const bool kMaterialLoader =
-    ResourceStore::RegisterLoader<Material>({".mat"}, &loadMaterial);
 
 } // namespace
 
@@ -194,4 +192,8 @@ bool Material::DrawsLike(const Material& other) const {
         }
     }
     return true;
+}
+
+void RegisterMaterialLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<Material>(registrant, {".mat"}, &loadMaterial);
 }

@@ -2,8 +2,6 @@
 
 #include "engine/render/Mesh.h"
 
-GAME_REGISTER_COMPONENT(MeshFilter);
-
 void MeshFilter::Reflect(Fields& f) {
     f.Add("Shape", &MeshFilter::Shape);
 }

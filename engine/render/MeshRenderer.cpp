@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-GAME_REGISTER_COMPONENT(MeshRenderer);
-
 void MeshRenderer::Reflect(Fields& f) {
     Renderer::Reflect(f);
 }

@@ -54,8 +54,6 @@ void ParticleEmitter::Reflect(Fields& f) {
     f.Add("RenderMaterial", &ParticleEmitter::RenderMaterial);
 }
 
-GAME_REGISTER_COMPONENT(ParticleEmitter);
-
 void ParticleEmitter::OnCreate() {
     if (PlayOnCreate) Play(false);
 }

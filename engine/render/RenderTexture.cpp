@@ -1,6 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 
 #include <cassert>
 #include <charconv>
@@ -16,9 +17,6 @@ std::shared_ptr<RenderTexture> loadRenderTexture(const AssetBytes& bytes) {
     parsed.Asset->Name = bytes.Path;
     return std::move(parsed.Asset);
 }
-
-[[maybe_unused]] const bool kRenderTextureLoader =
-    ResourceStore::RegisterLoader<RenderTexture>({".rendertexture"}, &loadRenderTexture);
 
 bool parseInt(std::string_view text, int& out) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -87,4 +85,8 @@ RenderTexture::Parsed RenderTexture::Parse(std::string_view text) {
     auto texture = std::make_shared<RenderTexture>(desc);
     texture->Filter = filter;
     return {std::move(texture), 0, {}};
+}
+
+void RegisterRenderTextureLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<RenderTexture>(registrant, {".rendertexture"}, &loadRenderTexture);
 }

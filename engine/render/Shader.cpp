@@ -2,6 +2,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/TextWords.h"
 
 #include <sstream>
@@ -84,9 +85,6 @@ std::shared_ptr<const Shader> loadShader(const AssetBytes& bytes) {
     }
     return std::move(parsed.Asset);
 }
-
-[[maybe_unused]] const bool kShaderLoader =
-    ResourceStore::RegisterLoader<const Shader>({".glsl"}, &loadShader);
 
 } // namespace
 
@@ -272,4 +270,8 @@ std::string Shader::Source(ShaderStage stage, ShaderDialect dialect) const {
     out << "#line " << (stage == ShaderStage::Vertex ? mVertexLine : mFragmentLine) << "\n";
     out << (stage == ShaderStage::Vertex ? mVertex : mFragment);
     return out.str();
+}
+
+void RegisterShaderLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<const Shader>(registrant, {".glsl"}, &loadShader);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 
 namespace {
 
@@ -13,9 +14,6 @@ std::shared_ptr<const Sprite> loadSprite(const AssetBytes& bytes) {
     }
     return std::make_shared<const Sprite>(Sprite::FromTexture(std::move(texture)));
 }
-
-[[maybe_unused]] const bool kSpriteLoader =
-    ResourceStore::RegisterLoader<const Sprite>({".png", ".jpg"}, &loadSprite);
 
 } // namespace
 
@@ -43,4 +41,8 @@ Vec2 Sprite::UvMax() const {
     }
     return {(RectPosition.x + RectSize.x) / static_cast<float>(Texture->Width()),
             (RectPosition.y + RectSize.y) / static_cast<float>(Texture->Height())};
+}
+
+void RegisterSpriteLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<const Sprite>(registrant, {".png", ".jpg"}, &loadSprite);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 
@@ -19,9 +20,6 @@ std::shared_ptr<Texture> loadAnyTexture(const AssetBytes& bytes) {
         bytes.Store.LoadAny(typeid(Texture2D), bytes.Path, bytes.Problems));
 }
 
-[[maybe_unused]] const bool kAnyTextureLoader =
-    ResourceStore::RegisterLoader<Texture>({".png", ".jpg", ".rendertexture"}, &loadAnyTexture);
-
 } // namespace
 
 Texture::Texture(int width, int height) : mWidth(width), mHeight(height) {
@@ -33,4 +31,8 @@ void Texture::resize(int width, int height) {
     mWidth = width;
     mHeight = height;
     markChanged();
+}
+
+void RegisterTextureLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<Texture>(registrant, {".png", ".jpg", ".rendertexture"}, &loadAnyTexture);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/internal/Loaders.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -41,9 +42,6 @@ std::shared_ptr<Texture2D> loadTexture(const AssetBytes& bytes) {
     }
     return std::move(decoded.Asset);
 }
-
-[[maybe_unused]] const bool kTextureLoader =
-    ResourceStore::RegisterLoader<Texture2D>({".png", ".jpg"}, &loadTexture);
 
 } // namespace
 
@@ -131,4 +129,8 @@ bool Texture2D::SavePng(const std::string& path) const {
     const int stride = Width() * 4;
     const std::uint8_t* lastRow = mPixels.data() + static_cast<std::size_t>(Height() - 1) * stride;
     return stbi_write_png(path.c_str(), Width(), Height(), 4, lastRow, -stride) != 0;
+}
+
+void RegisterTexture2DLoader(std::string_view registrant) {
+    ResourceStore::RegisterLoader<Texture2D>(registrant, {".png", ".jpg"}, &loadTexture);
 }

@@ -1,7 +1,5 @@
 #include "engine/ui/Button.h"
 
-GAME_REGISTER_COMPONENT(Button);
-
 void Button::OnPointerClick(PointerEventData&) {
     if (!Interactable) return;
     // A copy: a listener may add or remove listeners.

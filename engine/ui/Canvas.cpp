@@ -2,8 +2,6 @@
 
 #include "engine/core/Node.h"
 
-GAME_REGISTER_COMPONENT(Canvas);
-
 void Canvas::Reflect(Fields& f) {
     f.Add("SortingOverride", &Canvas::SortingOverride);
     f.Add("SortingOrder", &Canvas::mSortingOrder);

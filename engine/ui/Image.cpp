@@ -2,8 +2,6 @@
 
 #include "engine/render/Sprite.h"
 
-GAME_REGISTER_COMPONENT(Image);
-
 void Image::Reflect(Fields& f) {
     Graphic::Reflect(f);
     f.Add("Type", &Image::Type);

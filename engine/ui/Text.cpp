@@ -7,8 +7,6 @@
 #include <cmath>
 #include <string_view>
 
-GAME_REGISTER_COMPONENT(Text);
-
 namespace {
 constexpr float kGlyphWidth = 0.55f; // em
 constexpr float kLineHeight = 1.2f;  // em

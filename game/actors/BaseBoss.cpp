@@ -21,10 +21,6 @@ void BaseBoss::Reflect(Fields& f) {
     f.Add("CurBossState", &BaseBoss::CurBossState);
 }
 
-GAME_REGISTER_COMPONENT(BaseBoss);
-GAME_ANIMATION_EVENT(BaseBoss, HandActive);
-GAME_ANIMATION_EVENT(BaseBoss, HandInActive);
-
 void BaseBoss::setAnimation(int value) {
     SetFigureAnimation(GetSceneObject(), value);
 }

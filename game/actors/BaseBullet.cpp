@@ -17,8 +17,6 @@ void BaseBullet::Reflect(Fields& f) {
     f.Add("StartTime", &BaseBullet::StartTime);
 }
 
-GAME_REGISTER_COMPONENT(BaseBullet);
-
 BaseBullet::Pool::Queue* BaseBullet::Pool::Find(const ObjectTemplate* temp) {
     auto it = mQueues.find(temp);
     return it == mQueues.end() ? nullptr : &it->second.second;

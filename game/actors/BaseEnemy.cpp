@@ -28,8 +28,6 @@ void BaseEnemy::Reflect(Fields& f) {
     f.Add("IsDead", &BaseEnemy::IsDead);
 }
 
-GAME_REGISTER_COMPONENT(BaseEnemy);
-
 const std::vector<Handle<Node>>& BaseEnemy::TargetList() const {
     if (mSquadBound)
         if (Controller* squad = mSquad.Get()) return squad->Players;

@@ -1,5 +1,3 @@
 #include "game/actors/BossEvent.h"
 
 #include "engine/core/Fields.h"
-
-GAME_REGISTER_COMPONENT(BossEvent);

@@ -7,8 +7,6 @@ void BossHand::Reflect(Fields& f) {
     f.Add("Root", &BossHand::Root);
 }
 
-GAME_REGISTER_COMPONENT(BossHand);
-
 void BossHand::OnTriggerBegin(Node& other) {
     BaseBoss* boss = Root.Get();
     if (!boss || !boss->IsAttacking) return;

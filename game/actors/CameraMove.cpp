@@ -4,5 +4,3 @@ void CameraMove::Reflect(Fields& f) {
     f.Add("Dir", &CameraMove::Dir);
     f.Add("Speed", &CameraMove::Speed);
 }
-
-GAME_REGISTER_COMPONENT(CameraMove);

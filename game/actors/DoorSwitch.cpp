@@ -15,8 +15,6 @@ void DoorSwitch::Reflect(Fields& f) {
     f.Add("DownSwitchPos", &DoorSwitch::DownSwitchPos);
 }
 
-GAME_REGISTER_COMPONENT(DoorSwitch);
-
 void DoorSwitch::Start() {
     if (Switch.IsEmpty()) Switch = Handle<Node>(GetNode());
     if (Froms.size() < Doors.size() || Tos.size() < Doors.size())

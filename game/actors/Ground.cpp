@@ -1,5 +1,3 @@
 #include "game/actors/Ground.h"
 
 #include "engine/core/Fields.h"
-
-GAME_REGISTER_COMPONENT(Ground);

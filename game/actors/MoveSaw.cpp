@@ -9,8 +9,6 @@ void MoveSaw::Reflect(Fields& f) {
     f.Add("MoveSpeed", &MoveSaw::MoveSpeed);
 }
 
-GAME_REGISTER_COMPONENT(MoveSaw);
-
 void MoveSaw::Start() {
     Vec3 p = GetNode().Position();
     p.x = LeftStart ? LeftX : RightX;

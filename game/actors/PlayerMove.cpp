@@ -44,8 +44,6 @@ void PlayerMove::Reflect(Fields& f) {
     f.Add("BulletStartPos", &PlayerMove::BulletStartPos);
 }
 
-GAME_REGISTER_COMPONENT(PlayerMove);
-
 void PlayerMove::Start() {
     Node* head = GetNode().Find(kHeadPath);
     if (!head || !RendererOn(*head)) {

@@ -2,8 +2,6 @@
 
 #include "engine/core/Fields.h"
 
-GAME_REGISTER_COMPONENT(PosReset);
-
 void PosReset::Update() {
     Vec3 p = GetNode().Position();
     p.y = kHeight;

@@ -4,8 +4,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 
-GAME_REGISTER_COMPONENT(RandomAnim);
-
 void RandomAnim::pick() {
     mStartTime = Time::RealTime();
     mNeedTime = Time::Rng().Range(4.0f, 8.0f);

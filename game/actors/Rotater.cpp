@@ -3,8 +3,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 
-GAME_REGISTER_COMPONENT(Rotater);
-
 void Rotater::Update() {
     GetNode().Rotate(Vec3::Forward(), 360.0f * Time::DeltaTime());
 }

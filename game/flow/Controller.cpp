@@ -32,8 +32,6 @@ void Controller::Reflect(Fields& f) {
     f.Add("Speed", &Controller::Speed);
 }
 
-GAME_REGISTER_COMPONENT(Controller);
-
 namespace {
 PlayerMove* FigureOf(const Handle<Node>& member) {
     Node* node = member.Get();

@@ -11,8 +11,6 @@ void FailUI::Reflect(Fields& f) {
     f.Add("RestartBtn", &FailUI::RestartBtn);
 }
 
-GAME_REGISTER_COMPONENT(FailUI);
-
 void FailUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
     Node* button = RestartBtn.Get();

@@ -13,8 +13,6 @@ void FinishUI::Reflect(Fields& f) {
     f.Add("NoThanksBtn", &FinishUI::NoThanksBtn);
 }
 
-GAME_REGISTER_COMPONENT(FinishUI);
-
 void FinishUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
     wire(RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);

@@ -17,8 +17,6 @@ void GameManager::Reflect(Fields& f) {
     f.Add("MaxLevel", &GameManager::MaxLevel);
 }
 
-GAME_REGISTER_COMPONENT(GameManager);
-
 void GameManager::OnCreate() {
     Instance = Handle<GameManager>(this);
     // Shots of both sides pass through each other; their templates put their colliders on this layer.

@@ -6,8 +6,6 @@ void GameUI::Reflect(Fields& f) {
     f.Add("Hand2", &GameUI::Hand2);
 }
 
-GAME_REGISTER_COMPONENT(GameUI);
-
 void GameUI::ShowHand() {
     for (const Handle<Node>& hand : {Hand1, Hand2})
         if (Node* node = hand.Get()) node->Owner().SetActive(true);

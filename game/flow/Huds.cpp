@@ -9,8 +9,6 @@
 
 #include <string>
 
-GAME_REGISTER_COMPONENT(Huds);
-
 void Huds::Reflect(Fields& f) {
     f.Add("HudRoot", &Huds::HudRoot);
     f.Add("HudTemp", &Huds::HudTemp);

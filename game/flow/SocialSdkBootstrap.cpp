@@ -5,8 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/sdk/SocialSdk.h"
 
-GAME_REGISTER_COMPONENT(SocialSdkBootstrap);
-
 void SocialSdkBootstrap::OnCreate() {
     GetSceneObject().SetKeepAcrossLoads();
     SocialSdk& sdk = SocialSdk::Current();

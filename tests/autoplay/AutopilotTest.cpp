@@ -1,4 +1,4 @@
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"

@@ -1,3 +1,5 @@
 #include "tests/common/Recorder.h"
 
-GAME_REGISTER_COMPONENT(Recorder);
+void RegisterTestRecorder() {
+    ComponentRegistry::Register<Recorder>("Recorder", "tests/common");
+}

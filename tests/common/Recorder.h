@@ -37,3 +37,6 @@ private:
         if (Out) Out->push_back((Tag.empty() ? GetSceneObject().Name() : Tag) + ":" + what);
     }
 };
+
+/// Registers Recorder; the tests' main does, before any test.
+void RegisterTestRecorder();

@@ -45,13 +45,12 @@ public:
     OddLayerWindow() { Layer = static_cast<UILayer>(7); }
 };
 
-GAME_REGISTER_COMPONENT(TestWindow);
-GAME_REGISTER_COMPONENT(OddLayerWindow);
-
 class UIManagerFixture : public ::testing::Test {
 protected:
     // Window templates A..D (Midle), Top, Bottom, Guide, Odd (layer 7), Plain (no UIBase), NoCanvas.
     UIManagerFixture() {
+        ComponentRegistry::Register<TestWindow>("TestWindow", "tests/framework");
+        ComponentRegistry::Register<OddLayerWindow>("OddLayerWindow", "tests/framework");
         ResourceStore::Current().SetRoot(std::filesystem::path(__FILE__).parent_path() / "fixtures");
     }
 

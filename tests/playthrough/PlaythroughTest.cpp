@@ -1,12 +1,12 @@
 // The shipped game, played headless with the autopilot from the game scene on, as the executable's default
 // run.
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/ValidateAll.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
-#include "game/flow/Autopilot.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/SceneRunner.h"
 

@@ -23,8 +23,10 @@ private:
         if (Out) Out->emplace_back(what, static_cast<int>(Scene::Current().GetClock().FrameCount()));
     }
 };
-GAME_ANIMATION_EVENT(EventProbe, Open);
-GAME_ANIMATION_EVENT(EventProbe, Close);
+void RegisterEventProbe() {
+    AnimationEvents::Register<EventProbe>("tests/anim", "Open", &EventProbe::Open);
+    AnimationEvents::Register<EventProbe>("tests/anim", "Close", &EventProbe::Close);
+}
 
 std::shared_ptr<AnimationClip> Slide(bool loop) {
     // Arm/Hand x goes 0 -> 2 over one second; the arm turns 90 degrees about y.
@@ -103,6 +105,7 @@ TEST(Animator, OneShotClipsHoldTheirEndAndLoopingClipsWrap) {
 }
 
 TEST(Animator, LoopingClipFiresItsEventsOncePerLoopInOrder) {
+    RegisterEventProbe();
     auto strike = std::make_shared<AnimationClip>("Strike", true);
     strike->AddEvent(0.605f, "Close").AddEvent(0.255f, "Open").SetLength(1.0f);
     Rig rig({2}, {strike});
@@ -118,6 +121,7 @@ TEST(Animator, LoopingClipFiresItsEventsOncePerLoopInOrder) {
 }
 
 TEST(Animator, EventAtTimeZeroFiresOnTheClipsFirstStep) {
+    RegisterEventProbe();
     auto clip = std::make_shared<AnimationClip>("Start", false);
     clip->AddEvent(0.0f, "Open").SetLength(0.5f);
     Rig rig({3}, {clip});
@@ -130,6 +134,7 @@ TEST(Animator, EventAtTimeZeroFiresOnTheClipsFirstStep) {
 }
 
 TEST(Animator, AnEventThatSwitchesClipsEndsTheOldClipsEvents) {
+    RegisterEventProbe();
     auto clip = std::make_shared<AnimationClip>("Both", false);
     clip->AddEvent(0.1f, "Open").AddEvent(0.1f, "Close");
     Rig rig({4}, {clip});

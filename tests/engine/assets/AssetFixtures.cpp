@@ -33,21 +33,21 @@ void Watcher::OnCreate() {
                  : "nothing"));
 }
 
-GAME_REGISTER_COMPONENT(Probe);
-GAME_REGISTER_COMPONENT(Watcher);
-GAME_REGISTER_COMPONENT(AbstractPart);
-GAME_REGISTER_COMPONENT(Fragile);
-
-namespace {
-[[maybe_unused]] const bool kNoteLoader = ResourceStore::RegisterLoader<const TextNote>(
-    {".txt"}, [](const AssetBytes& bytes) -> std::shared_ptr<const TextNote> {
-        if (bytes.Text().starts_with("BAD")) {
-            bytes.Fail("a note must not start with BAD");
-            return nullptr;
-        }
-        return std::make_shared<const TextNote>(TextNote{std::string(bytes.Text())});
-    });
-} // namespace
+void RegisterAssetProbes() {
+    constexpr const char* kRegistrant = "tests/assets";
+    ComponentRegistry::Register<Probe>("Probe", kRegistrant);
+    ComponentRegistry::Register<Watcher>("Watcher", kRegistrant);
+    ComponentRegistry::Register<AbstractPart>("AbstractPart", kRegistrant);
+    ComponentRegistry::Register<Fragile>("Fragile", kRegistrant);
+    ResourceStore::RegisterLoader<const TextNote>(
+        kRegistrant, {".txt"}, [](const AssetBytes& bytes) -> std::shared_ptr<const TextNote> {
+            if (bytes.Text().starts_with("BAD")) {
+                bytes.Fail("a note must not start with BAD");
+                return nullptr;
+            }
+            return std::make_shared<const TextNote>(TextNote{std::string(bytes.Text())});
+        });
+}
 
 std::filesystem::path FixtureRoot() {
     return std::filesystem::path(__FILE__).parent_path() / "fixtures";

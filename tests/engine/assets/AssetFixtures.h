@@ -75,3 +75,7 @@ public:
 
 /// tests/engine/assets/fixtures.
 [[nodiscard]] std::filesystem::path FixtureRoot();
+
+/// Registers the probe components and the .txt note loader; every test of the suite calls it first (again
+/// is harmless).
+void RegisterAssetProbes();

@@ -54,7 +54,10 @@ const BadCase kCases[] = {
      "names no node 'Barrel' in the nested template 'Actors/Gun'"},
 };
 
-class BadTemplateTest : public ::testing::TestWithParam<BadCase> {};
+class BadTemplateTest : public ::testing::TestWithParam<BadCase> {
+protected:
+    void SetUp() override { RegisterAssetProbes(); }
+};
 
 } // namespace
 
@@ -85,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplateTest, ::testing::ValuesIn(kCases),
                          });
 
 TEST(BadTemplate, ReportsEveryProblemInFileOrderAndCreatesNothing) {
+    RegisterAssetProbes();
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();
     store.SetRoot(FixtureRoot());
@@ -104,6 +108,7 @@ TEST(BadTemplate, ReportsEveryProblemInFileOrderAndCreatesNothing) {
 }
 
 TEST(BadTemplate, ANestedTemplateWithProblemsFailsItsIncluderAndIsReportedOnce) {
+    RegisterAssetProbes();
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();
     store.SetRoot(FixtureRoot());

@@ -10,7 +10,10 @@ namespace {
 
 class ObjectTemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override { store().SetRoot(FixtureRoot()); }
+    void SetUp() override {
+        RegisterAssetProbes();
+        store().SetRoot(FixtureRoot());
+    }
     Scene& scene() { return mRun.scene(); }
     ResourceStore& store() { return scene().Service<ResourceStore>(); }
     SceneObject& instantiate(const char* path) {

@@ -13,10 +13,11 @@ namespace {
 
 /// An asset whose loader throws.
 struct Explosive {};
-[[maybe_unused]] const bool kExplosiveLoader =
-    ResourceStore::RegisterLoader<Explosive>({".boom"}, [](const AssetBytes&) -> std::shared_ptr<Explosive> {
-        throw std::runtime_error("it went off");
-    });
+void RegisterExplosive() {
+    ResourceStore::RegisterLoader<Explosive>(
+        "tests/assets", {".boom"},
+        [](const AssetBytes&) -> std::shared_ptr<Explosive> { throw std::runtime_error("it went off"); });
+}
 
 /// A scratch assets root with links into and out of it, removed afterwards.
 class ScratchRoot {
@@ -47,6 +48,7 @@ private:
 } // namespace
 
 TEST(ResourceStore, RefusesPathsThatLeaveTheRootAndNamesThePathAskedFor) {
+    RegisterAssetProbes();
     ScratchRoot scratch;
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();
@@ -88,6 +90,7 @@ TEST(ResourceStore, RefusesPathsThatLeaveTheRootAndNamesThePathAskedFor) {
 }
 
 TEST(ResourceStore, LoadsEachAssetOnceAndSharesIt) {
+    RegisterAssetProbes();
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();
     store.SetRoot(FixtureRoot());
@@ -104,6 +107,7 @@ TEST(ResourceStore, LoadsEachAssetOnceAndSharesIt) {
 }
 
 TEST(ResourceStore, EachSceneHasItsOwnStore) {
+    RegisterAssetProbes();
     std::shared_ptr<const TextNote> fromFirst;
     {
         SceneRunner first;
@@ -120,6 +124,8 @@ TEST(ResourceStore, EachSceneHasItsOwnStore) {
 }
 
 TEST(ResourceStore, ReportsLoaderFailuresWithTheFile) {
+    RegisterAssetProbes();
+    RegisterExplosive();
     ScratchRoot scratch;
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();

@@ -12,7 +12,10 @@ struct Unlisted : Component {};
 
 class TemplatePrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override { store().SetRoot(FixtureRoot()); }
+    void SetUp() override {
+        RegisterAssetProbes();
+        store().SetRoot(FixtureRoot());
+    }
     Scene& scene() { return mRun.scene(); }
     ResourceStore& store() { return scene().Service<ResourceStore>(); }
 

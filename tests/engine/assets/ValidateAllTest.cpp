@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 TEST(ValidateAll, ReportsEveryBadFileOnceAndNothingForGoodOnes) {
+    RegisterAssetProbes();
     Scene* const before = Scene::CurrentOrNull();
     const AssetProblems problems = ValidateAll(FixtureRoot());
     EXPECT_EQ(Scene::CurrentOrNull(), before) << "the scratch scene is gone";
@@ -27,6 +28,7 @@ TEST(ValidateAll, ReportsEveryBadFileOnceAndNothingForGoodOnes) {
 }
 
 TEST(ValidateAll, ACleanRootGivesNoProblemsAndAMissingOneSaysSo) {
+    RegisterAssetProbes();
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("validate-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Sub");

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using Output = AudioDevice::Output;
 
@@ -67,7 +67,7 @@ TEST_P(AudioDeviceTest, OneShotStopsOnceItsLengthHasPassedOnTheClock) {
 TEST_P(AudioDeviceTest, VoiceFollowsTheClockNotTheSoundCard) {
     const auto blip = clip(0.02f);
     const auto voice = mDevice.Play(blip, 1.0f, false);
-    SDL_Delay(100); // the output has long finished the samples
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the output has long finished the samples
     mDevice.SetTime(0.0);
     EXPECT_TRUE(mDevice.IsPlaying(voice));
     mDevice.SetTime(0.02);

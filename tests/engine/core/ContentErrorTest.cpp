@@ -11,13 +11,13 @@ namespace {
 struct FaultyDoor : Component {
     static void Reflect(Fields&) {}
 };
-GAME_REGISTER_COMPONENT(FaultyDoor);
 
 struct Unlisted : Component {};
 
 // Every "<Type> on '<object>': ..." line comes from here; registered types go by their registered name,
 // others by their class name.
 TEST(ContentError, LinesNameTheComponentTypeItsObjectAndTheFault) {
+    ComponentRegistry::Register<FaultyDoor>("FaultyDoor", "tests/engine/core");
     SceneRunner run;
     LogCapture log;
     SceneObject& object = run.scene().CreateObject("Door");

@@ -22,10 +22,13 @@ struct Derived : Base {
         f.Add("Route", &Derived::Route);
     }
 };
-GAME_REGISTER_COMPONENT(Base);
-GAME_REGISTER_COMPONENT(Derived);
+void RegisterProbes() {
+    ComponentRegistry::Register<Base>("Base", "tests/core");
+    ComponentRegistry::Register<Derived>("Derived", "tests/core");
+}
 
 TEST(SceneObject, LookupByBaseClassFindsDerivedComponents) {
+    RegisterProbes();
     SceneRunner run;
     auto& root = run.scene().CreateObject("Root");
     auto& child = run.scene().CreateObject("Child", &root.GetNode());
@@ -53,6 +56,7 @@ TEST(SceneObject, LookupSeesComponentsAddedAfterAnEarlierLookup) {
 }
 
 TEST(Scene, DestroyTakesChildrenAndKillsHandlesAtTheEndOfTheFrame) {
+    RegisterProbes();
     SceneRunner run;
     auto& root = run.scene().CreateObject("Root");
     auto& child = run.scene().CreateObject("Child", &root.GetNode());
@@ -99,6 +103,7 @@ TEST(Scene, HandlesCompareByIdentityAndServeAsKeys) {
 }
 
 TEST(Scene, InstantiateCopiesFieldsAndPointsInternalReferencesIntoTheCopy) {
+    RegisterProbes();
     SceneRunner run;
     auto& root = run.scene().CreateObject("Enemy");
     auto& p1 = run.scene().CreateObject("P1", &root.GetNode());
@@ -133,6 +138,7 @@ TEST(Scene, InstantiateCopiesFieldsAndPointsInternalReferencesIntoTheCopy) {
 }
 
 TEST(Scene, UnloadAllKeepsMarkedObjects) {
+    RegisterProbes();
     SceneRunner run;
     auto& keep = run.scene().CreateObject("Keep");
     keep.SetKeepAcrossLoads();

@@ -1,8 +1,8 @@
 #pragma once
 // Internal to engine/render (includes GL): a view's items sorted and drawn in instanced batches, and blits.
 
-#include "engine/render/GlResourceCache.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlResourceCache.h"
+#include "engine/render/internal/GlState.h"
 #include "engine/render/RenderBackend.h"
 
 #include <epoxy/gl.h>

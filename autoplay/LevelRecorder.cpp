@@ -1,4 +1,4 @@
-#include "game/flow/LevelRecorder.h"
+#include "autoplay/LevelRecorder.h"
 
 #include "engine/core/Time.h"
 #include "framework/UIManager.h"

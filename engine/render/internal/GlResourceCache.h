@@ -1,8 +1,8 @@
 #pragma once
 // Internal to engine/render (includes GL): device copies of meshes, textures, render targets and programs.
 
-#include "engine/render/GlShaderProgram.h"
-#include "engine/render/GlState.h"
+#include "engine/render/internal/GlShaderProgram.h"
+#include "engine/render/internal/GlState.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/Texture.h"
 

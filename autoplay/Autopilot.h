@@ -4,8 +4,8 @@
 // the fail and finish windows. It looks at the scene to decide, as a player looks at the screen, but acts on
 // the game only through the pointer it returns for each frame.
 
+#include "autoplay/LevelRecorder.h"
 #include "engine/core/Math.h"
-#include "game/flow/LevelRecorder.h"
 
 #include <functional>
 #include <vector>

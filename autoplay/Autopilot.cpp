@@ -1,4 +1,4 @@
-#include "game/flow/Autopilot.h"
+#include "autoplay/Autopilot.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

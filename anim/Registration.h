@@ -1,0 +1,5 @@
+#pragma once
+// The animation kit's component types. Call once at start-up, after the layers below; calling it again
+// is harmless. A name another registrant already took throws RegistrationError.
+
+void RegisterKitAnim();
