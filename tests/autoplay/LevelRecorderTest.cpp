@@ -1,6 +1,6 @@
 // The per-level line of a headless run: its wording is what scripts and the README compare.
 
-#include "game/flow/LevelRecorder.h"
+#include "autoplay/LevelRecorder.h"
 
 #include <gtest/gtest.h>
 
