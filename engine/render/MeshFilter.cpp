@@ -19,38 +19,41 @@ namespace {
 /// The built-in round shapes in falling detail: each one stands in for the one before it where that one
 /// would be drawn too small to show its facets (a figure's limbs far down the track are a few pixels wide).
 struct RoundShape {
-    std::shared_ptr<Mesh> Levels[4];
+    static constexpr int kLevels = 5;
+    std::shared_ptr<Mesh> Levels[kLevels];
 
-    template <class Make> RoundShape(Make make, const float (&belowPixels)[3]) {
-        for (int i = 0; i < 4; ++i)
+    template <class Make> RoundShape(Make make, const float (&belowPixels)[kLevels - 1]) {
+        for (int i = 0; i < kLevels; ++i)
             Levels[i] = make(i);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i + 1 < kLevels; ++i)
             Levels[i]->SetCoarser(Levels[i + 1], belowPixels[i]);
     }
 };
 
 const RoundShape& roundShape(MeshShape shape) {
-    // Made once and never changed afterwards: shared read-only data, like any loaded asset.
+    // Made once and never changed afterwards: shared read-only data, like any loaded asset. A stick a few
+    // pixels wide shows no facets, so the last capsule and cylinder are three-sided prisms.
     static const RoundShape sphere(
         [](int level) {
-            const int segments[] = {16, 12, 8, 6};
-            const int rings[] = {12, 8, 6, 4};
+            const int segments[] = {16, 12, 8, 6, 5};
+            const int rings[] = {12, 8, 6, 4, 3};
             return Mesh::Sphere(0.5f, segments[level], rings[level]);
         },
-        {64.0f, 28.0f, 12.0f});
+        {64.0f, 28.0f, 16.0f, 8.0f});
     static const RoundShape capsule(
         [](int level) {
             const int segments[] = {12, 10, 6, 4};
             const int capRings[] = {4, 2, 2, 1};
-            return Mesh::Capsule(0.5f, 2.0f, segments[level], capRings[level]);
+            return level < 4 ? Mesh::Capsule(0.5f, 2.0f, segments[level], capRings[level])
+                             : Mesh::Cylinder(0.5f, 2.0f, 3);
         },
-        {48.0f, 24.0f, 10.0f});
+        {48.0f, 24.0f, 10.0f, 6.0f});
     static const RoundShape cylinder(
         [](int level) {
-            const int segments[] = {16, 10, 6, 4};
+            const int segments[] = {16, 10, 6, 4, 3};
             return Mesh::Cylinder(0.5f, 2.0f, segments[level]);
         },
-        {48.0f, 24.0f, 10.0f});
+        {48.0f, 24.0f, 10.0f, 6.0f});
     return shape == MeshShape::Sphere ? sphere : shape == MeshShape::Capsule ? capsule : cylinder;
 }
 
