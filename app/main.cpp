@@ -7,17 +7,39 @@
 #include "engine/core/RegistrationError.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AssetsLocation.h"
+#include "engine/platform/ProcessMemory.h"
+#include "engine/render/SceneRenderer.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelGuard.h"
+
+#include <fmt/format.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
+/// "memory: level 3 (14 played), rss 151.4 MB, peak 153.2 MB, scene objects 812, device meshes 40 textures 12
+/// programs 9": what a soak run watches for growth. `when` says which point of the run it is.
+std::string describeMemory(App& app, const std::string& when) {
+    const std::optional<ProcessMemory> m = ProcessMemory::Read();
+    const DeviceResourceCounts device = app.GetScene().Service<SceneRenderer>().Backend().LiveResources();
+    constexpr double kMb = 1024.0 * 1024.0;
+    return fmt::format("memory: {}, rss {:.1f} MB, peak {:.1f} MB, scene objects {}, device meshes "
+                       "{} textures {} programs {}",
+                       when, m ? m->Resident / kMb : 0.0, m ? m->Peak / kMb : 0.0,
+                       app.GetScene().ObjectCount(), device.Meshes, device.Textures, device.Programs);
+}
+
 constexpr const char* kGameScene = "Scenes/Game";
+constexpr const char* kGalleryScene = "Scenes/Gallery";
+constexpr const char* kGalleryFlag = "--gallery";
 
 /// The executable lives in <prefix>/bin of an install, and next to a link to the assets in a build tree.
 constexpr std::string_view kInstalledAssets = "../share/stick_squad/assets";
@@ -39,17 +61,33 @@ public:
         if (options.Level) manager->CurLevel = *options.Level;
         std::optional<int> levels = options.Levels;
         const bool autopilot = app.Headless() && options.InputPath.empty();
-        if (!levels && app.Headless()) levels = manager->MaxLevel;
+        // A replay ends where its recording did.
+        if (!levels && autopilot) levels = manager->MaxLevel;
         mLevels = levels.value_or(0);
+        // The levels end the run, and the guard ends a level that does not end.
+        app.Session().SetEndsOnItsOwn(mLevels > 0);
+        mGuard.emplace(!app.Headless());
+        mMemory = options.Memory;
         if (autopilot)
             mPilot = std::make_unique<Autopilot>(
-                mLevels, [](const LevelRecorder::Report& r) { Log::Info(LevelRecorder::Format(r)); });
+                mLevels, [this, &app](const LevelRecorder::Report& r) { report(app, r); });
     }
 
     void OnFrameBegin(App& app) override {
-        if (const GameManager* manager = GameManager::Instance.Get(); manager && manager->HasStopped()) {
-            app.Session().RequestQuit(1);
+        GameManager* manager = GameManager::Instance.Get();
+        if (manager && manager->HasStopped()) {
+            app.Session().RequestQuit(App::kRunError);
             return;
+        }
+        if (std::optional<std::string> problem = mGuard ? mGuard->Watch() : std::nullopt) {
+            // Headless, the run ends; a player sees the error and goes on from level 1, unless it is level 1.
+            if (app.Headless() || manager->CurLevel == 1) {
+                app.ShowError(*problem);
+                app.Session().RequestQuit(App::kRunError);
+                return;
+            }
+            app.ShowError(*problem + "; going back to level 1");
+            manager->LoadLevel(1);
         }
         if (mPilot) {
             const Autopilot::Pointer p = mPilot->Step();
@@ -57,17 +95,29 @@ public:
             if (mPilot->Done()) app.Session().RequestQuit(0);
             return;
         }
-        if (std::optional<LevelRecorder::Report> report = mRecorder.Watch()) {
-            Log::Info(LevelRecorder::Format(*report));
-            if (mLevels > 0 && ++mPlayed >= mLevels) app.Session().RequestQuit(0);
+        if (std::optional<LevelRecorder::Report> r = mRecorder.Watch()) {
+            report(app, *r);
+            if (mLevels > 0 && mPlayed >= mLevels) app.Session().RequestQuit(0);
         }
     }
 
+    void OnEnd(App& app) override {
+        if (mMemory) Log::Info(describeMemory(app, "at the end"));
+    }
+
 private:
+    void report(App& app, const LevelRecorder::Report& r) {
+        Log::Info(LevelRecorder::Format(r));
+        ++mPlayed;
+        if (mMemory) Log::Info(describeMemory(app, fmt::format("level {} ({} played)", r.Level, mPlayed)));
+    }
+
     std::unique_ptr<Autopilot> mPilot;
     LevelRecorder mRecorder;
+    std::optional<LevelGuard> mGuard;
     int mLevels = 0; // 0: no end
     int mPlayed = 0;
+    bool mMemory = false;
 };
 
 } // namespace
@@ -80,14 +130,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    AppOptionsResult parsed = ParseAppOptions(argc, argv);
+    // --gallery is the game's own: the kit gallery instead of the game (the engine's options know scenes only).
+    std::vector<char*> args;
+    bool gallery = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], kGalleryFlag) == 0)
+            gallery = true;
+        else
+            args.push_back(argv[i]);
+    }
+    AppOptionsResult parsed = ParseAppOptions(static_cast<int>(args.size()), args.data());
     if (!parsed.Options) {
-        std::fprintf(parsed.ExitCode ? stderr : stdout, "%s\n", parsed.Message.c_str());
-        return parsed.ExitCode;
+        if (parsed.ExitCode != 0) {
+            std::fprintf(stderr, "%s\n", parsed.Message.c_str());
+            return parsed.ExitCode;
+        }
+        // The help, with the game's own option after the engine's.
+        std::string help = parsed.Message;
+        while (!help.empty() && help.back() == '\n') help.pop_back();
+        std::printf("%s\n  %-27s the kit gallery (%s) instead of the game\n", help.c_str(), kGalleryFlag,
+                    kGalleryScene);
+        return 0;
     }
     AppOptions options = std::move(*parsed.Options);
     options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
-    if (options.ScenePath.empty()) options.ScenePath = kGameScene;
+    if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
     App app(std::move(options), makeHooks());
     app.AddObserver(std::make_unique<GameDriver>());
     return app.Run();

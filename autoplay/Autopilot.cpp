@@ -25,11 +25,11 @@
 
 namespace {
 
-// The finger
-constexpr float kGripX = 270.0f; // pixels; where the finger goes down
-constexpr float kGripY = 240.0f;
-constexpr float kEdgeMargin = 30.0f; // lifted and put down at the middle again this near the screen's edge
-constexpr float kMaxShiftPerFrame = 0.25f; // world units (about 17 pixels)
+// The finger, in parts of the screen
+constexpr float kGripX = 0.5f; // where the finger goes down
+constexpr float kGripY = 0.25f;
+constexpr float kEdgeMargin = 30.0f; // pixels at 540 wide; lifted and put down at the middle this near an edge
+constexpr float kMaxShiftPerFrame = 0.25f; // world units (about 17 pixels at 540 wide)
 constexpr int kStartDelay = 30;            // frames between a level appearing and the first touch
 constexpr int kReadDelay = 45;             // frames a window is looked at before its button is pressed
 constexpr int kClickRetry = 90;            // frames after which an unanswered click is tried again
@@ -92,10 +92,17 @@ std::array<Vec3, 8> worldCorners(const Collider& c, const Vec3& center, const Ve
     return out;
 }
 
+/// Where the finger goes down on the current screen.
+Vec2 gripPoint() {
+    const Scene* scene = Scene::CurrentOrNull();
+    const Vec2 screen = scene ? scene->ScreenSize() : Vec2(Controller::kReferenceWidth, 960.0f);
+    return {screen.x * kGripX, screen.y * kGripY};
+}
+
 } // namespace
 
 Autopilot::Autopilot(int levels, ReportCallBack onReport) : mLevels(levels), mOnReport(std::move(onReport)) {
-    mPointer.Position = {kGripX, kGripY};
+    mPointer.Position = gripPoint();
 }
 
 Autopilot::Pointer Autopilot::Step() {
@@ -118,7 +125,7 @@ Autopilot::Pointer Autopilot::Step() {
         mLevel = Handle<Controller>(level);
         mPhase = Phase::Starting;
         mWait = kStartDelay;
-        mPointer = {false, {kGripX, kGripY}};
+        mPointer = {false, gripPoint()};
     }
 
     switch (mPhase) {
@@ -126,7 +133,7 @@ Autopilot::Pointer Autopilot::Step() {
         break;
     case Phase::Starting:
         if (--mWait <= 0) {
-            mPointer = {true, {kGripX, kGripY}};
+            mPointer = {true, gripPoint()};
             mPhase = Phase::Running;
         }
         break;
@@ -136,7 +143,7 @@ Autopilot::Pointer Autopilot::Step() {
             break;
         }
         if (mRegrip) {
-            mPointer = {true, {kGripX, kGripY}}; // a fresh touch takes up where the finger is
+            mPointer = {true, gripPoint()}; // a fresh touch takes up where the finger is
             mRegrip = false;
             break;
         }
@@ -194,6 +201,7 @@ void Autopilot::clickWindow(const char* window) {
 void Autopilot::look(const Controller& squad) {
     mMembers.clear();
     mBoxes.clear();
+    mBoxParents.clear();
     for (const Handle<Node>& member : squad.Players)
         if (const Node* n = member.Get(); n && n->Owner().ActiveInHierarchy())
             mMembers.push_back({n->Position().x, n->Position().z});
@@ -228,12 +236,14 @@ void Autopilot::look(const Controller& squad) {
             if (figure->CurState != PlayerMove::State::Idle) continue;
             const Vec3 p = c->GetNode().Position();
             mBoxes.push_back({p.x, p.x, p.z, p.z, kRecruitReward});
+            mBoxParents.push_back(nullptr);
             continue;
         }
         if (const auto* plate = owner.GetComponent<DoorSwitch>()) {
             if (plate->IsOn()) continue;
             const float inset = std::min(0.4f, (box.X1 - box.X0) * 0.5f);
             mBoxes.push_back({box.X0 + inset, box.X1 - inset, box.Z0, box.Z1, kSwitchReward});
+            mBoxParents.push_back(nullptr);
             continue;
         }
         if (const auto* saw = owner.GetComponentInParent<MoveSaw>()) {
@@ -262,7 +272,19 @@ void Autopilot::look(const Controller& squad) {
                     box.Z1 = std::max(box.Z1, p->Position().z + hx);
                 }
         }
+        // A door is a row of panels on one hinge: one thing to keep clear of, as the eye sees it.
+        const Node* parent = c->GetNode().Parent();
+        const auto same = std::find(mBoxParents.begin(), mBoxParents.end(), parent);
+        if (parent && same != mBoxParents.end()) {
+            Box& whole = mBoxes[static_cast<size_t>(same - mBoxParents.begin())];
+            whole.X0 = std::min(whole.X0, box.X0);
+            whole.X1 = std::max(whole.X1, box.X1);
+            whole.Z0 = std::min(whole.Z0, box.Z0);
+            whole.Z1 = std::max(whole.Z1, box.Z1);
+            continue;
+        }
         mBoxes.push_back(box);
+        mBoxParents.push_back(parent);
     }
 }
 
@@ -334,12 +356,14 @@ float Autopilot::bestShift() {
 
 void Autopilot::steer(float shift) {
     const float move = std::clamp(shift, -kMaxShiftPerFrame, kMaxShiftPerFrame);
-    const float x = mPointer.Position.x + move / Controller::kSideFactor;
-    if (x < kEdgeMargin || x > mLevel->GetScene().ScreenSize().x - kEdgeMargin) {
+    const float width = mLevel->GetScene().ScreenSize().x;
+    const float x = mPointer.Position.x + move / Controller::SideFactor(width);
+    const float margin = kEdgeMargin * (width / Controller::kReferenceWidth);
+    if (x < margin || x > width - margin) {
         // Out of room on the glass: lift the finger here, and put it down at the middle next frame.
         mPointer.Held = false;
         mRegrip = true;
         return;
     }
-    mPointer = {true, {x, kGripY}};
+    mPointer = {true, {x, gripPoint().y}};
 }

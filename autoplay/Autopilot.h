@@ -61,6 +61,7 @@ private:
     std::vector<Collider*> mColliders;
     std::vector<Vec2> mMembers; // x, z
     std::vector<Box> mBoxes;
+    std::vector<const Node*> mBoxParents; // of each obstacle's collider (null for goals)
     float mMinX = 0, mMaxX = 0;
     // Per candidate shift: its cost, the part of it due to what is beside the squad, the goal rewarded there
     std::vector<float> mCost;

@@ -3,6 +3,7 @@
 #include "anim/Registration.h"
 #include "engine/Registration.h"
 #include "framework/Registration.h"
+#include "gallery/Registration.h"
 #include "game/Registration.h"
 #include "render/Registration.h"
 #include "widgets/Registration.h"
@@ -13,5 +14,6 @@ void RegisterLayers() {
     RegisterKitRender();
     RegisterKitAnim();
     RegisterKitWidgets();
+    RegisterKitGallery();
     RegisterGame();
 }

@@ -164,10 +164,13 @@ void BM_PlayLevel(benchmark::State& state) {
         return;
     }
     backend->SetWindowVisible(false); // as the app's headless display has it
+    // Smooth edges as a window has them (BENCH_MSAA=0 measures without).
+    const char* msaa = std::getenv("BENCH_MSAA");
+    const int samples = backend->SetMultisampling(msaa != nullptr ? std::atoi(msaa) : 4);
     Log::SetConsoleEnabled(false);
-    std::vector<Sample> samples;
+    std::vector<Sample> frames;
     for (auto _ : state) {
-        samples = play(static_cast<int>(state.range(0)), *win, backend);
+        frames = play(static_cast<int>(state.range(0)), *win, backend);
     }
     Log::SetConsoleEnabled(true);
     const auto frameMs = [](const Sample& s) { return s.FrameMs; };
@@ -175,7 +178,8 @@ void BM_PlayLevel(benchmark::State& state) {
     const auto cpuMs = [](const Sample& s) { return s.CpuMs; };
     const auto drawCalls = [](const Sample& s) { return s.DrawCalls; };
     const auto triangles = [](const Sample& s) { return s.Triangles; };
-    state.counters["frames"] = static_cast<double>(samples.size());
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["msaa_samples"] = samples;
     const bool horde = state.range(0) == kHordeLevel;
     const std::pair<const char*, Span> spans[] = {
         {"run", Span::Run}, {"run150", Span::Run150}, {"run200", Span::Run200}, {"boss", Span::Boss}};
@@ -184,15 +188,15 @@ void BM_PlayLevel(benchmark::State& state) {
             continue;
         }
         const std::string prefix = name;
-        state.counters[prefix + "_frame_ms"] = medianOf(samples, span, frameMs);
-        state.counters[prefix + "_render_cpu_ms"] = medianOf(samples, span, renderMs);
-        state.counters[prefix + "_all_threads_cpu_ms"] = medianOf(samples, span, cpuMs);
-        state.counters[prefix + "_draw_calls"] = medianOf(samples, span, drawCalls);
-        state.counters[prefix + "_triangles"] = medianOf(samples, span, triangles);
+        state.counters[prefix + "_frame_ms"] = medianOf(frames, span, frameMs);
+        state.counters[prefix + "_render_cpu_ms"] = medianOf(frames, span, renderMs);
+        state.counters[prefix + "_all_threads_cpu_ms"] = medianOf(frames, span, cpuMs);
+        state.counters[prefix + "_draw_calls"] = medianOf(frames, span, drawCalls);
+        state.counters[prefix + "_triangles"] = medianOf(frames, span, triangles);
     }
     if (horde) {
         const auto squad = [](const Sample& s) { return s.Squad; };
-        state.counters["boss_squad"] = medianOf(samples, Span::Boss, squad);
+        state.counters["boss_squad"] = medianOf(frames, Span::Boss, squad);
     }
 }
 BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(kHordeLevel)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

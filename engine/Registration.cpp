@@ -13,9 +13,14 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace {
 constexpr const char* kRegistrant = "engine";
@@ -36,9 +41,14 @@ void RegisterEngine() {
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", kRegistrant);
     ComponentRegistry::Register<Button>("Button", kRegistrant);
     ComponentRegistry::Register<Canvas>("Canvas", kRegistrant);
+    ComponentRegistry::Register<CanvasScaler>("CanvasScaler", kRegistrant);
     ComponentRegistry::Register<Image>("Image", kRegistrant);
     ComponentRegistry::Register<RawImage>("RawImage", kRegistrant);
     ComponentRegistry::Register<Text>("Text", kRegistrant);
+    ComponentRegistry::Register<Slider>("Slider", kRegistrant);
+    ComponentRegistry::Register<Toggle>("Toggle", kRegistrant);
+    ComponentRegistry::Register<ToggleGroup>("ToggleGroup", kRegistrant);
+    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", kRegistrant);
 
     RegisterObjectTemplateLoader(kRegistrant);
     RegisterAnimationClipLoader(kRegistrant);
@@ -46,6 +56,7 @@ void RegisterEngine() {
     RegisterMaterialLoader(kRegistrant);
     RegisterTexture2DLoader(kRegistrant);
     RegisterSpriteLoader(kRegistrant);
+    RegisterSpriteSheetLoader(kRegistrant);
     RegisterFontLoader(kRegistrant);
     RegisterShaderLoader(kRegistrant);
     RegisterTextureLoader(kRegistrant);

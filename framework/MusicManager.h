@@ -51,6 +51,8 @@ public:
     [[nodiscard]] Node& SoundRoot() const { return *mSoundRoot; }
     [[nodiscard]] bool BGMActive() const noexcept { return mActiveBgm; }
     [[nodiscard]] bool SoundActive() const noexcept { return mActiveSound; }
+    /// The volume later sounds play at: the last SetSoundVolume, else a source's default of 1.
+    [[nodiscard]] float SoundVolume() const noexcept { return mSoundVolumeSet ? mSoundVolume : 1.0f; }
 
 private:
     /// Clean-up of one-shot sounds: destroys the scene object in `param` if it still exists.

@@ -140,7 +140,8 @@ MATERIALS = {
     "Gun": ("Lit", [0.26, 0.27, 0.3, 1], None),
     "ShotSquad": ("Unlit", [1.0, 0.86, 0.2, 1], None),
     "ShotEnemy": ("Unlit", [1.0, 0.32, 0.12, 1], None),
-    "Splat": ("Lit", [1, 1, 1, 1], None),         # tinted by the death effect
+    "Splat": ("Decal", [1, 1, 1, 1], "Splat"),    # tinted by the death effect
+    "Flash": ("Unlit", [1.0, 0.93, 0.55, 1], None),
     "EnemyBody": ("Lit", [0.86, 0.18, 0.15, 1], None),
     "EnemyHead": ("Lit", [0.95, 0.3, 0.24, 1], None),
     "BossBody": ("Lit", [0.55, 0.16, 0.62, 1], None),
@@ -182,8 +183,9 @@ def png(path, pixel):
     for y in range(TEX - 1, -1, -1):  # PNG rows run top down; (0, 0) is the lower left here
         rows.append(0)
         for x in range(TEX):
-            r, g, b = pixel(x, y)
-            rows += bytes((max(0, min(255, int(r))), max(0, min(255, int(g))), max(0, min(255, int(b))), 255))
+            rgba = pixel(x, y)
+            a = rgba[3] if len(rgba) > 3 else 255
+            rows += bytes(max(0, min(255, int(c))) for c in (rgba[0], rgba[1], rgba[2], a))
 
     def chunk(kind, data):
         body = kind + data
@@ -248,6 +250,20 @@ def textures():
         v = 170 if seam else (205 if lane else 228)
         return v * t, v * t, v * t
 
+    def splat(x, y):
+        # A white blot with ragged, soft edges and a few drops around it; the death effect tints it.
+        dx, dy = (x - TEX / 2) / (TEX / 2), (y - TEX / 2) / (TEX / 2)
+        d = math.hypot(dx, dy)
+        a = math.atan2(dy, dx)
+        edge = 0.55 + 0.08 * math.sin(5 * a + 1.3) + 0.05 * math.sin(9 * a + 0.4) + 0.03 * math.sin(17 * a)
+        cover = 1 - min(1, max(0, (d - edge) / 0.12 + 0.5))
+        for cx, cy, cr in ((0.72, 0.18, 0.07), (-0.68, -0.35, 0.06), (0.15, -0.8, 0.05), (-0.3, 0.74, 0.045)):
+            dd = math.hypot(dx - cx, dy - cy)
+            cover = max(cover, 1 - min(1, max(0, (dd - cr) / 0.04 + 0.5)))
+        core = 0.85 + 0.15 * grain(x // 4, y // 4, 6)
+        return 255 * core, 255 * core, 255 * core, 235 * cover
+
+    png("Splat", splat)
     png("Floor", floor)
     png("Crate", crate)
     png("Saw", saw)
@@ -362,10 +378,14 @@ def shadow(radius):
     return node("Shadow", comps=[comp("BlobShadow", Radius=round(radius * 1.8, 3), Materials=["Materials/Shadow"])])
 
 
+LIMB = 0.05  # radius of the sticks
+
+
 def limb(name, pos, rot, length, children=()):
-    """A bone with its stick hanging down from it."""
+    """A bone with its stick hanging down from it. The stick's round ends are centred on the bone and on the
+    next joint, so two sticks meeting at a bent knee or elbow close it with one round joint, no gap."""
     return node(name, pos=pos, rot=rot, children=[
-        looked(name + "_mesh", [0, -length / 2, 0], ("capsule", 0.05, length + 0.06), "Stick"),
+        looked(name + "_mesh", [0, -length / 2, 0], ("capsule", LIMB, length + 2 * LIMB), "Stick"),
         *children])
 
 
@@ -392,11 +412,16 @@ def leg(side):
 
 def stickman():
     figure_clips()
-    spine3 = node("spine_03", pos=[0, 0.15, 0], children=[arm("r"), arm("l")])
+    # Bars across the shoulders and the hips join the arms and legs to the torso, which runs from the hips
+    # to the neck.
+    shoulders = looked("shoulders_mesh", [0, 0.05, 0], ("capsule", LIMB, 0.36 + 2 * LIMB), "Stick",
+                       rot=[0, 0, 90])
+    spine3 = node("spine_03", pos=[0, 0.15, 0], children=[shoulders, arm("r"), arm("l")])
     spine2 = node("spine_02", pos=[0, 0.15, 0], children=[
-        looked("torso_mesh", [0, 0.05, 0], ("capsule", 0.07, 0.5), "Stick"), spine3])
+        looked("torso_mesh", [0, 0.025, 0], ("capsule", 0.07, 0.55 + 0.14), "Stick"), spine3])
+    hips = looked("hips_mesh", [0, 0, 0], ("capsule", LIMB, 0.2 + 2 * LIMB), "Stick", rot=[0, 0, 90])
     pelvis = node("pelvis", pos=[0, PELVIS_Y, 0], children=[
-        node("spine_01", pos=[0, 0.1, 0], children=[spine2]), leg("l"), leg("r")])
+        hips, node("spine_01", pos=[0, 0.1, 0], children=[spine2]), leg("l"), leg("r")])
     clips = ["Anims/Stickman/" + n for n in ("Stand", "Run", "Win", "BossFight", "StepLeft", "StepRight")]
     write("Prefabs/Stickman.json", node("Stickman", comps=[
         comp("Rigidbody", UseGravity=False, IsKinematic=True),
@@ -418,7 +443,8 @@ def bullets():
         comp("Rigidbody", UseGravity=False, IsKinematic=True),
         comp("SphereCollider", IsTrigger=True, Radius=0.16, Layer=SHOT_LAYER),
         comp("BaseBullet", MoveSpeed=24, HideTime=1.5),
-    ], children=[looked("Shot", [0, 0, 0], ("capsule", 0.09, 0.7), "ShotSquad", rot=[90, 0, 0])]))
+    ], children=[looked("Shot", [0, 0, 0], ("capsule", 0.09, 0.7), "ShotSquad", rot=[90, 0, 0]),
+                 looked("Flash", [0, 0, -0.1], ("sphere", 0.17), "Flash", comps=[comp("MuzzleFlash", Duration=0.05)])]))
     write("Prefabs/EnemyBullet.json", node("EnemyBullet", comps=[
         comp("Rigidbody", UseGravity=False, IsKinematic=True),
         comp("SphereCollider", IsTrigger=True, Radius=0.2, Layer=SHOT_LAYER),
@@ -431,14 +457,32 @@ PARTICLE = "Materials/Particle"
 
 def effects():
     # Played at the effect height; the splat sits on the floor below it.
+    # The splat stays on the floor a while after the drops have gone, then fades.
     write("Prefabs/Effects/BloodEffect.json", node("BloodEffect", comps=[
         comp("ParticleEmitter", Burst=26, StartLifetime=0.7, StartSpeed=4.5, StartSize=0.2, Duration=0.1,
-             ConeAngle=70, Gravity=9, MaxParticles=32, DestroyAfter=1.4, RenderMaterial=PARTICLE),
+             ConeAngle=70, Gravity=9, MaxParticles=32, DestroyAfter=4.2, RenderMaterial=PARTICLE),
     ], children=[
-        looked("Object", [0, -1.96, 0], ("cylinder", 0.55, 0.02), "Splat"),
+        node("Object", pos=[0, -1.96, 0], rot=[0, 37, 0], scale=[2.1, 1, 2.1], comps=[
+            comp("MeshFilter", Shape="Plane"), comp("MeshRenderer", Materials=["Materials/Splat"]),
+            comp("FadeAway", Delay=1.5, Duration=2.5)]),
+        # A puff where the body was.
+        node("Burst", pos=[0, -0.9, 0], comps=[
+            comp("ParticleEmitter", Burst=14, StartLifetime=0.35, StartSpeed=2.6, StartSize=0.42, Duration=0.1,
+                 ConeAngle=180, Gravity=1, MaxParticles=16, RenderMaterial=PARTICLE)]),
         node("Drops", comps=[comp("ParticleEmitter", Burst=10, StartLifetime=0.5, StartSpeed=2, StartSize=0.32,
                                   Duration=0.1, ConeAngle=180, Gravity=4, MaxParticles=12,
                                   RenderMaterial=PARTICLE)]),
+    ]))
+    # Where a boss falls: a big burst of its colour (not tinted by anyone).
+    write("Prefabs/Effects/BossBurst.json", node("BossBurst", comps=[
+        comp("ParticleEmitter", StartColor=[0.7, 0.25, 0.8, 1], Burst=60, StartLifetime=0.9, StartSpeed=7,
+             StartSize=0.55, Duration=0.1, ConeAngle=180, Gravity=5, MaxParticles=64, DestroyAfter=1.6,
+             PlayOnCreate=True, RenderMaterial=PARTICLE),
+    ], children=[
+        node("Sparks", pos=[0, 2.5, 0], comps=[
+            comp("ParticleEmitter", StartColor=[1, 0.92, 0.3, 1], Burst=30, StartLifetime=0.6, StartSpeed=10,
+                 StartSize=0.25, Duration=0.1, ConeAngle=180, Gravity=8, MaxParticles=32, PlayOnCreate=True,
+                 RenderMaterial=PARTICLE)]),
     ]))
     write("Prefabs/Effects/BloodEffect1.json", node("BloodEffect1", comps=[
         comp("ParticleEmitter", Burst=14, StartLifetime=0.45, StartSpeed=7, StartSize=0.1, Duration=0.1,
@@ -526,8 +570,9 @@ def boss():
     write("Prefabs/Boss.json", node("Boss", comps=[
         comp("CapsuleCollider", IsTrigger=True, Radius=1.1, Height=4.4, Center=[0, 2.2, 0]),
         comp("BaseBoss", HP=40, AttackDistance=2.0, AttackMoveSpeed=3.5, FindDistance=40, AttackSpeed=1,
-             TurnSpeed=360),
+             TurnSpeed=360, DeathEffect="Prefabs/Effects/BossBurst"),
         comp("BossEvent"),
+        comp("HitFlash", Duration=0.1, Strength=0.55),
         comp("Animator", Values=[-1, 0, 1, 2, 3, 4], Clips=clips, DefaultValue=-1),
     ], children=[
         looked("Body", [0, 2.5, 0], ("capsule", 1.0, 2.6), "BossBody"),
@@ -566,14 +611,23 @@ def spinner():
     ]))
 
 
+DOOR_PANELS = 4  # per door
+
+
 def doors():
-    # Two doors hinged at the walls meet in the middle; the switch swings them open along the walls.
+    # Two doors hinged at the walls meet in the middle; the switch swings them open along the walls. Each door
+    # is a row of panels about two units wide: a splash is sized in texture pixels and lands around the middle
+    # of what was hit, so on one 8-unit panel it would be four units wide and far from the figure.
     half = TRACK_HALF - 0.1
+    width = half / DOOR_PANELS
+
+    def panels(side):
+        return [obstacle("Panel%d" % (k + 1), [side * width * (k + 0.5), 1.3, 0], ("box", [width, 2.6, 0.35]),
+                         "Door") for k in range(DOOR_PANELS)]
+
     write("Prefabs/Props/Doors.json", node("Doors", children=[
-        node("HingeL", pos=[WALL_L + 0.1 - TRACK_MID, 0, 0], children=[
-            obstacle("Panel", [half / 2, 1.3, 0], ("box", [half, 2.6, 0.35]), "Door")]),
-        node("HingeR", pos=[WALL_R - 0.1 - TRACK_MID, 0, 0], children=[
-            obstacle("Panel", [-half / 2, 1.3, 0], ("box", [half, 2.6, 0.35]), "Door")]),
+        node("HingeL", pos=[WALL_L + 0.1 - TRACK_MID, 0, 0], children=panels(1)),
+        node("HingeR", pos=[WALL_R - 0.1 - TRACK_MID, 0, 0], children=panels(-1)),
     ]))
 
 
@@ -689,9 +743,12 @@ class Level:
                  Cam="Cam", Players=["Figures/Player%d" % (i + 1) for i in range(len(self.squad))],
                  BossPoint="BossPoint", BossGroup="Bosses", Dir=[0, 0, 1], Speed=RUN_SPEED),
         ], children=[
+            # Cam runs with the squad; the camera itself, on View, slides after the squad so it stays in view.
             node("Cam", pos=[TRACK_MID, CAM_HEIGHT, -CAM_BACK], rot=[CAM_PITCH, 0, 0],
-                 comps=[comp("Camera", FieldOfView=55, FarClip=300, ClearFlags="Sky", FogStart=25, FogEnd=80),
-                        comp("CameraMove", Speed=RUN_SPEED)]),
+                 comps=[comp("CameraMove", Speed=RUN_SPEED)], children=[
+                     node("View", comps=[
+                         comp("Camera", FieldOfView=55, FarClip=300, ClearFlags="Sky", FogStart=25, FogEnd=80),
+                         comp("CameraFollow", Squad={"node": "", "component": "Controller"})])]),
             track,
             node("Figures", children=squad),
             node("Props", children=self.props),
@@ -815,7 +872,7 @@ def horde():
         for name, (x, gz) in zip(group, names):
             l6.idle.append((name, x, gz, [n for n in group if n != name]))
 
-    left, right, middle = -5.4, 4.2, -0.6
+    left, right, middle = -5.2, 4.2, -0.6
     # The early stretch: a few groups to the sides, and the props.
     block(14, right)
     block(26, left)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release, checks
-# every asset and plays headless for a few hundred frames. Installs missing Debian packages first.
+# every asset, plays every level headless and runs short soaks. Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -23,4 +23,7 @@ cmake --preset release
 cmake --build --preset release -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 build/release/app/stick_squad --check
-build/release/app/stick_squad --headless --frames 600
+build/release/app/stick_squad --headless
+# Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
+LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
+bash tools/soak.sh 500

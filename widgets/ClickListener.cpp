@@ -4,13 +4,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIMaterials.h"
+#include "widgets/FindOrAdd.h"
 
 void ClickListener::AddCallBack(Node& trans, OnClickCallBack callBack, Any param) {
-    ClickListener* listener = trans.GetComponent<ClickListener>();
-    if (!listener) listener = &trans.Owner().AddComponent<ClickListener>();
-    listener->mOnClick = std::move(callBack);
-    listener->mParam = std::move(param);
-    listener->Enable = true;
+    ClickListener& listener = FindOrAdd<ClickListener>(trans);
+    listener.mOnClick = std::move(callBack);
+    listener.mParam = std::move(param);
+    listener.Enable = true;
 }
 
 void ClickListener::SetClickEvent(OnClickCallBack callBack, Any param) {

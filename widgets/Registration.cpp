@@ -2,6 +2,16 @@
 
 #include "engine/core/Fields.h"
 #include "widgets/ClickListener.h"
+#include "widgets/DropDownListener.h"
+#include "widgets/GuideClick.h"
+#include "widgets/HorizontalSizeAdjust.h"
+#include "widgets/OutlineListener.h"
+#include "widgets/PointerListeners.h"
+#include "widgets/ProccessBar.h"
+#include "widgets/ResizeTextContent.h"
+#include "widgets/SliderListener.h"
+#include "widgets/ToggleListener.h"
+#include "widgets/UpdateComponent.h"
 
 namespace {
 constexpr const char* kRegistrant = "kit/widgets";
@@ -9,4 +19,17 @@ constexpr const char* kRegistrant = "kit/widgets";
 
 void RegisterKitWidgets() {
     ComponentRegistry::Register<ClickListener>("ClickListener", kRegistrant);
+    ComponentRegistry::Register<OutlineListener>("OutlineListener", kRegistrant);
+    ComponentRegistry::Register<GuideClick>("GuideClick", kRegistrant);
+    ComponentRegistry::Register<DragListener>("DragListener", kRegistrant);
+    ComponentRegistry::Register<PointerDownListener>("PointerDownListener", kRegistrant);
+    ComponentRegistry::Register<PointerUpListener>("PointerUpListener", kRegistrant);
+    ComponentRegistry::Register<SliderListener>("SliderListener", kRegistrant);
+    ComponentRegistry::Register<ToggleListener>("ToggleListener", kRegistrant);
+    ComponentRegistry::Register<UpdateComponent>("UpdateComponent", kRegistrant);
+    ComponentRegistry::Register<DropDownListener>("DropDownListener", kRegistrant);
+    ComponentRegistry::Register<NewDropDownItem>("NewDropDownItem", kRegistrant);
+    ComponentRegistry::Register<ProccessBar>("ProccessBar", kRegistrant);
+    ComponentRegistry::Register<ResizeTextContent>("ResizeTextContent", kRegistrant);
+    ComponentRegistry::Register<HorizontalSizeAdjust>("HorizontalSizeAdjust", kRegistrant);
 }

@@ -148,6 +148,8 @@ SceneObject& ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
     return *built.Objects[0];
 }
 
+const AssetProblems& ObjectTemplate::UnsetRequired() const noexcept { return mData->Unset; }
+
 void RegisterObjectTemplateLoader(std::string_view registrant) {
     ResourceStore::RegisterLoader<ObjectTemplate>(registrant, {".json"}, [](const AssetBytes& bytes) {
         return ObjectTemplate::Parse(bytes.Text(), bytes.File, bytes.Path, bytes.Store, bytes.Problems);

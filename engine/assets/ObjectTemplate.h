@@ -34,6 +34,8 @@ public:
 
     /// The resource path it was loaded from.
     [[nodiscard]] const std::string& Path() const noexcept;
+    /// Required fields (Fields::Require) that its own components leave empty; the check reports them.
+    [[nodiscard]] const AssetProblems& UnsetRequired() const noexcept;
     /// Scene objects one instance makes, nested templates included.
     [[nodiscard]] size_t ObjectCount() const noexcept;
 

@@ -57,7 +57,7 @@ std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() 
 }
 
 void ResourceStore::addLoader(const std::type_info& type, std::string_view registrant,
-                              std::vector<std::string> extensions, ErasedLoader loader) {
+                              std::vector<std::string> extensions, ErasedLoader loader, bool takesParts) {
     auto [it, added] = loaders().try_emplace(std::type_index(type));
     LoaderEntry& entry = it->second;
     if (!added) {
@@ -66,7 +66,7 @@ void ResourceStore::addLoader(const std::type_info& type, std::string_view regis
         throw RegistrationError("loader for " + TypeName(type) + " registered twice: by " + entry.Registrant +
                                 " and by " + std::string(registrant));
     }
-    entry = {&type, std::string(registrant), std::move(extensions), std::move(loader)};
+    entry = {&type, std::string(registrant), std::move(extensions), std::move(loader), takesParts};
 }
 
 const ResourceStore::LoaderEntry* ResourceStore::findLoader(const std::type_info& type) {
@@ -181,17 +181,19 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
         return nullptr;
     };
     std::error_code error;
+    const size_t hash = loader.TakesParts ? path.find('#') : std::string::npos;
+    const std::string base = path.substr(0, hash);
     std::string file;
     for (const std::string& extension : loader.Extensions) {
-        if (fs::exists(mRoot / (path + extension), error)) {
-            file = path + extension;
+        if (fs::exists(mRoot / (base + extension), error)) {
+            file = base + extension;
             break;
         }
     }
     if (file.empty()) {
         std::string tried;
         for (const std::string& extension : loader.Extensions)
-            tried += (tried.empty() ? "" : " or ") + path + extension;
+            tried += (tried.empty() ? "" : " or ") + base + extension;
         return fail("missing asset " + inQuotes(path) + ": no " + tried + " under the assets root " +
                     mRoot.string());
     }
@@ -202,7 +204,7 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
     if (real.empty() || realRoot.empty() || !isInside(realRoot, real))
         return fail("refused resource path " + inQuotes(path) + ": it resolves outside the assets root");
 
-    AssetBytes bytes{path, file, {}, *this, problems};
+    AssetBytes bytes{path, file, {}, *this, problems, hash == std::string::npos ? "" : path.substr(hash + 1)};
     if (!readFile(real, bytes.Data)) return fail("cannot read " + file);
 
     const size_t before = problems.size();

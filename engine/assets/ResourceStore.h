@@ -27,11 +27,12 @@ class ResourceStore;
 /// What a loader is given. It returns the asset, or null after saying what is wrong through Fail; an
 /// exception it throws is reported the same way.
 struct AssetBytes {
-    std::string Path; // resource path, no extension
+    std::string Path; // resource path, no extension ("Textures/Coin#3" for a part)
     std::string File; // relative to the root, with extension
     std::vector<std::uint8_t> Data;
     ResourceStore& Store; // for the assets this one refers to
     AssetProblems& Problems;
+    std::string Part; // what follows '#' in the path, for loaders that take parts; else empty
 
     [[nodiscard]] std::string_view Text() const noexcept {
         return {reinterpret_cast<const char*>(Data.data()), Data.size()};
@@ -60,10 +61,11 @@ public:
     // The same registrant and extensions again are harmless; another loader for the type throws
     // RegistrationError naming both registrants.
     // A field typed as a base class needs its own loader; one that forwards to Store.Load<Derived>(Path)
-    // shares the derived asset.
+    // shares the derived asset. A loader that takes parts reads "File#Part" from the file of "File", with
+    // AssetBytes::Part set (a sprite out of a sheet); for the others '#' is part of the name.
     template <class T>
     static void RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
-                               Loader<T> loader);
+                               Loader<T> loader, bool takesParts = false);
     [[nodiscard]] static bool HasLoader(const std::type_info& type);
     /// The name used for a type in messages ("ObjectTemplate").
     [[nodiscard]] static std::string TypeName(const std::type_info& type);
@@ -107,10 +109,11 @@ private:
         std::string Registrant;
         std::vector<std::string> Extensions;
         ErasedLoader Load;
+        bool TakesParts = false;
     };
     static std::map<std::type_index, LoaderEntry>& loaders();
     static void addLoader(const std::type_info& type, std::string_view registrant,
-                          std::vector<std::string> extensions, ErasedLoader loader);
+                          std::vector<std::string> extensions, ErasedLoader loader, bool takesParts);
     static const LoaderEntry* findLoader(const std::type_info& type);
     std::shared_ptr<void> loadFile(const std::type_info& type, const LoaderEntry& loader,
                                    const std::string& path, AssetProblems& problems,
@@ -127,11 +130,13 @@ private:
 
 template <class T>
 void ResourceStore::RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
-                                   Loader<T> loader) {
-    addLoader(typeid(T), registrant, std::move(extensions),
-              [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
-                  return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
-              });
+                                   Loader<T> loader, bool takesParts) {
+    addLoader(
+        typeid(T), registrant, std::move(extensions),
+        [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
+            return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
+        },
+        takesParts);
 }
 
 template <class T> LoadResult<T> ResourceStore::TryLoad(std::string_view path) {

@@ -93,6 +93,9 @@ private:
     uint32_t nested(const Json& j, const std::string& where, uint32_t parent);
     void placement(const Json& j, const std::string& where, uint32_t node);
     void component(const Json& j, const std::string& where, uint32_t node);
+    /// Kept apart from the problems: the template still loads, and the component reports the empty value
+    /// when it needs it; the check lists them.
+    void checkRequired();
 
     // Phase 2: values, which may name any node of the finished tree
     void applyOverride(const Override& o);
@@ -111,6 +114,7 @@ private:
     JsonReader mJson;
     std::unique_ptr<TemplateData> mData;
     std::vector<Pending> mPending;
+    std::vector<Pending> mWritten; // every component written in this file, `Fields` unused
     std::vector<Override> mOverrides;
     std::vector<uint32_t> mFailedNested;
     std::map<std::pair<const FieldType*, const ComponentType*>, bool> mFits;
@@ -129,6 +133,7 @@ std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
     for (const Override& o : mOverrides)
         applyOverride(o);
     if (mProblems.size() != before) return nullptr;
+    checkRequired();
 
     uint32_t count = 0;
     for (TemplateNode& n : mData->Nodes) {
@@ -271,8 +276,25 @@ void Compiler::component(const Json& j, const std::string& where, uint32_t node)
         mJson.ReadBool(*v, member(where, "enabled"), c.Enabled);
     std::vector<TemplateComponent>& list = mData->Nodes[node].Components;
     list.push_back(std::move(c));
+    mWritten.push_back({node, static_cast<uint32_t>(list.size() - 1), nullptr, member(where, "fields")});
     if (const auto f = j.find("fields"); f != j.end())
         mPending.push_back({node, static_cast<uint32_t>(list.size() - 1), &*f, member(where, "fields")});
+}
+
+void Compiler::checkRequired() {
+    for (const Pending& w : mWritten) {
+        const TemplateComponent& c = mData->Nodes[w.Node].Components[w.Component];
+        for (const FieldInfo& field : c.Type->FieldList()) {
+            if (field.Required.empty()) continue;
+            const auto set = std::find_if(c.Fields.begin(), c.Fields.end(), [&](const TemplateField& f) {
+                return f.Field == &field && !std::holds_alternative<std::monostate>(f.Value.Value);
+            });
+            if (set == c.Fields.end())
+                mData->Unset.push_back({mFile, member(w.Where, field.Name), 0, 0,
+                                        c.Type->Name() + " on " + inQuotes(mData->Nodes[w.Node].Name) +
+                                            " needs " + field.Name + ": " + field.Required});
+        }
+    }
 }
 
 // ---- phase 2 ----

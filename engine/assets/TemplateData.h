@@ -2,6 +2,7 @@
 // The pre-parsed form of an object template: every name, type, value and reference resolved at load, so
 // instantiating only creates objects and stores values. Private to engine/assets.
 
+#include "engine/assets/AssetProblem.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 
@@ -68,4 +69,5 @@ struct TemplateData {
     std::string Path;
     std::vector<TemplateNode> Nodes; // [0] is the root; a parent comes before its children
     uint32_t ComponentCount = 0;
+    AssetProblems Unset; // required fields its own components leave empty
 };

@@ -1,5 +1,6 @@
 #include "engine/assets/ValidateAll.h"
 
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 
 #include <algorithm>
@@ -18,7 +19,11 @@ AssetProblems ValidateAll(const std::filesystem::path& given) {
     AssetProblems all;
     for (const ResourceStore::AssetFile& file : store.ListAssets()) {
         AssetProblems found;
-        (void)store.LoadAny(*file.Type, file.Path, found);
+        const std::shared_ptr<void> asset = store.LoadAny(*file.Type, file.Path, found);
+        if (asset && *file.Type == typeid(ObjectTemplate)) {
+            const AssetProblems& unset = static_cast<const ObjectTemplate*>(asset.get())->UnsetRequired();
+            found.insert(found.end(), unset.begin(), unset.end());
+        }
         // A file included by others is reported once, not again through every includer.
         for (AssetProblem& p : found)
             if (std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));

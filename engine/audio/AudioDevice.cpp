@@ -5,9 +5,12 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -35,7 +38,33 @@ bool mixerHeld() {
     return Mix_QuerySpec(&frequency, &format, &channels) != 0;
 }
 
+// The sound library of the system prints its own errors on the console when there is no sound device; what
+// failed reaches us through SDL's error, and the one line we log says it.
+class QuietConsole {
+public:
+    QuietConsole() : mSaved(::dup(STDERR_FILENO)) {
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (mSaved >= 0 && sink >= 0) {
+            std::fflush(stderr);
+            ::dup2(sink, STDERR_FILENO);
+        }
+        if (sink >= 0) ::close(sink);
+    }
+    ~QuietConsole() {
+        if (mSaved < 0) return;
+        std::fflush(stderr);
+        ::dup2(mSaved, STDERR_FILENO);
+        ::close(mSaved);
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+
+private:
+    int mSaved;
+};
+
 bool tryOpen() {
+    const QuietConsole quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // A fixed output format, so every clip decoded for it plays on any device opened later.
     if (Mix_OpenAudioDevice(OutputRate, AUDIO_S16SYS, OutputChannels, OutputBufferFrames, nullptr, 0) == 0)

@@ -17,6 +17,11 @@ const int* EnumInfo::ValueOf(std::string_view name) const {
     return nullptr;
 }
 
+void Fields::Require(std::string_view name, std::string why) {
+    for (FieldInfo& f : mFields)
+        if (f.Name == name) f.Required = why.empty() ? std::string("it is required") : std::move(why);
+}
+
 ComponentType::ComponentType(std::string name, const std::type_info& cppType, std::vector<FieldInfo> fields,
                              std::function<std::unique_ptr<Component>()> factory, bool wantsUpdate)
     : mName(std::move(name)), mCppType(&cppType), mFields(std::move(fields)), mFactory(std::move(factory)),

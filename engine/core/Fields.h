@@ -74,6 +74,9 @@ struct FieldInfo {
     std::string Name;
     const FieldType* Type = nullptr;
     std::function<void*(Component&)> Access;
+    /// A reference or asset the component cannot work without: a template that leaves it empty is reported
+    /// by the check (it still loads; the component reports it at run time).
+    std::string Required;
 
     template <class T> [[nodiscard]] T& Ref(Component& c) const { return *static_cast<T*>(Access(c)); }
 };
@@ -86,8 +89,10 @@ public:
     template <class C, class M> void Add(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
         mFields.push_back({std::move(name), &FieldTraits<M>::Type(),
-                           [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); }});
+                           [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); }, {}});
     }
+    /// Marks a field added before as required; `why` ends the check's line ("the item template to copy").
+    void Require(std::string_view name, std::string why);
     [[nodiscard]] std::vector<FieldInfo>& List() noexcept { return mFields; }
 
 private:

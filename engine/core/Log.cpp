@@ -23,6 +23,7 @@ void Log::Write(LogLevel level, std::string_view line) {
         std::FILE* out = level == LogLevel::Error ? stderr : stdout;
         std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
                      line.data());
+        std::fflush(out); // a run that is killed, or read while it runs, has every line so far
     }
     // Copy: a sink may remove itself while being written to.
     const std::vector<LogSink*> sinks = s.sinks;

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/UINode.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cxxabi.h>
 #include <unordered_map>
@@ -30,6 +32,7 @@ Scene::~Scene() {
     mDestroyQueue.clear();
     while (!mRoots.empty()) DestroyNow(mRoots.back()->Owner(), true);
     mRoutines.clear();
+    reportRepeatsOf(nullptr);
     mSystems.clear();
     while (!mServices.empty()) mServices.pop_back(); // newest first
     gCurrent = previous == this ? mPreviousCurrent : previous;
@@ -190,6 +193,7 @@ void Scene::DestroyNow(SceneObject& object, bool callbacks) {
         SceneObject* o = mDestroyStack[t];
         for (auto& c : o->mComponents) {
             StopRoutines(*c);
+            if (!mCaught.empty()) reportRepeatsOf(c.get());
             if (c->mUpdateIndex != SIZE_MAX) {
                 mUpdatables[c->mUpdateIndex] = nullptr;
                 mUpdatablesHoles = true;
@@ -479,5 +483,24 @@ SceneService* Scene::LookupService(std::type_index type) const {
 }
 
 void Scene::ReportException(Component& component, const char* callback, const char* what) {
-    ReportContentError(component, std::string(callback) + " threw: " + what);
+    std::string text = ContentSubject(component) + ": " + callback + " threw: " + what;
+    for (CaughtError& e : mCaught)
+        if (e.Source == &component && e.Text == text) {
+            ++e.Count;
+            return;
+        }
+    Log::Error(text);
+    mCaught.push_back({&component, std::move(text), 1});
+}
+
+void Scene::reportRepeatsOf(const Component* source) {
+    std::erase_if(mCaught, [&](const CaughtError& e) {
+        if (source && e.Source != source) return false;
+        if (e.Count > 1) Log::Error(fmt::format("{} ({} times in all)", e.Text, e.Count));
+        return true;
+    });
+}
+
+void Scene::ReportRepeatedErrors() {
+    reportRepeatsOf(nullptr);
 }

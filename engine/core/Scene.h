@@ -109,7 +109,11 @@ public:
     void StopRoutines(const Component& owner);
 
     /// Runs a component callback; an exception is logged with the component and object, then swallowed.
+    /// The same error again from the same component is counted, not logged: the count is logged when the
+    /// component goes or at ReportRepeatedErrors().
     template <class F> void Guard(Component& component, const char* callback, F&& f);
+    /// Logs how often each error caught more than once was thrown, and starts counting afresh.
+    void ReportRepeatedErrors();
 
 private:
     friend class SceneObject;
@@ -123,6 +127,11 @@ private:
         float ResumeAt = 0;
         bool EndOfFrame = false;
         bool Finished = false;
+    };
+    struct CaughtError {
+        const Component* Source; // forgotten before the component is deleted
+        std::string Text;
+        uint64_t Count = 1;
     };
     struct ServiceEntry {
         std::type_index Type;
@@ -147,6 +156,7 @@ private:
     void RunStep(FrameStep step, int fixedSteps);
     void DestroyNow(SceneObject& object, bool callbacks);
     void ReportException(Component& component, const char* callback, const char* what);
+    void reportRepeatsOf(const Component* source); // null: every component's
     void AddService(std::type_index type, std::unique_ptr<SceneService> service);
     [[nodiscard]] SceneService* LookupService(std::type_index type) const;
 
@@ -164,6 +174,7 @@ private:
     uint64_t mObjectsCreated = 0;
     uint64_t mPlacementStamps = 0; // the latest stamp a node's placement change took (Node)
     std::vector<RunningRoutine> mRoutines;
+    std::vector<CaughtError> mCaught;
     uint32_t mNextRoutineId = 1;
     std::vector<ServiceEntry> mServices;
     std::vector<SceneSystem*> mSystems; // by rank, then in creation order

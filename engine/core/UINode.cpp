@@ -3,23 +3,65 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
-Rect UINode::ParentRect() const {
-    if (const Node* p = Parent(); p && p->AsUI()) return p->AsUI()->ScreenRect();
+UINode::Placement UINode::ParentPlace() const {
+    if (const Node* p = Parent(); p && p->AsUI()) return p->AsUI()->Place();
     const Vec2 screen = Owner().GetScene().ScreenSize();
-    return {0, 0, screen.x, screen.y};
+    return {{0, 0, screen.x, screen.y}, {0, 0}, {1, 1}};
 }
 
-Rect UINode::ScreenRect() const {
-    const Rect parent = ParentRect();
-    const Vec2 size(parent.width * (AnchorMax.x - AnchorMin.x) + SizeDelta.x,
-                    parent.height * (AnchorMax.y - AnchorMin.y) + SizeDelta.y);
+float UINode::UnitPixels() const {
+    float k = 1.0f;
+    for (const Node* p = Parent(); p && p->AsUI(); p = p->Parent())
+        k *= p->AsUI()->UnitScale;
+    return k;
+}
+
+Vec2 UINode::PivotInLayout(const Rect& parent) const {
     const Vec2 anchorLow(parent.x + parent.width * AnchorMin.x, parent.y + parent.height * AnchorMin.y);
     const Vec2 anchorHigh(parent.x + parent.width * AnchorMax.x, parent.y + parent.height * AnchorMax.y);
     // The anchored position is the pivot's offset from its reference point between the anchors.
     const Vec2 reference(anchorLow.x + (anchorHigh.x - anchorLow.x) * Pivot.x,
                          anchorLow.y + (anchorHigh.y - anchorLow.y) * Pivot.y);
-    const Vec2 pivotAt = reference + AnchoredPosition;
+    return reference + AnchoredPosition * UnitPixels();
+}
+
+UINode::Placement UINode::Place() const {
+    const Placement parent = ParentPlace();
+    const Rect& box = parent.Layout;
+    const float k = UnitPixels();
+    const Vec2 size(box.width * (AnchorMax.x - AnchorMin.x) + SizeDelta.x * k,
+                    box.height * (AnchorMax.y - AnchorMin.y) + SizeDelta.y * k);
+    const Vec2 pivotAt = PivotInLayout(box);
+    const Rect layout{pivotAt.x - size.x * Pivot.x, pivotAt.y - size.y * Pivot.y, size.x, size.y};
+    // Its own scale works around its pivot, then the parents' around theirs.
     const Vec3 scale = LocalScale();
-    const Vec2 scaled(size.x * scale.x, size.y * scale.y);
-    return {pivotAt.x - scaled.x * Pivot.x, pivotAt.y - scaled.y * Pivot.y, scaled.x, scaled.y};
+    const Vec2 own(scale.x, scale.y);
+    return {layout, parent.Map(pivotAt - own * pivotAt), parent.Scale * own};
+}
+
+Rect UINode::ParentRect() const {
+    const Placement parent = ParentPlace();
+    const Vec2 low = parent.Map({parent.Layout.x, parent.Layout.y});
+    return {low.x, low.y, parent.Layout.width * parent.Scale.x, parent.Layout.height * parent.Scale.y};
+}
+
+Rect UINode::ScreenRect() const {
+    const Placement place = Place();
+    const Vec2 low = place.Map({place.Layout.x, place.Layout.y});
+    return {low.x, low.y, place.Layout.width * place.Scale.x, place.Layout.height * place.Scale.y};
+}
+
+Vec2 UINode::ScreenScale() const { return Place().Scale; }
+
+Vec2 UINode::PivotScreenPoint() const {
+    const Placement parent = ParentPlace();
+    return parent.Map(PivotInLayout(parent.Layout));
+}
+
+void UINode::MovePivotTo(Vec2 screenPoint) {
+    const Placement parent = ParentPlace();
+    const Vec2 now = parent.Map(PivotInLayout(parent.Layout));
+    const float k = UnitPixels();
+    if (parent.Scale.x != 0 && k != 0) AnchoredPosition.x += (screenPoint.x - now.x) / (parent.Scale.x * k);
+    if (parent.Scale.y != 0 && k != 0) AnchoredPosition.y += (screenPoint.y - now.y) / (parent.Scale.y * k);
 }

@@ -23,13 +23,38 @@ public:
     Vec2 Pivot{0.5f, 0.5f};
     Vec2 SizeDelta{100.0f, 100.0f};
     Vec2 AnchoredPosition;
+    /// Pixels per UI unit inside this node: the sizes and offsets of everything below it are multiplied by
+    /// it (and by every UI ancestor's). A scaled canvas sets it on its root; its own rectangle is unchanged.
+    float UnitScale = 1.0f;
 
+    /// Pixels per UI unit of this node's own size delta and anchored position (and of its text sizes).
+    [[nodiscard]] float UnitPixels() const;
     /// The node's rectangle in screen pixels, resolved through its UI parents; a UI node whose parent is not
     /// a UI node lays out in the whole screen.
     [[nodiscard]] Rect ScreenRect() const;
     /// The rectangle of the parent this node lays out in.
     [[nodiscard]] Rect ParentRect() const;
+    /// Its own local scale times every UI parent's: a scaled node scales its children with it.
+    [[nodiscard]] Vec2 ScreenScale() const;
+    /// Where its pivot is on the screen, in pixels.
+    [[nodiscard]] Vec2 PivotScreenPoint() const;
+    /// Moves the anchored position so that the pivot lands on a screen point (an axis whose parents are
+    /// scaled to 0 stays).
+    void MovePivotTo(Vec2 screenPoint);
 
     [[nodiscard]] UINode* AsUI() noexcept override { return this; }
     [[nodiscard]] const UINode* AsUI() const noexcept override { return this; }
+
+private:
+    /// Screen point = Offset + Scale × a point of the layout (where the rectangles lie before any scale).
+    struct Placement {
+        Rect Layout;
+        Vec2 Offset;
+        Vec2 Scale{1, 1};
+        [[nodiscard]] Vec2 Map(Vec2 p) const { return Offset + Scale * p; }
+    };
+    [[nodiscard]] Placement Place() const;
+    /// The unscaled rectangle it lays out in, and its parents' scale around their pivots.
+    [[nodiscard]] Placement ParentPlace() const;
+    [[nodiscard]] Vec2 PivotInLayout(const Rect& parentLayout) const;
 };

@@ -10,6 +10,7 @@ void RegisterAudioClipLoader(std::string_view registrant);
 void RegisterMaterialLoader(std::string_view registrant);
 void RegisterTexture2DLoader(std::string_view registrant);
 void RegisterSpriteLoader(std::string_view registrant);
+void RegisterSpriteSheetLoader(std::string_view registrant);
 void RegisterFontLoader(std::string_view registrant);
 void RegisterShaderLoader(std::string_view registrant);
 void RegisterTextureLoader(std::string_view registrant);

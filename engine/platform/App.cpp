@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PointerSource.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WindowDisplay.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sdk/SocialSdk.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr int kRunError = 1;
-constexpr int kMisuse = 2;
+constexpr int kRunError = App::kRunError;
+constexpr int kMisuse = App::kMisuse;
 constexpr float kDefaultFramesPerSecond = 60.0f;
 constexpr float kLongestLiveFrame =
     0.1f; // seconds; a stall (a debugger, a dragged window) counts as this much
@@ -82,6 +83,10 @@ void App::AddObserver(std::unique_ptr<AppObserver> observer) {
 }
 
 int App::Run() {
+    // Our handlers end a run cleanly at the end of a frame; SDL's would only post a quit event that a
+    // headless run never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const StopSignals signals;
     try {
         if (mOptions.Check) return runCheck();
         if (const int code = prepare(); code != 0) return code;
@@ -96,6 +101,11 @@ int App::Run() {
 void App::FeedPointer(bool held, Vec2 position) {
     if (mRecorder) mRecorder->Pointer(mFrame, held, position);
     mScene->Service<Input>().FeedPointer(held, position);
+}
+
+void App::ShowError(const std::string& text) {
+    Log::Error(text);
+    if (mLive && mDisplay) mDisplay->ShowError(text);
 }
 
 void App::SetVisible(bool visible) {
@@ -150,6 +160,19 @@ int App::prepare() {
                                sizeText(*mOptions.Size), sizeText(*script->Screen), mOptions.InputPath));
         return kMisuse;
     }
+    // The start level and the number of levels hold as the seed does.
+    auto takeRecorded = [&](const char* option, std::optional<int>& given, std::optional<int> recorded) {
+        if (recorded && given && *given != *recorded) {
+            Log::Error(fmt::format("{} {} differs from {} {} that {} was recorded with", option, *given,
+                                   option + 2, *recorded, mOptions.InputPath));
+            return false;
+        }
+        if (recorded) given = recorded;
+        return true;
+    };
+    if (script && (!takeRecorded("--level", mOptions.Level, script->Level) ||
+                   !takeRecorded("--levels", mOptions.Levels, script->Levels)))
+        return kMisuse;
     mFrameTime = 1.0f / mOptions.FramesPerSecond.value_or(kDefaultFramesPerSecond);
     if (script && mOptions.FramesPerSecond && !script->FrameTimes.empty() &&
         (script->FrameTimes.size() != 1 || script->FrameTimes[0].Seconds != mFrameTime)) {
@@ -170,13 +193,9 @@ int App::prepare() {
     AppSession& session = mScene->Service<AppSession>();
     session.mOptions = mOptions;
 
-    openDisplay(!mOptions.Headless && hasDisplay());
+    openDisplay(!mOptions.Headless && (hasDisplay() || mHooks.OpenDisplay)); // a display hook brings its own
     session.mHeadless = !mLive;
     if (!mOptions.ScreenshotPath.empty() && !mDisplay) return kRunError;
-    if (!mLive && !mFrameLimit) {
-        mFrameLimit = kHeadlessFrameLimit;
-        mLimitIsDefault = true;
-    }
 
     if (!mOptions.ScenePath.empty()) {
         const std::vector<std::string> errors = mHooks.LoadScene
@@ -187,6 +206,10 @@ int App::prepare() {
         if (!errors.empty()) return kRunError;
     }
     notify([&](AppObserver& o) { o.OnStart(*this); });
+    if (!mLive && !mFrameLimit && !session.EndsOnItsOwn()) {
+        mFrameLimit = kHeadlessFrameLimit;
+        mLimitIsDefault = true;
+    }
     return 0;
 }
 
@@ -196,6 +219,7 @@ void App::openDisplay(bool wantWindow) {
     DisplaySettings settings;
     settings.Size = mOptions.Size.value_or(wantSurface ? mScene->ScreenSize() : kDefaultScreen);
     settings.Headless = wantSurface;
+    settings.Samples = mOptions.Samples.value_or(wantWindow ? 4 : 0);
     std::string error;
     if (mHooks.OpenDisplay) {
         mDisplay = mHooks.OpenDisplay(*mScene, settings, error);
@@ -232,7 +256,8 @@ void App::loop() {
         if (mRecorder) mRecorder->FrameTime(mFrame, dt);
         notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
         mScene->Frame(dt);
-        mQuit = session.QuitRequested();
+        mStopSignal = StopSignals::Received();
+        mQuit = session.QuitRequested() || mStopSignal != 0;
         const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
         if (last && mDisplay && !mOptions.ScreenshotPath.empty()) {
             std::string error;
@@ -344,21 +369,39 @@ bool App::pumpEvents() {
 int App::finish() {
     AppSession& session = Session();
     notify([&](AppObserver& o) { o.OnEnd(*this); });
+    mScene->ReportRepeatedErrors();
     int code = session.QuitRequested() ? session.ExitCode() : 0;
+    if (mStopSignal != 0) {
+        Log::Info(fmt::format("stopped by {} after frame {}", StopSignals::Name(mStopSignal), mFrame));
+        code = 128 + mStopSignal;
+    }
     if (mScreenshotFailed && code == 0) code = kRunError;
     const Clock& clock = mScene->GetClock();
     Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
                           mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));
-    if (mLimitIsDefault && mFrame >= *mFrameLimit && !session.QuitRequested())
-        Log::Info(fmt::format("stopped at the headless limit of {} frames (--frames sets another)", mFrame));
+    if (mFrameLimit && mFrame >= *mFrameLimit && !session.QuitRequested() && mStopSignal == 0 &&
+        (mLimitIsDefault || session.EndsOnItsOwn())) {
+        if (mLimitIsDefault)
+            Log::Info(
+                fmt::format("stopped at the headless limit of {} frames (--frames sets another)", mFrame));
+        else if (mOptions.Frames)
+            Log::Info(fmt::format("stopped at --frames {} before the run's end", mFrame));
+        else
+            Log::Info(fmt::format("stopped at the end of {} ({} frames) before the run's end",
+                                  mOptions.InputPath, mFrame));
+        code = code ? code : kStoppedByLimit;
+    }
     if (mPlayer) Log::Info(fmt::format("input: replayed {}", mOptions.InputPath));
     if (mRecorder) {
         std::string error;
-        if (mRecorder->Finish(mFrame, mSeed, mScene->ScreenSize()).Save(mOptions.RecordPath, error)) {
+        InputScript recorded = mRecorder->Finish(mFrame, mSeed, mScene->ScreenSize());
+        recorded.Level = mOptions.Level;
+        recorded.Levels = mOptions.Levels;
+        if (recorded.Save(mOptions.RecordPath, error)) {
             Log::Info(fmt::format("input: recorded to {}", mOptions.RecordPath));
         } else {
             Log::Error(error);
-            code = code ? code : kRunError;
+            if (code == 0 || code == kStoppedByLimit) code = kRunError; // a lost recording outweighs a limit
         }
     }
     for (const std::string& line : session.SummaryLines())

@@ -38,6 +38,10 @@ public:
         mExitCode = exitCode;
     }
     [[nodiscard]] bool QuitRequested() const noexcept { return mQuitRequested; }
+    /// The scene's code ends the run itself (the game, after its levels): a headless run then has no default
+    /// frame limit, and a limit that stops it first says so and exits with App::kStoppedByLimit.
+    void SetEndsOnItsOwn(bool ends) noexcept { mEndsOnItsOwn = ends; }
+    [[nodiscard]] bool EndsOnItsOwn() const noexcept { return mEndsOnItsOwn; }
     [[nodiscard]] int ExitCode() const noexcept { return mExitCode; }
     /// A line the summary prints when the run ends.
     void AddSummaryLine(std::string line) { mSummary.push_back(std::move(line)); }
@@ -49,6 +53,7 @@ private:
     bool mHeadless = true;
     uint64_t mFrame = 0;
     bool mQuitRequested = false;
+    bool mEndsOnItsOwn = false;
     int mExitCode = 0;
     std::vector<std::string> mSummary;
 };
@@ -73,6 +78,7 @@ public:
 struct DisplaySettings {
     Vec2 Size{540.0f, 960.0f}; ///< window units, or pixels when headless
     bool Headless = false;     ///< an offscreen surface (for screenshots) instead of a window
+    int Samples = 0;           ///< multisampling of the screen, as far as the device gives it
 };
 
 /// A window or offscreen surface with the renderer drawing into it.
@@ -86,6 +92,8 @@ public:
     virtual void Present() = 0;
     /// Writes what the frame just rendered shows as PNG; false with `error` saying why.
     [[nodiscard]] virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+    /// Shows an error to the player and waits until they have seen it.
+    virtual void ShowError(const std::string& text) { (void)text; }
 };
 
 /// Services of the layers above the platform, handed in by the executable (and by tests); each may be empty.
@@ -107,6 +115,11 @@ class App {
 public:
     /// Frames a headless run stops after when neither --frames, a script nor the game ends it (10 minutes).
     static constexpr uint64_t kHeadlessFrameLimit = 36000;
+    // Exit codes
+    static constexpr int kRunError = 1;       ///< a data or run error, printed with the file at fault
+    static constexpr int kMisuse = 2;         ///< a misused option
+    static constexpr int kStoppedByLimit = 3; ///< a frame limit ended the run before the game did
+    // and 128 + the signal (130 SIGINT, 143 SIGTERM) when a signal ended it
 
     explicit App(AppOptions options, AppHooks hooks = {});
     ~App();
@@ -128,6 +141,8 @@ public:
     /// changes only.
     void SetVisible(bool visible);
     [[nodiscard]] bool Visible() const noexcept { return mVisible; }
+    /// Logs the error; a window also shows it to the player.
+    void ShowError(const std::string& text);
 
 private:
     [[nodiscard]] int runCheck();
@@ -157,5 +172,6 @@ private:
     bool mVisible = true;
     bool mQuit = false;
     bool mScreenshotFailed = false;
+    int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
     double mLastFrameStart = -1.0; // steady seconds, live runs
 };

@@ -39,6 +39,18 @@ bool endsWithPng(const std::string& path) {
     return ext == ".png";
 }
 
+/// Whether two paths name one file: through links, "./" and "..", or as one file reached by two names.
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return a == b;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    return ec ? a == b : ca == cb;
+}
+
 AppOptionsResult misuse(std::string message) {
     return {std::nullopt, kMisuse, std::move(message) + "\nRun with --help for the options."};
 }
@@ -50,7 +62,7 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     cli.name(argc > 0 && argv[0] ? argv[0] : "stick_squad");
     AppOptions o;
     // Numbers are taken as text and converted here, for messages that say what the option wants.
-    std::string frames, fps, seed, size, level, levels;
+    std::string frames, fps, seed, size, level, levels, samples;
     cli.add_flag("--headless", o.Headless, "no window, even where there is a display; a virtual clock");
     auto* framesOpt = cli.add_option("--frames", frames, "frames to run, then stop")->type_name("N");
     auto* fpsOpt =
@@ -67,9 +79,15 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("FILE.png");
     auto* sizeOpt =
         cli.add_option("--size", size, "screen size in pixels (default 540x960)")->type_name("WxH");
+    auto* samplesOpt = cli.add_option("--msaa", samples,
+                                      "samples per pixel for smooth edges: 0, 2, 4 or 8 (default 4 in a window, "
+                                      "0 headless)")
+                           ->type_name("N");
     cli.add_flag("--check", o.Check, "validate every template and asset under the assets root, then exit");
     auto* levelOpt = cli.add_option("--level", level, "the level to start with")->type_name("N");
     auto* levelsOpt = cli.add_option("--levels", levels, "levels to play before exiting")->type_name("N");
+    cli.add_flag("--memory", o.Memory,
+                 "after every level, print resident memory and the live scene objects and device resources");
 
     try {
         cli.parse(argc, argv);
@@ -110,6 +128,12 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
                 fmt::format("--levels: expected how many levels to play, from 1, got '{}'", levels));
         o.Levels = static_cast<int>(*n);
     }
+    if (samplesOpt->count()) {
+        const std::optional<uint64_t> n = parseWhole(samples, 0, 8);
+        if (!n || (*n & (*n - 1)) != 0)
+            return misuse(fmt::format("--msaa: expected 0, 2, 4 or 8 samples per pixel, got '{}'", samples));
+        o.Samples = static_cast<int>(*n);
+    }
     if (sizeOpt->count()) {
         o.Size = parseSize(size);
         if (!o.Size)
@@ -119,8 +143,14 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         return misuse(fmt::format("--assets: '{}' is not a directory", o.AssetsDir));
     if (!o.ScreenshotPath.empty() && !endsWithPng(o.ScreenshotPath))
         return misuse(fmt::format("--screenshot: the file must end in .png, got '{}'", o.ScreenshotPath));
-    if (!o.RecordPath.empty() && o.RecordPath == o.InputPath)
-        return misuse(
-            fmt::format("--record: '{}' is the script being replayed; record to another file", o.RecordPath));
+    // Outputs never overwrite the input or each other, however the paths are spelled.
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--input", &o.InputPath}, {"--record", &o.RecordPath}, {"--screenshot", &o.ScreenshotPath}};
+    for (size_t out = 1; out < std::size(files); ++out)
+        for (size_t other = 0; other < out; ++other)
+            if (sameFile(*files[out].second, *files[other].second))
+                return misuse(fmt::format("{}: '{}' is the file of {} '{}'; write to another file",
+                                          files[out].first, *files[out].second, files[other].first,
+                                          *files[other].second));
     return {std::move(o), 0, {}};
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/core/FileReplace.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -7,8 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -102,6 +104,17 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             }
             continue;
         }
+        if (t[0] == "level" || t[0] == "levels") {
+            std::optional<int>& field = t[0] == "level" ? script.Level : script.Levels;
+            const std::optional<uint64_t> n = t.size() == 2 ? parseUnsigned(t[1]) : std::nullopt;
+            if (!n || *n < 1 || *n > INT32_MAX)
+                fail(fmt::format("expected '{} <number from 1>', got '{}'", t[0], joined(t)));
+            else if (field)
+                fail(fmt::format("'{}' is given twice", t[0]));
+            else
+                field = static_cast<int>(*n);
+            continue;
+        }
         if (t[0] == "screen") {
             const std::optional<float> w = t.size() == 3 ? parseFloat(t[1]) : std::nullopt;
             const std::optional<float> h = t.size() == 3 ? parseFloat(t[2]) : std::nullopt;
@@ -159,14 +172,26 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::vector<std::string>& errors) {
+    // A device or a pipe could feed us without end, and a directory reads as nothing.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        errors.push_back(fmt::format("{}: the input script is not a regular file", path));
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back(fmt::format("{}: cannot read the input script ({})", path, std::strerror(errno)));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, errors);
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        errors.push_back(fmt::format("{}: the input script is larger than {} MB", path, kMaxBytes >> 20));
+        return std::nullopt;
+    }
+    return Parse(text, path, errors);
 }
 
 std::string InputScript::ToText() const {
@@ -175,6 +200,8 @@ std::string InputScript::ToText() const {
     if (Seed) out += fmt::format("seed {}\n", *Seed);
     if (Screen) out += fmt::format("screen {} {}\n", Screen->x, Screen->y);
     if (Frames) out += fmt::format("frames {}\n", *Frames);
+    if (Level) out += fmt::format("level {}\n", *Level);
+    if (Levels) out += fmt::format("levels {}\n", *Levels);
     // Merge the three streams by frame; within a frame: duration, visibility, pointer.
     size_t p = 0, d = 0, v = 0;
     while (p < Pointer.size() || d < FrameTimes.size() || v < Visibility.size()) {
@@ -194,14 +221,9 @@ std::string InputScript::ToText() const {
 }
 
 bool InputScript::Save(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << ToText();
-    if (out) out.close();
-    if (!out) {
-        error = fmt::format("{}: cannot write the input script ({})", path, std::strerror(errno));
-        return false;
-    }
-    return true;
+    if (WriteFileReplacing(path, ToText(), error)) return true;
+    error = fmt::format("cannot record the input: {}", error);
+    return false;
 }
 
 // ---- player ----

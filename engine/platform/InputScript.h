@@ -7,6 +7,8 @@
 //   seed 7                 the run's random seed
 //   screen 540 960         screen size in pixels
 //   frames 600             how many frames the run lasted
+//   level 5                the level the run started with (when it was chosen)
+//   levels 12              how many levels the run was to play (when it was chosen)
 //   0 dt 0.016666668       frame 0 and the frames after it last this many seconds
 //   12 1 270.5 480         before frame 12 the pointer is held at (270.5, 480): pixels, origin lower left, y
 //   up 13 0 270.5 480         ... and up again before frame 13 300 visible 0          before frame 300 the
@@ -26,6 +28,9 @@
 
 class InputScript {
 public:
+    /// Larger scripts are refused: an hour of recorded play takes a few MB.
+    static constexpr size_t kMaxBytes = size_t{64} << 20;
+
     struct PointerEvent {
         uint64_t Frame = 0;
         bool Held = false;
@@ -46,6 +51,8 @@ public:
     std::optional<uint32_t> Seed;
     std::optional<Vec2> Screen;
     std::optional<uint64_t> Frames;
+    std::optional<int> Level;  ///< the start level the run was given
+    std::optional<int> Levels; ///< the number of levels the run was given
     // Each in frame order
     std::vector<PointerEvent> Pointer;
     std::vector<FrameTimeEvent> FrameTimes;

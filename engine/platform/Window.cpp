@@ -4,6 +4,11 @@
 
 #include <cstdlib>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 struct Window::Handles {
     SDL_Window* Sdl = nullptr;
     SDL_GLContext Context = nullptr;
@@ -37,6 +42,20 @@ void requestContext(GlApi api) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+// The GL driver is unloaded with the video subsystem, and what it leaves allocated then has no code to
+// name it: a leak checker can neither suppress nor explain it. Every library loaded by then stays to the end.
+void keepLoadedLibraries() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && *info->dlpi_name != '\0')
+                (void)dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 } // namespace
@@ -90,6 +109,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
                 "' (" + failures + "); drawing needs OpenGL 3.3 core or OpenGL ES 3.0";
         return nullptr;
     }
+    keepLoadedLibraries();
     SDL_GL_MakeCurrent(handles->Sdl, handles->Context);
     SDL_GL_SetSwapInterval(settings.VSync && !settings.Headless ? 1 : 0);
     return std::unique_ptr<Window>(new Window(std::move(handles), settings.Headless, api));
@@ -116,6 +136,19 @@ PixelSize Window::DrawableSize() const {
 std::string Window::Driver() const {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr ? driver : "";
+}
+
+void Window::PostClose() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void Window::ShowError(const std::string& text) {
+    if (mHeadless) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, SDL_GetWindowTitle(mHandles->Sdl), text.c_str(),
+                             mHandles->Sdl);
 }
 
 void Window::MakeCurrent() {

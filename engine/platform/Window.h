@@ -41,6 +41,11 @@ public:
     /// The video driver in use ("x11", "wayland", "offscreen", ...).
     [[nodiscard]] std::string Driver() const;
 
+    /// What the window manager's close button sends; a live run ends after the frame it comes in.
+    static void PostClose();
+    /// A message box over the window; returns when the player has closed it. Nothing on a hidden window.
+    void ShowError(const std::string& text);
+
     void MakeCurrent();
     /// Shows the frame; waits for the display when vsync is on.
     void SwapBuffers();

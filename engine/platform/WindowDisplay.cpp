@@ -18,6 +18,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplaySettings& settin
     std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::Create(error);
     if (!backend) return nullptr;
     backend->SetWindowVisible(!settings.Headless);
+    backend->SetMultisampling(settings.Samples);
     return std::unique_ptr<WindowDisplay>(new WindowDisplay(std::move(opened), std::move(backend)));
 }
 
@@ -43,6 +44,10 @@ void WindowDisplay::Present() {
     mWindow->SwapBuffers();
 }
 
+void WindowDisplay::ShowError(const std::string& text) {
+    mWindow->ShowError(text);
+}
+
 bool WindowDisplay::SaveScreenshot(const std::string& path, std::string& error) {
     const std::shared_ptr<Texture2D> image =
         mBackend->ScreenWidth() > 0 ? mBackend->ReadPixels(nullptr) : nullptr;
@@ -50,9 +55,6 @@ bool WindowDisplay::SaveScreenshot(const std::string& path, std::string& error) 
         error = "nothing has been drawn yet";
         return false;
     }
-    if (!image->SavePng(path)) {
-        error = fmt::format("{}: cannot write the screenshot", path);
-        return false;
-    }
+    if (!image->SavePng(path, &error)) return false;
     return true;
 }

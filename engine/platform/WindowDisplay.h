@@ -22,6 +22,7 @@ public:
     /// Swaps the window's buffers; waits for the display's refresh when there is one.
     void Present() override;
     [[nodiscard]] bool SaveScreenshot(const std::string& path, std::string& error) override;
+    void ShowError(const std::string& text) override;
 
     /// What draws into the window; the scene's renderer shares it, and must let it go before this display.
     [[nodiscard]] const std::shared_ptr<RenderBackend>& Backend() const noexcept { return mBackend; }

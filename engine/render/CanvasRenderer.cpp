@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,11 +25,6 @@ bool drawable(const Graphic& g) {
     if (!g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying() || !g.GetUINode()) return false;
     const Canvas* canvas = g.GetCanvas();
     return canvas && canvas->IsActiveAndEnabled();
-}
-
-Vec2 alignmentOf(Text::TextAnchor anchor) {
-    const int i = static_cast<int>(anchor);
-    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
 }
 
 Rgba operator*(const Rgba& a, const Rgba& b) {
@@ -78,9 +74,14 @@ std::shared_ptr<Font> CanvasRenderer::FindFont(const std::string& name) {
 
 TextSettings CanvasRenderer::settingsOf(const Text& text) const {
     TextSettings s;
-    s.PixelSize = text.FontSize;
+    s.PixelSize = text.PixelSize();
+    // A text in a scaled panel grows and shrinks with it.
+    if (const UINode* node = text.GetUINode()) {
+        const float scaled = static_cast<float>(s.PixelSize) * node->ScreenScale().y;
+        s.PixelSize = scaled > 0 ? static_cast<int>(std::lround(scaled)) : 0;
+    }
     s.LineSpacing = text.LineSpacing;
-    s.Alignment = alignmentOf(text.Alignment);
+    s.Alignment = AnchorFraction(text.Alignment);
     return s;
 }
 
@@ -154,9 +155,10 @@ void CanvasRenderer::appendGraphic(Graphic& graphic) {
 
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
         const std::shared_ptr<Font> font = FindFont(text->Font);
-        if (!font || text->GetText().empty()) return;
+        const TextSettings settings = settingsOf(*text);
+        if (!font || text->GetText().empty() || settings.PixelSize <= 0) return;
         mGlyphs.clear();
-        font->Layout(text->GetText(), settingsOf(*text), rect, mGlyphs);
+        font->Layout(text->GetText(), settings, rect, mGlyphs);
         // The atlas after layout holds every glyph of this text, at the places the quads name.
         const std::shared_ptr<Texture2D>& atlas = font->Atlas();
         const Material& surf = surface(material, atlas);

@@ -21,6 +21,11 @@ struct Font::Impl {
 
 namespace {
 
+/// The glyph map's key: (size << 32) | code point.
+std::uint64_t glyphKey(char32_t codepoint, int pixelSize) {
+    return (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+}
+
 std::shared_ptr<Font> loadFont(const AssetBytes& bytes) {
     Font::Parsed parsed = Font::Parse(bytes.Data, bytes.Path);
     if (!parsed.Asset) {
@@ -114,7 +119,7 @@ float Font::Ascent(int pixelSize) const {
 }
 
 float Font::Advance(char32_t codepoint, int pixelSize) const {
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+    const std::uint64_t key = glyphKey(codepoint, pixelSize);
     if (auto it = mGlyphs.find(key); it != mGlyphs.end()) return it->second.Advance;
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&mImpl->Info, static_cast<int>(codepoint), &advance, &bearing);
@@ -154,7 +159,7 @@ bool Font::place(int width, int height, int& x, int& y) {
 }
 
 const Font::Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
+    const std::uint64_t key = glyphKey(codepoint, pixelSize);
     Glyph& g = mGlyphs[key];
     if (g.Baked) return g;
     g.Baked = true;
@@ -270,6 +275,17 @@ float Font::PreferredWidth(std::string_view text, const TextSettings& settings) 
     for (const Line& line : mLines)
         widest = std::max(widest, line.Width);
     return widest;
+}
+
+void Font::RequestCharacters(std::string_view text, int pixelSize) {
+    DecodeUtf8(text, mCodepoints);
+    for (const char32_t c : mCodepoints)
+        if (c != U'\n') glyph(c, pixelSize);
+}
+
+bool Font::HasGlyph(char32_t codepoint, int pixelSize) const {
+    const auto it = mGlyphs.find(glyphKey(codepoint, pixelSize));
+    return it != mGlyphs.end() && it->second.Baked;
 }
 
 void Font::Layout(std::string_view text, const TextSettings& settings, const Rect& rect,

@@ -41,6 +41,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     [[nodiscard]] const std::string& Name() const noexcept { return mName; }
+    /// The size a request without one bakes at: a new text's size.
+    static constexpr int kDefaultPixelSize = 14;
 
     // Metrics in pixels at a size in pixels per em
     /// Baseline to baseline.
@@ -58,6 +60,10 @@ public:
                                         float width) const;
     /// Width of the longest line of `text`, unwrapped.
     [[nodiscard]] float PreferredWidth(std::string_view text, const TextSettings& settings) const;
+    /// Bakes the glyphs of `text` at `pixelSize` into the atlas now, so that a later layout bakes nothing.
+    void RequestCharacters(std::string_view text, int pixelSize = kDefaultPixelSize);
+    /// Whether the glyph of `codepoint` at `pixelSize` is in the atlas (blanks count once measured).
+    [[nodiscard]] bool HasGlyph(char32_t codepoint, int pixelSize) const;
     /// The lines `text` breaks into at `width`.
     [[nodiscard]] int LineCount(std::string_view text, const TextSettings& settings, float width) const;
 

@@ -24,6 +24,10 @@ struct GlRenderBackend::Impl {
     GlState State;
     GlResourceCache Resources;
     GlDrawing Drawing;
+    // The previous frame's end; a frame waits for it, so at most one frame is queued behind the one being
+    // built. Without the wait nothing in a headless run ever blocks, and a software device keeps queueing
+    // frames (with the memory each holds) for as long as it draws slower than the frames come.
+    GLsync FrameFence = nullptr;
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
@@ -60,6 +64,9 @@ GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : mImpl(std::move(i
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    if (mImpl->FrameFence != nullptr) {
+        glDeleteSync(mImpl->FrameFence);
+    }
     mImpl->Resources.Clear();
     mImpl->Drawing.Free();
     mImpl->State.FreeScreen();
@@ -68,6 +75,17 @@ GlRenderBackend::~GlRenderBackend() {
 std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
+int GlRenderBackend::SetMultisampling(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    mImpl->State.SetSamples(std::clamp(samples, 0, static_cast<int>(most)));
+    return mImpl->State.Samples;
+}
+
+int GlRenderBackend::Multisampling() const {
+    return mImpl->State.Samples;
+}
+
 void GlRenderBackend::SetWindowVisible(bool visible) noexcept {
     mImpl->WindowVisible = visible;
 }
@@ -77,6 +95,9 @@ ShaderDialect GlRenderBackend::Dialect() const {
 }
 RenderStats GlRenderBackend::Stats() const {
     return mImpl->Drawing.Stats();
+}
+DeviceResourceCounts GlRenderBackend::LiveResources() const {
+    return mImpl->Resources.Counts();
 }
 int GlRenderBackend::ScreenWidth() const {
     return mImpl->State.ScreenWidth;
@@ -106,13 +127,22 @@ void GlRenderBackend::Blit(const Texture* source, RenderTexture* destination, co
 void GlRenderBackend::EndFrame() {
     Impl& m = *mImpl;
     if (m.WindowVisible && m.HasDefaultFramebuffer && m.State.ScreenFramebuffer != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ScreenFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ResolvedScreen());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m.State.ScreenWidth, m.State.ScreenHeight, 0, 0, m.State.ScreenWidth,
                           m.State.ScreenHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     m.Resources.Purge();
+    const GLsync previous = std::exchange(m.FrameFence, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    if (previous != nullptr) {
+        constexpr GLuint64 kPatience = 10'000'000'000; // ns; a device that takes longer has hung
+        if (glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kPatience) == GL_TIMEOUT_EXPIRED) {
+            m.State.Report("the device has not finished a frame within 10 s");
+        }
+        glDeleteSync(previous);
+    }
     m.State.CollectGlErrors();
 }
 
@@ -126,7 +156,7 @@ std::shared_ptr<Texture2D> GlRenderBackend::ReadPixels(const RenderTexture* sour
     int height = m.State.ScreenHeight;
     if (source == nullptr) {
         m.State.EnsureScreen(std::max(width, 1), std::max(height, 1));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ScreenFramebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.State.ResolvedScreen());
     } else {
         const GlTexture& e = m.Resources.EnsureRenderTexture(*source, m.State);
         width = e.Width;

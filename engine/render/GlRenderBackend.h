@@ -23,6 +23,7 @@ public:
     [[nodiscard]] std::shared_ptr<Texture2D> ReadPixels(const RenderTexture* source) override;
     bool CopyTexture(const Texture& source, Texture2D& destination) override;
     [[nodiscard]] RenderStats Stats() const override;
+    [[nodiscard]] DeviceResourceCounts LiveResources() const override;
     [[nodiscard]] int ScreenWidth() const override;
     [[nodiscard]] int ScreenHeight() const override;
     [[nodiscard]] std::vector<std::string> TakeErrors() override;
@@ -30,6 +31,11 @@ public:
     /// Whether EndFrame copies the screen into the window (on by default). A hidden window shows nothing, and
     /// on a software device the copy costs as much as a third of a frame; screenshots read the screen itself.
     void SetWindowVisible(bool visible) noexcept;
+
+    /// Draws the screen with `samples` per pixel (0: no multisampling, the default), as many as the device
+    /// gives; returns the count in use. Render textures are never multisampled.
+    int SetMultisampling(int samples);
+    [[nodiscard]] int Multisampling() const;
 
     /// The dialect shaders are built in for this context.
     [[nodiscard]] ShaderDialect Dialect() const;

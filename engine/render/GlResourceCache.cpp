@@ -5,6 +5,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -26,6 +27,12 @@ void GlResourceCache::CreateDefaults() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels[i]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        GLfloat most = 1.0f;
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+        mMaxAnisotropy = std::min(most, 8.0f);
     }
 }
 
@@ -97,7 +104,14 @@ void GlResourceCache::freeMesh(GlMesh& e) {
     glDeleteBuffers(1, &e.Ebo);
 }
 
-void GlResourceCache::applySampling(GlTexture& e, const Texture& texture, bool depth) {
+void GlResourceCache::applySampling(GlTexture& e, const Texture& texture, bool depth) const {
+    // Render textures have no mip chain: they sample as bilinear.
+    const bool mipmapped = texture.Filter == FilterMode::Trilinear && !depth;
+    if (mipmapped && e.MipsStale) {
+        glBindTexture(GL_TEXTURE_2D, e.Texture);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        e.MipsStale = false;
+    }
     if (e.SamplingSet && e.Filter == texture.Filter && e.Wrap == texture.Wrap) {
         return;
     }
@@ -107,8 +121,11 @@ void GlResourceCache::applySampling(GlTexture& e, const Texture& texture, bool d
     const GLint filter = texture.Filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = texture.Wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glBindTexture(GL_TEXTURE_2D, e.Texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (mipmapped && mMaxAnisotropy > 1.0f) {
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, mMaxAnisotropy);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (depth && e.Depth != 0) {
@@ -129,6 +146,7 @@ GlTexture& GlResourceCache::EnsureTexture2D(const Texture2D& texture) {
     }
     if (e.Version != texture.Version()) {
         e.Version = texture.Version();
+        e.MipsStale = true; // a splash painted into it reaches the smaller levels too
         glBindTexture(GL_TEXTURE_2D, e.Texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         if (e.Width == texture.Width() && e.Height == texture.Height()) {

@@ -47,9 +47,19 @@ void GlState::EnsureScreen(int width, int height) {
     ScreenWidth = width;
     ScreenHeight = height;
     glBindRenderbuffer(GL_RENDERBUFFER, ScreenColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, ScreenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, Samples, GL_DEPTH_COMPONENT24, width, height);
+    if (Samples > 0) {
+        if (ResolveFramebuffer == 0) {
+            glGenFramebuffers(1, &ResolveFramebuffer);
+            glGenRenderbuffers(1, &ResolveColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, ResolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, ResolveFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ResolveColor);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ScreenColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ScreenDepth);
@@ -57,6 +67,31 @@ void GlState::EnsureScreen(int width, int height) {
         Report("the screen buffer (" + std::to_string(width) + "x" + std::to_string(height) +
                ") cannot be drawn into on this device");
     }
+}
+
+void GlState::SetSamples(int samples) {
+    if (samples == Samples) {
+        return;
+    }
+    Samples = samples;
+    if (ScreenFramebuffer != 0) {
+        const int width = ScreenWidth;
+        const int height = ScreenHeight;
+        ScreenWidth = ScreenHeight = 0; // remade with the new sample count
+        EnsureScreen(width, height);
+    }
+}
+
+GLuint GlState::ResolvedScreen() {
+    if (Samples == 0) {
+        return ScreenFramebuffer;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ResolveFramebuffer);
+    glBlitFramebuffer(0, 0, ScreenWidth, ScreenHeight, 0, 0, ScreenWidth, ScreenHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return ResolveFramebuffer;
 }
 
 void GlState::Bind(GLuint framebuffer, int width, int height) {
@@ -68,6 +103,11 @@ void GlState::Bind(GLuint framebuffer, int width, int height) {
 }
 
 void GlState::FreeScreen() {
+    if (ResolveFramebuffer != 0) {
+        glDeleteFramebuffers(1, &ResolveFramebuffer);
+        glDeleteRenderbuffers(1, &ResolveColor);
+        ResolveFramebuffer = ResolveColor = 0;
+    }
     if (ScreenFramebuffer != 0) {
         glDeleteFramebuffers(1, &ScreenFramebuffer);
         glDeleteRenderbuffers(1, &ScreenColor);

@@ -45,9 +45,9 @@ Vec3 around(float radius, float y, float angle) {
 }
 
 // Turns the profile (listed bottom to top) about y. Every quad has corners of its own carrying its face
-// normal, so the shape shades flat, one tone a facet; the seam lets u run 0..1 without wrapping, and rings of
-// radius 0 (poles) get no degenerate triangles.
-void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
+// normal, so the shape shades flat, one tone a facet (smooth: the profile's normals, so it shades round); the
+// seam lets u run 0..1 without wrapping, and rings of radius 0 (poles) get no degenerate triangles.
+void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments, bool smooth = false) {
     auto angle = [&](int s) {
         return 2.0f * math::Pi * static_cast<float>(s) / static_cast<float>(segments);
     };
@@ -61,15 +61,21 @@ void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
             // A side of the quad that has length: the bottom edge, unless that is a pole.
             const Vec3 across = low.Radius > 0.0f ? around(low.Radius, low.Y, angle(s + 1)) - a
                                                   : c - around(high.Radius, high.Y, angle(s));
-            const Vec3 normal = Vec3::Cross(across, c - a).Normalized();
-            const std::uint32_t va = b.Vertex(a, normal, {u(s), low.V});
-            const std::uint32_t vc = b.Vertex(c, normal, {u(s + 1), high.V});
+            const Vec3 flat = Vec3::Cross(across, c - a).Normalized();
+            auto normal = [&](const ProfilePoint& p, int at) {
+                return smooth ? around(p.NormalRadial, p.NormalY, angle(at)) : flat;
+            };
+            const std::uint32_t va = b.Vertex(a, normal(low, s), {u(s), low.V});
+            const std::uint32_t vc = b.Vertex(c, normal(high, s + 1), {u(s + 1), high.V});
             if (low.Radius > 0.0f) {
-                b.Triangle(va, b.Vertex(around(low.Radius, low.Y, angle(s + 1)), normal, {u(s + 1), low.V}),
+                b.Triangle(va,
+                           b.Vertex(around(low.Radius, low.Y, angle(s + 1)), normal(low, s + 1),
+                                    {u(s + 1), low.V}),
                            vc);
             }
             if (high.Radius > 0.0f) {
-                b.Triangle(va, vc, b.Vertex(around(high.Radius, high.Y, angle(s)), normal, {u(s), high.V}));
+                b.Triangle(va, vc,
+                           b.Vertex(around(high.Radius, high.Y, angle(s)), normal(high, s), {u(s), high.V}));
             }
         }
     }
@@ -157,7 +163,7 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size) {
     return b.Finish("Box");
 }
 
-std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings, bool smooth) {
     assert(segments >= 3 && rings >= 2 && "too few segments for a sphere");
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= rings; ++k) {
@@ -167,7 +173,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
                            std::sin(theta), static_cast<float>(k) / static_cast<float>(rings)});
     }
     Builder b;
-    lathe(b, profile, segments);
+    lathe(b, profile, segments, smooth);
     return b.Finish("Sphere");
 }
 

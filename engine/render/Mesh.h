@@ -45,7 +45,9 @@ public:
 
     // Procedural shapes, centred on the origin; round shapes have their axis along y.
     [[nodiscard]] static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3::One());
-    [[nodiscard]] static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 12);
+    /// Faceted (one tone a face) unless `smooth`.
+    [[nodiscard]] static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 12,
+                                                      bool smooth = false);
     /// `height` is the full length, caps included (at least 2 * radius).
     [[nodiscard]] static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f,
                                                        int segments = 16, int capRings = 4);

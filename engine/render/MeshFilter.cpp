@@ -33,13 +33,21 @@ struct RoundShape {
 const RoundShape& roundShape(MeshShape shape) {
     // Made once and never changed afterwards: shared read-only data, like any loaded asset. A stick a few
     // pixels wide shows no facets, so the last capsule and cylinder are three-sided prisms.
+    // Heads (the middle size) shade round, facets on them would show on large screens; so do their
+    // stand-ins, until they are too small for shading to tell.
     static const RoundShape sphere(
         [](int level) {
-            const int segments[] = {16, 12, 8, 6, 5};
-            const int rings[] = {12, 8, 6, 4, 3};
-            return Mesh::Sphere(0.5f, segments[level], rings[level]);
+            const int segments[] = {16, 14, 8, 6, 5};
+            const int rings[] = {12, 10, 6, 4, 3};
+            return Mesh::Sphere(0.5f, segments[level], rings[level], level == 1);
         },
         {64.0f, 28.0f, 16.0f, 8.0f});
+    static const std::shared_ptr<const Mesh> smoothHeadStandIn = [] {
+        std::shared_ptr<Mesh> standIn = Mesh::Sphere(0.5f, 8, 6, true);
+        standIn->SetCoarser(sphere.Levels[3], 12.0f);
+        sphere.Levels[1]->SetCoarser(standIn, 28.0f);
+        return standIn;
+    }();
     static const RoundShape capsule(
         [](int level) {
             const int segments[] = {12, 10, 6, 4};

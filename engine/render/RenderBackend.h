@@ -20,6 +20,14 @@ struct RenderStats {
     long long Triangles = 0;
 };
 
+/// Device copies a backend holds right now, for leak checks: they follow the CPU resources alive.
+struct DeviceResourceCounts {
+    int Meshes = 0;
+    int Textures = 0; ///< textures and render targets
+    int Programs = 0;
+    friend bool operator==(const DeviceResourceCounts&, const DeviceResourceCounts&) = default;
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -53,6 +61,7 @@ public:
     virtual bool CopyTexture(const Texture& source, Texture2D& destination) = 0;
 
     [[nodiscard]] virtual RenderStats Stats() const = 0;
+    [[nodiscard]] virtual DeviceResourceCounts LiveResources() const { return {}; }
     [[nodiscard]] virtual int ScreenWidth() const = 0;
     [[nodiscard]] virtual int ScreenHeight() const = 0;
     /// Problems met since the last call (shader build errors, device errors), each reported once.

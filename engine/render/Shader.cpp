@@ -23,11 +23,11 @@ uniform sampler2D _CameraDepthTexture;
 uniform vec4 u_FogParams; // start, 1 / (end - start), 1 while fog is on
 uniform vec4 u_BackgroundBottom;
 uniform vec4 u_BackgroundTop;
-#ifdef VERTEX
+// In the fragment stage per pixel: a long wall fades along its length, not as a whole from its corners.
 float FogFactor(vec3 world) {
     return u_FogParams.z * clamp((distance(world, u_CameraPosition) - u_FogParams.x) * u_FogParams.y, 0.0, 1.0);
 }
-#else
+#ifndef VERTEX
 vec3 ApplyFog(vec3 colour, float fog) {
     vec3 behind = mix(u_BackgroundBottom.rgb, u_BackgroundTop.rgb, gl_FragCoord.y * u_ScreenParams.w);
     return mix(colour, behind, fog);

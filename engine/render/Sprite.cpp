@@ -2,11 +2,22 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/internal/Loaders.h"
+#include "engine/render/SpriteSheet.h"
 
 namespace {
 
-// An image file as a sprite of the whole image, sharing the texture with texture fields of the same path.
+// An image file as a sprite of the whole image, sharing the texture with texture fields of the same path;
+// "Path#Name" is the sprite Name of the sheet beside the image (Path.sheet.json).
 std::shared_ptr<const Sprite> loadSprite(const AssetBytes& bytes) {
+    if (!bytes.Part.empty()) {
+        const std::string sheetPath = bytes.Path.substr(0, bytes.Path.size() - bytes.Part.size() - 1);
+        auto sheet = std::static_pointer_cast<SpriteSheet>(
+            bytes.Store.LoadAny(typeid(SpriteSheet), sheetPath, bytes.Problems, bytes.File));
+        if (!sheet) return nullptr;
+        std::shared_ptr<const Sprite> sprite = sheet->Find(bytes.Part);
+        if (!sprite) bytes.Fail("the sheet " + sheetPath + ".sheet.json has no sprite named '" + bytes.Part + "'");
+        return sprite;
+    }
     auto texture = std::static_pointer_cast<Texture2D>(
         bytes.Store.LoadAny(typeid(Texture2D), bytes.Path, bytes.Problems));
     if (!texture) {
@@ -44,5 +55,5 @@ Vec2 Sprite::UvMax() const {
 }
 
 void RegisterSpriteLoader(std::string_view registrant) {
-    ResourceStore::RegisterLoader<const Sprite>(registrant, {".png", ".jpg"}, &loadSprite);
+    ResourceStore::RegisterLoader<const Sprite>(registrant, {".png", ".jpg"}, &loadSprite, true);
 }

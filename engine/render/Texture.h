@@ -5,7 +5,8 @@
 
 #include <string>
 
-enum class FilterMode { Point, Bilinear };
+/// Trilinear: bilinear within a mip chain made on the device at each upload, blended between its levels.
+enum class FilterMode { Point, Bilinear, Trilinear };
 enum class WrapMode { Clamp, Repeat };
 
 class Texture : public GpuResource {

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/FileReplace.h"
 #include "engine/internal/Loaders.h"
 
 #include <stb_image.h>
@@ -109,6 +110,7 @@ Texture2D::Decoded Texture2D::Decode(std::span<const std::uint8_t> bytes, std::s
     }
     auto texture = std::make_shared<Texture2D>(width, height);
     texture->Name = std::string(name);
+    texture->Filter = FilterMode::Trilinear; // pictures are drawn at every distance: no shimmer far away
     std::memcpy(texture->mPixels.data(), data, texture->mPixels.size());
     stbi_image_free(data);
     flipRows(texture->mPixels.data(), width, height);
@@ -125,10 +127,12 @@ std::vector<std::uint8_t> Texture2D::EncodePng() const {
     return out;
 }
 
-bool Texture2D::SavePng(const std::string& path) const {
-    const int stride = Width() * 4;
-    const std::uint8_t* lastRow = mPixels.data() + static_cast<std::size_t>(Height() - 1) * stride;
-    return stbi_write_png(path.c_str(), Width(), Height(), 4, lastRow, -stride) != 0;
+bool Texture2D::SavePng(const std::string& path, std::string* error) const {
+    const std::vector<std::uint8_t> png = EncodePng();
+    std::string why;
+    if (WriteFileReplacing(path, {reinterpret_cast<const char*>(png.data()), png.size()}, why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 void RegisterTexture2DLoader(std::string_view registrant) {

@@ -42,8 +42,9 @@ public:
     /// loads "Textures/Crate" from Textures/Crate.png (or .jpg) through this.
     [[nodiscard]] static Decoded Decode(std::span<const std::uint8_t> bytes, std::string_view name);
     [[nodiscard]] std::vector<std::uint8_t> EncodePng() const;
-    /// Writes a PNG file; false when the file cannot be written.
-    bool SavePng(const std::string& path) const;
+    /// Writes a PNG file, whole or not at all; false, with `error` ("<path>: <why>") when given, when the
+    /// file cannot be written.
+    bool SavePng(const std::string& path, std::string* error = nullptr) const;
 
 private:
     std::vector<std::uint8_t> mPixels;

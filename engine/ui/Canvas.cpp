@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/UINode.h"
 
 void Canvas::Reflect(Fields& f) {
     f.Add("SortingOverride", &Canvas::SortingOverride);
@@ -25,4 +26,9 @@ Canvas& Canvas::RootCanvas() {
     while (Canvas* parent = root->ParentCanvas())
         root = parent;
     return *root;
+}
+
+void Canvas::OnEnable() {
+    if (ParentCanvas()) return;
+    if (UINode* ui = GetNode().AsUI()) ui->UnitScale = ScaleFactor;
 }

@@ -9,7 +9,8 @@ class Canvas : public Component {
 public:
     /// Use this canvas's own sorting order instead of the parent canvas's.
     bool SortingOverride = false;
-    /// UI units are pixels divided by this; 1 at the UI root means one unit per pixel.
+    /// Pixels per UI unit below a root canvas (applied to its node when enabled); 1 means one unit per
+    /// pixel. Nested canvases take their root's.
     float ScaleFactor = 1.0f;
 
     /// The order this canvas draws with: its own when it overrides or has no parent canvas, else the
@@ -21,6 +22,8 @@ public:
     [[nodiscard]] Canvas* ParentCanvas() const;
     /// The outermost canvas this one belongs to (itself when it is a root canvas).
     [[nodiscard]] Canvas& RootCanvas();
+
+    void OnEnable() override;
 
     static void Reflect(Fields& f);
 

@@ -159,8 +159,12 @@ void EventSystem::press(SceneObject* hit) {
     mPressed = true;
     mData.PressPosition = mData.Position;
     mData.Dragging = false;
+    mData.UseDragThreshold = true;
     mClickTarget = Handle<SceneObject>(handlerOf<IPointerClickHandler>(hit));
     mData.PointerDrag = Handle<SceneObject>(handlerOf<IDragHandler>(hit));
+    send<IInitializePotentialDragHandler>(mData.PointerDrag.Get(), [this](IInitializePotentialDragHandler& h) {
+        h.OnInitializePotentialDrag(mData);
+    });
     SceneObject* down = handlerOf<IPointerDownHandler>(hit);
     mData.PointerPress = Handle<SceneObject>(down ? down : mClickTarget.Get());
     send<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(mData); });
@@ -170,7 +174,8 @@ void EventSystem::drag(bool moved) {
     SceneObject* target = mData.PointerDrag.Get();
     if (!target) return;
     if (!mData.Dragging) {
-        if (Vec2::Distance(mData.Position, mData.PressPosition) < kDragThreshold) return;
+        if (mData.UseDragThreshold && Vec2::Distance(mData.Position, mData.PressPosition) < kDragThreshold)
+            return;
         mData.Dragging = true;
         // Dragging something else (a list under a button) takes the press from its owner.
         if (SceneObject* owner = mData.PointerPress.Get(); owner && owner != target) {

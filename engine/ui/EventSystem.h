@@ -6,7 +6,8 @@
 //   handler up     at the release, to the object the press belongs to click  at the release, when the nearest
 //   click handler under the pointer is the press's click handler enter / exit   when the element under the
 //   pointer changes, along the part of the chain that changed begin drag / drag / end drag   to the nearest
-//   drag handler once the press has moved past the threshold;
+//   drag handler once the press has moved past the threshold (at once when that handler turned the
+//   threshold off at the press);
 //          a drag handler other than the press's owner takes the press over (no click follows)
 // A press and release between two frames count as both, in that frame.
 

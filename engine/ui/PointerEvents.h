@@ -19,6 +19,9 @@ struct PointerEventData {
     /// The object that receives drag events of the current press, or empty.
     Handle<SceneObject> PointerDrag;
     bool Dragging = false;
+    /// Drags of this press begin only past the event system's threshold; cleared by a drag handler that
+    /// follows the pointer from the press on (a slider).
+    bool UseDragThreshold = true;
 };
 
 class IPointerDownHandler {
@@ -51,6 +54,14 @@ class IPointerExitHandler {
 public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& data) = 0;
+};
+
+/// Sent at a press to the object that would receive its drags, before any drag event; it may clear
+/// UseDragThreshold.
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& data) = 0;
 };
 
 /// Sent once the pointer has moved past the drag threshold while pressed.

@@ -46,9 +46,15 @@ std::shared_ptr<Font> fontOf(const Text& text) {
     return text.GetScene().Service<CanvasRenderer>().FindFont(text.Font);
 }
 
+/// Pixels per UI unit where the text is: glyphs are baked at the size they show, never stretched.
+float unitPixels(const Text& text) {
+    const UINode* node = text.GetUINode();
+    return node ? node->UnitPixels() : 1.0f;
+}
+
 TextSettings settingsOf(const Text& text) {
     TextSettings s;
-    s.PixelSize = text.FontSize;
+    s.PixelSize = text.PixelSize();
     s.LineSpacing = text.LineSpacing;
     return s;
 }
@@ -73,13 +79,17 @@ void Text::Reflect(Fields& f) {
     f.Add("Text", &Text::mText);
 }
 
+int Text::PixelSize() const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(FontSize) * unitPixels(*this))));
+}
+
 float Text::PreferredHeight() const {
     if (mText.empty()) return 0.0f;
     const UINode* node = GetUINode();
     const float width = node ? node->ScreenRect().width : 0.0f;
     if (const auto font = fontOf(*this))
-        return font->PreferredHeight(mText, settingsOf(*this), width);
-    const float glyph = kGlyphWidth * static_cast<float>(FontSize);
+        return font->PreferredHeight(mText, settingsOf(*this), width) / unitPixels(*this);
+    const float glyph = kGlyphWidth * static_cast<float>(FontSize) * unitPixels(*this); // pixels, as the width
     const size_t perLine = glyph > 0 && width > 0 ? static_cast<size_t>(std::floor(width / glyph)) : SIZE_MAX;
     int lines = 0;
     forEachLine(mText, [&](std::string_view line) { lines += wrappedLines(line, perLine); });
@@ -87,7 +97,7 @@ float Text::PreferredHeight() const {
 }
 
 float Text::PreferredWidth() const {
-    if (const auto font = fontOf(*this)) return font->PreferredWidth(mText, settingsOf(*this));
+    if (const auto font = fontOf(*this)) return font->PreferredWidth(mText, settingsOf(*this)) / unitPixels(*this);
     size_t longest = 0;
     forEachLine(mText, [&](std::string_view line) { longest = std::max(longest, glyphCount(line)); });
     return static_cast<float>(longest) * kGlyphWidth * static_cast<float>(FontSize);

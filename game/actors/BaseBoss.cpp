@@ -1,12 +1,14 @@
 #include "game/actors/BaseBoss.h"
 
 #include "engine/anim/AnimationEvents.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Time.h"
 #include "framework/CoroutineTool.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBullet.h"
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
+#include "game/actors/HitFlash.h"
 #include "game/flow/Controller.h"
 #include "game/flow/Huds.h"
 
@@ -19,6 +21,7 @@ void BaseBoss::Reflect(Fields& f) {
     f.Add("HP", &BaseBoss::HP);
     f.Add("IsAttacking", &BaseBoss::IsAttacking);
     f.Add("CurBossState", &BaseBoss::CurBossState);
+    f.Add("DeathEffect", &BaseBoss::DeathEffect);
 }
 
 void BaseBoss::setAnimation(int value) {
@@ -119,6 +122,7 @@ void BaseBoss::OnTriggerBegin(Node& other) {
     if (!bullet || bullet->FromEnemy) return;
     HP -= 1;
     if (Huds* huds = Huds::Instance()) huds->RefreshHud(GetNode(), mStartHp, HP);
+    if (auto* flash = GetSceneObject().GetComponent<HitFlash>()) flash->Flash();
     GameSounds::Current().Play("BossHit");
     BaseBullet::ReturnBullet(*bullet);
     if (HP <= 0) Dead();
@@ -126,6 +130,7 @@ void BaseBoss::OnTriggerBegin(Node& other) {
 
 void BaseBoss::Dead() {
     CurState = State::Dead;
+    if (DeathEffect) DeathEffect->Instantiate(GetScene()).GetNode().SetPosition(GetNode().Position());
     GetSceneObject().SetActive(false);
     if (Controller* squad = Controller::Instance.Get()) squad->BossDead();
 }

@@ -7,6 +7,7 @@
 #include "game/actors/BaseEnemy.h"
 
 class Animator;
+class ObjectTemplate;
 
 class BaseBoss : public BaseEnemy {
 public:
@@ -23,6 +24,7 @@ public:
     int HP = 20;
     bool IsAttacking = false; // a strike is live
     BossState CurBossState = BossState::Wait;
+    std::shared_ptr<ObjectTemplate> DeathEffect; // shown where the boss falls; none by default
 
     void Init() override;
     virtual void Enter();

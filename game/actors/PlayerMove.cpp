@@ -44,6 +44,10 @@ void PlayerMove::Reflect(Fields& f) {
     f.Add("BulletStartPos", &PlayerMove::BulletStartPos);
 }
 
+void PlayerMove::OnCreate() {
+    showStateColour(); // drawn in the frame it is made in, before its Start
+}
+
 void PlayerMove::Start() {
     Node* head = GetNode().Find(kHeadPath);
     if (!head || !RendererOn(*head)) {
@@ -54,6 +58,10 @@ void PlayerMove::Start() {
         return;
     }
     if (Node* muzzle = GetNode().Find(kMuzzlePath)) BulletStartPos = Handle<Node>(muzzle);
+    showStateColour();
+}
+
+void PlayerMove::showStateColour() {
     if (CurState == State::Idle) headColour(GetNode(), IdleColor);
     if (CurState == State::Move) headColour(GetNode(), MoveColor);
 }

@@ -50,6 +50,7 @@ public:
     void AttackBoss();
 
     // Lifecycle
+    void OnCreate() override;
     void Start() override;
     void Update() override;
     void OnTriggerBegin(Node& other) override { contact(other); }
@@ -73,6 +74,7 @@ private:
     void turnTowards(const Vec3& v);
     void setAnimation(int value);
     void headColour(Node& figure, const Rgba& colour);
+    void showStateColour(); // IdleColor or MoveColor on the head, by CurState
 
     float mAttackingTimeCount = 0; // seconds towards the next shot
     Ray mRay;

@@ -45,6 +45,12 @@ GameUI* GameWindow() {
 
 void Controller::OnCreate() {
     Instance = Handle<Controller>(this);
+    // The level is drawn in the frame it is made in, before any Start: show the start screen already. Start
+    // checks the content and does the same again.
+    UIManager& ui = UIManager::Instance();
+    if (!ui.IsUIOpened("GameUI")) ui.Open("GameUI", {});
+    if (GameUI* window = GameWindow()) window->ShowHand();
+    if (Huds* huds = Huds::Instance()) huds->ClearHuds();
 }
 
 void Controller::Start() {
@@ -57,18 +63,29 @@ void Controller::Start() {
             ReportContentError(*this, field, "is not set; the controller stops");
             missing = true;
         }
+    // A squad that names no figure, or that never moves, never reaches the boss.
+    if (std::none_of(Players.begin(), Players.end(),
+                     [](const Handle<Node>& m) { return FigureOf(m) != nullptr; })) {
+        ReportContentError(*this, "Players", "names no figure; the controller stops");
+        missing = true;
+    }
+    if (Dir.Length() == 0.0f || Speed <= 0.0f) {
+        ReportContentError(*this, Dir.Length() == 0.0f ? "Dir" : "Speed",
+                           "is zero; the squad never reaches the boss, the controller stops");
+        missing = true;
+    }
     if (missing) {
-        SetEnabled(false);
+        stop();
         return;
     }
     if (!UIManager::Instance().IsUIOpened("GameUI") && !openWindow("GameUI", "; the controller stops")) {
-        SetEnabled(false);
+        stop();
         return;
     }
     GameUI* window = GameWindow();
     if (!window) {
         ReportContentError(*this, "window \"GameUI\"", "is not a GameUI window; the controller stops");
-        SetEnabled(false);
+        stop();
         return;
     }
     window->ShowHand();
@@ -77,6 +94,11 @@ void Controller::Start() {
     // current one runs: room for all of them now, while the level is being made, rather than mid-fight.
     const size_t figures = GetSceneObject().GetComponentsInChildren<PlayerMove>(true).size();
     CoroutineTool::Instance().ReserveDelayedCalls(2 * figures);
+}
+
+void Controller::stop() {
+    mStopped = true;
+    SetEnabled(false);
 }
 
 bool Controller::openWindow(const char* name, const char* outcome) {
@@ -109,7 +131,7 @@ void Controller::move() {
     if (!mMoving) return;
 
     const float dx = input.PointerPosition().x - mLastMousePos.x;
-    const Vec3 shift{dx * kSideFactor, 0.0f, 0.0f};
+    const Vec3 shift{dx * SideFactor(GetScene().ScreenSize().x), 0.0f, 0.0f};
     bool allowed = true;
     for (const Handle<Node>& member : Players) {
         const Node* node = member.Get();

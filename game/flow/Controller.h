@@ -14,7 +14,8 @@ class ObjectTemplate;
 
 class Controller : public Component {
 public:
-    static constexpr float kSideFactor = 0.015f; // world units per pixel of horizontal pointer movement
+    static constexpr float kSideFactor = 0.015f; // world units per pixel of pointer movement, 540 pixels wide
+    static constexpr float kReferenceWidth = 540.0f;
     static constexpr float kLeftBound = -5.6f;
     static constexpr float kRightBound = 7.5f;
     static constexpr float kEffectHeight = 1.988f;
@@ -31,6 +32,12 @@ public:
     Vec3 Dir = Vec3::Forward();
     float Speed = 0; // units per second
 
+    /// World units of sideways shift per pixel of pointer movement on a screen `screenWidth` pixels wide: a
+    /// swipe across the same part of any screen steers as far.
+    [[nodiscard]] static float SideFactor(float screenWidth) noexcept {
+        return screenWidth > 0 ? kSideFactor * (kReferenceWidth / screenWidth) : kSideFactor;
+    }
+
     // Squad
     void AddPlayer(Node& trans);
     void DeletePlayer(Node& trans);
@@ -45,6 +52,8 @@ public:
 
     [[nodiscard]] bool IsMoving() const noexcept { return mMoving; }
     [[nodiscard]] bool InBossStage() const noexcept { return mBossStage; }
+    /// Stopped on a content error before its run: the level cannot be played.
+    [[nodiscard]] bool HasStopped() const noexcept { return mStopped; }
 
     // Lifecycle
     void OnCreate() override;
@@ -55,6 +64,7 @@ public:
 
 private:
     void move();
+    void stop();
     void setAnimations(int value);
     /// Opens the window unless it is open; false (after reporting it) when its template cannot be opened.
     bool openWindow(const char* name, const char* outcome = "");
@@ -64,4 +74,5 @@ private:
     bool mMoving = false;
     Vec3 mLastMousePos;
     bool mBossStage = false;
+    bool mStopped = false;
 };

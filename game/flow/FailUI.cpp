@@ -2,29 +2,24 @@
 
 #include "engine/core/ContentError.h"
 #include "framework/UIManager.h"
-#include "game/actors/GameSounds.h"
 #include "game/flow/GameManager.h"
-#include "widgets/ClickListener.h"
+#include "game/flow/SettingsUI.h"
+#include "game/flow/WindowButton.h"
 
 void FailUI::Reflect(Fields& f) {
     UIBase::Reflect(f);
     f.Add("RestartBtn", &FailUI::RestartBtn);
+    f.Add("SettingsBtn", &FailUI::SettingsBtn);
 }
 
 void FailUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
-    Node* button = RestartBtn.Get();
-    if (!button) {
+    if (!RestartBtn.Get()) {
         ReportContentError(*this, "RestartBtn", "is not set; the window cannot restart the level");
-        return;
+    } else {
+        WireWindowButton(*this, RestartBtn, "RestartBtn", &FailUI::onRestartBtnClicked);
     }
-    ClickListener::AddCallBack(
-        *button,
-        [self = Handle<FailUI>(this)](Handle<Node> trans, Any p) {
-            if (Node* clicked = trans.Get()) GameSounds::Current().Button(*clicked);
-            if (FailUI* window = self.Get()) window->onRestartBtnClicked(trans, std::move(p));
-        },
-        Any());
+    if (!SettingsBtn.IsEmpty()) WireWindowButton(*this, SettingsBtn, "SettingsBtn", &SettingsUI::Open);
 }
 
 void FailUI::onRestartBtnClicked(Handle<Node>, Any) {

@@ -1,5 +1,5 @@
 #pragma once
-// The fail window: a restart button that reloads the level and closes the window.
+// The fail window: a restart button that reloads the level and closes the window, and the settings.
 
 #include "engine/core/Fields.h"
 #include "framework/UIBase.h"
@@ -7,6 +7,7 @@
 class FailUI : public UIBase {
 public:
     Handle<Node> RestartBtn;
+    Handle<Node> SettingsBtn; // optional
 
     void OnOpen(const UIParams* param) override;
 

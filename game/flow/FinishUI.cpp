@@ -1,40 +1,61 @@
 #include "game/flow/FinishUI.h"
 
-#include "engine/core/ContentError.h"
+#include "anim/AutoFlyTo.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "framework/UIManager.h"
-#include "game/actors/GameSounds.h"
+#include "game/actors/BaseBoss.h"
+#include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
-#include "widgets/ClickListener.h"
+#include "game/flow/SettingsUI.h"
+#include "game/flow/WindowButton.h"
 
 void FinishUI::Reflect(Fields& f) {
     UIBase::Reflect(f);
     f.Add("NextBtn", &FinishUI::NextBtn);
     f.Add("RestartBtn", &FinishUI::RestartBtn);
     f.Add("NoThanksBtn", &FinishUI::NoThanksBtn);
+    f.Add("SettingsBtn", &FinishUI::SettingsBtn);
+    f.Add("StarFly", &FinishUI::StarFly);
+    f.Add("StarCount", &FinishUI::StarCount);
+    f.Add("StarBurstSize", &FinishUI::StarBurstSize);
 }
 
 void FinishUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
-    wire(RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);
-    wire(NoThanksBtn, "NoThanksBtn", &FinishUI::onNoThanksBtnClicked);
+    WireWindowButton(*this, RestartBtn, "RestartBtn", &FinishUI::onRestartBtnClicked);
+    WireWindowButton(*this, NoThanksBtn, "NoThanksBtn", &FinishUI::onNoThanksBtnClicked);
     // Our choice: the next button does what no thanks does, when the template shows one.
-    if (!NextBtn.IsEmpty()) wire(NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
+    if (!NextBtn.IsEmpty()) WireWindowButton(*this, NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
+    if (!SettingsBtn.IsEmpty()) WireWindowButton(*this, SettingsBtn, "SettingsBtn", &SettingsUI::Open);
+    startStarBurst();
 }
 
-void FinishUI::wire(const Handle<Node>& button, const char* field,
-                    void (FinishUI::*handler)(Handle<Node>, Any)) {
-    Node* node = button.Get();
-    if (!node) {
-        ReportContentError(*this, field, "is not set; the button does nothing");
-        return;
+void FinishUI::startStarBurst() {
+    AutoFlyTo* fly = StarFly.Get();
+    const Controller* controller = Controller::Instance.Get();
+    const Node* group = controller ? controller->BossGroup.Get() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (!fly || !group || !camera) return; // a window opened without a level: no stars
+    const Node* boss = nullptr;
+    for (const Node* child : group->Children())
+        if (child->GetComponent<BaseBoss>()) boss = child;
+    if (!boss) return;
+    const Vec3 from = camera->WorldToScreenPoint(boss->Position());
+    fly->OnHitTarget = [self = Handle<FinishUI>(this)] {
+        if (FinishUI* window = self.Get()) window->onStarArrived();
+    };
+    fly->GetSceneObject().SetActive(true);
+    for (int i = 0; i < StarBurstSize; ++i) {
+        // Side by side, so the hops do not hide one another.
+        const float spread = (static_cast<float>(i) - static_cast<float>(StarBurstSize - 1) / 2) * 36.0f;
+        fly->AddItem({from.x + spread, from.y, 0});
     }
-    ClickListener::AddCallBack(
-        *node,
-        [self = Handle<FinishUI>(this), handler](Handle<Node> trans, Any p) {
-            if (Node* clicked = trans.Get()) GameSounds::Current().Button(*clicked);
-            if (FinishUI* window = self.Get()) (window->*handler)(trans, std::move(p));
-        },
-        Any());
+}
+
+void FinishUI::onStarArrived() {
+    ++mStars;
+    if (Text* text = StarCount ? StarCount->GetComponent<Text>() : nullptr) text->SetText(std::to_string(mStars));
 }
 
 void FinishUI::onRestartBtnClicked(Handle<Node>, Any) {

@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/UIManager.h"
+#include "game/flow/SquadCounter.h"
 
 #include <string>
 
@@ -67,6 +69,7 @@ void Huds::DeleteHud(Node& from) {
 void Huds::ClearHuds() {
     for (auto& [from, bar] : mHuds)
         if (Node* b = bar.Get()) GetScene().Destroy(b->Owner());
+    if (auto* counter = GetSceneObject().GetComponent<SquadCounter>()) counter->Clear();
 }
 
 void Huds::Update() {
@@ -83,6 +86,11 @@ void Huds::follow(const Node& from, Node& bar) const {
     if (!camera || !ui) return;
     const Vec3 p = camera->WorldToScreenPoint(from.Position());
     ui->AnchoredPosition = Vec2(p.x, p.y);
+    // The bar root stays at one unit per pixel; the bar itself, and its lift above the node, grow with the
+    // windows' scale (a node's scale scales its children), so it sits at the same place on its actor on
+    // every screen.
+    const float scale = UIManager::Instance().GetScaleFactor();
+    ui->SetLocalScale({scale, scale, 1.0f});
 }
 
 void Huds::show(Node& bar, int max, int cur) const {

@@ -2,13 +2,19 @@
 // Small UI scenes for tests: a root canvas over the 540 x 960 screen, rectangles placed in pixels, and
 // clicks fed through the pointer.
 
+#include "engine/assets/AssetProblem.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UINode.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui_fixtures {
@@ -46,6 +52,17 @@ inline SceneObject& Stretched(Scene& scene, const std::string& name, Node& paren
     return o;
 }
 
+/// An instance of template JSON written in the test, under `parent`; fails the test on any problem.
+inline SceneObject* FromTemplate(Scene& scene, std::string_view json, Node* parent = nullptr) {
+    AssetProblems problems;
+    const auto made = ObjectTemplate::Parse(json, "Test.json", "Test", scene.Service<ResourceStore>(), problems);
+    if (!made) {
+        ADD_FAILURE() << ToString(problems);
+        return nullptr;
+    }
+    return &made->Instantiate(scene, parent);
+}
+
 /// Drives the pointer one frame at a time.
 struct Pointer {
     Scene& S;
@@ -53,6 +70,13 @@ struct Pointer {
     void Down(Vec2 p) { step(true, p); }
     void Move(Vec2 p) { step(true, p); }
     void Up(Vec2 p) { step(false, p); }
+    /// Press at `from`, move to `to` in `steps` frames, release there.
+    void DragTo(Vec2 from, Vec2 to, int steps = 4) {
+        Down(from);
+        for (int i = 1; i <= steps; ++i)
+            Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        Up(to);
+    }
     void Click(Vec2 p) {
         Down(p);
         Up(p);

@@ -7,6 +7,7 @@
 #include "engine/assets/ValidateAll.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "framework/MusicManager.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/SceneRunner.h"
 
@@ -116,6 +117,9 @@ TEST(Playthrough, TheAutopilotWinsEveryShippedLevelInTurn) {
     }
     EXPECT_GE(twoBossLevels, 1) << "one level has two bosses, and both die";
     EXPECT_EQ(game.Log.Texts(LogLevel::Error), std::vector<std::string>()) << "content errors in play";
+    const MusicManager& audio = MusicManager::Instance();
+    EXPECT_TRUE(audio.BGMActive() && audio.SoundActive() && audio.SoundVolume() == 1.0f)
+        << "the autopilot leaves the settings alone";
 }
 
 // Each level on its own, from a new game that starts there (as --level does), so that the levels play in

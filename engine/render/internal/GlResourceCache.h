@@ -4,6 +4,7 @@
 #include "engine/render/internal/GlShaderProgram.h"
 #include "engine/render/internal/GlState.h"
 #include "engine/render/GpuResource.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
@@ -36,6 +37,7 @@ struct GlTexture {
     FilterMode Filter = FilterMode::Bilinear;
     WrapMode Wrap = WrapMode::Clamp;
     bool SamplingSet = false;
+    bool MipsStale = true; // the mip chain is older than level 0 (trilinear textures only)
     // Render textures only.
     GLuint Framebuffer = 0;
     GLuint Depth = 0;
@@ -72,6 +74,7 @@ public:
         }
         mEntries.clear();
     }
+    [[nodiscard]] int Size() const noexcept { return static_cast<int>(mEntries.size()); }
 
 private:
     struct Stored {
@@ -95,6 +98,10 @@ public:
     void Clear();
     /// Drops the copies of resources that are gone or were never shared.
     void Purge();
+    /// The device copies held now.
+    [[nodiscard]] DeviceResourceCounts Counts() const noexcept {
+        return {mMeshes.Size(), mTextures.Size(), mPrograms.Size()};
+    }
 
     GlMesh& EnsureMesh(const Mesh& mesh);
     GlTexture& EnsureTexture(const Texture& texture, GlState& state);
@@ -109,10 +116,11 @@ public:
 private:
     static void freeMesh(GlMesh& e);
     static void freeTexture(GlTexture& e);
-    static void applySampling(GlTexture& e, const Texture& texture, bool depth);
+    void applySampling(GlTexture& e, const Texture& texture, bool depth) const;
 
     GlCache<GlMesh> mMeshes;
     GlCache<GlTexture> mTextures;
     GlCache<GlProgram> mPrograms;
     GLuint mDefaultTextures[3] = {0, 0, 0}; // white, black, grey
+    float mMaxAnisotropy = 1.0f; // of trilinear textures; 1 where the device has no such filtering
 };

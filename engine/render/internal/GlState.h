@@ -13,6 +13,10 @@ struct GlState {
     GLuint ScreenFramebuffer = 0;
     GLuint ScreenColor = 0;
     GLuint ScreenDepth = 0;
+    // Multisampled screen: resolved into this single-sampled copy before it is shown or read.
+    int Samples = 0;
+    GLuint ResolveFramebuffer = 0;
+    GLuint ResolveColor = 0;
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     GLuint BoundFramebuffer = 0;
@@ -27,6 +31,10 @@ struct GlState {
     void CollectGlErrors();
 
     void EnsureScreen(int width, int height);
+    /// Draws the screen with `samples` per pixel from now on (0: none); remakes it if it exists.
+    void SetSamples(int samples);
+    /// The screen as single-sampled pixels, for showing and reading: the screen itself, or its resolve.
+    [[nodiscard]] GLuint ResolvedScreen();
     void Bind(GLuint framebuffer, int width, int height);
     void FreeScreen();
 };

@@ -114,6 +114,28 @@ TEST(Component, ExceptionInOneUpdateDoesNotStopTheOthers) {
     EXPECT_EQ(log.Texts(LogLevel::Error)[0], "Recorder on 'A': Update threw: boom");
 }
 
+TEST(Component, AnErrorThrownEveryFrameIsLoggedOnceAndCountedWhenItsComponentGoes) {
+    Journal j;
+    LogCapture log;
+    SceneRunner run;
+    auto& a = run.scene().CreateObject("A");
+    Record(a, j).ThrowInUpdate = true;
+    auto& b = run.scene().CreateObject("B");
+    Record(b, j).ThrowInUpdate = true;
+    run.Frames(500);
+    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"Recorder on 'A': Update threw: boom",
+                                                                    "Recorder on 'B': Update threw: boom"}));
+    log.Clear();
+    run.scene().Destroy(a);
+    run.Frames(1);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Recorder on 'A': Update threw: boom (501 times in all)"});
+    log.Clear();
+    run.scene().ReportRepeatedErrors(); // as a run does at its end
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Recorder on 'B': Update threw: boom (501 times in all)"});
+}
+
 TEST(Component, OnlyComponentsOverridingUpdateAreVisited) {
     struct Quiet : Component {};
     struct Busy : Component {

@@ -1,7 +1,11 @@
 #include "engine/platform/AppOptions.h"
 
+#include "tests/common/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,7 +65,7 @@ TEST(AppOptions, BadValuesGiveAnErrorNamingTheOption) {
         {{"--size", "0x960"}, "--size: expected WxH in pixels"},
         {{"--size", "540x-960"}, "--size: expected WxH in pixels"},
         {{"--screenshot", "shot.jpg"}, "--screenshot: the file must end in .png, got 'shot.jpg'"},
-        {{"--input", "a.txt", "--record", "a.txt"}, "--record: 'a.txt' is the script being replayed"},
+        {{"--input", "a.txt", "--record", "a.txt"}, "--record: 'a.txt' is the file of --input 'a.txt'"},
         {{"--assets", "/nonexistent/assets"}, "--assets: '/nonexistent/assets' is not a directory"},
         {{"--bogus"}, "--bogus"},
         {{"--frames"}, "--frames"},
@@ -73,6 +77,45 @@ TEST(AppOptions, BadValuesGiveAnErrorNamingTheOption) {
         EXPECT_NE(r.Message.find(c.Message), std::string::npos) << r.Message;
         EXPECT_NE(r.Message.find("--help"), std::string::npos) << r.Message;
     }
+}
+
+TEST(AppOptions, AnOutputThatIsTheInputOrTheOtherOutputUnderAnotherNameIsRefused) {
+    namespace fs = std::filesystem;
+    const TempFolder folder{"app-options"};
+    const fs::path& dir = folder.Root();
+    fs::create_directories(dir / "sub");
+    const std::string in = (dir / "in.txt").string();
+    std::ofstream(in) << "frames 1\n";
+    fs::create_symlink(in, dir / "link.txt");
+    fs::create_hard_link(in, dir / "hard.txt");
+    const std::string d = dir.string();
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Message; // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--input", in, "--record", d + "/./in.txt"}, "--record: '"},
+        {{"--input", in, "--record", d + "/sub/../in.txt"}, "is the file of --input"},
+        {{"--input", in, "--record", d + "/link.txt"}, "is the file of --input"},
+        {{"--input", in, "--record", d + "/hard.txt"}, "is the file of --input"},
+        {{"--record", d + "/new.png", "--screenshot", d + "/sub/../new.png"}, "--screenshot: '"},
+        {{"--input", d + "/link.txt", "--screenshot", d + "/shot.png", "--record", d + "/out.txt"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args;
+        for (const std::string& a : c.Args)
+            args.push_back(a.c_str());
+        const AppOptionsResult r = parse(args);
+        SCOPED_TRACE(c.Args.back());
+        if (*c.Message == '\0') {
+            EXPECT_TRUE(r.Options) << r.Message;
+            continue;
+        }
+        EXPECT_FALSE(r.Options);
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_NE(r.Message.find(c.Message), std::string::npos) << r.Message;
+    }
+    EXPECT_FALSE(fs::exists(dir / "new.png")) << "refused before anything is written";
 }
 
 TEST(AppOptions, HelpListsTheOptionsAndExitsCleanly) {

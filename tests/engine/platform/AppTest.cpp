@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
 #include "engine/sdk/SocialSdk.h"
 #include "tests/common/TempFolder.h"
 
@@ -184,10 +185,14 @@ TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
     live.Seed = 9;
     live.FramesPerSecond = 50;
     live.Size = Vec2(720, 1280);
+    live.Level = 5;
+    live.Levels = 3;
     live.RecordPath = dir.File("rec.txt");
     const RunResult recorded = run(live, probeScene(), observers(std::make_unique<ScriptedHand>(steps)));
     ASSERT_EQ(recorded.Code, 0);
     EXPECT_TRUE(contains(recorded.Info, "input: recorded to " + live.RecordPath));
+    EXPECT_NE(readFile(live.RecordPath).find("\nlevel 5\nlevels 3\n"), std::string::npos)
+        << "every option that shapes the run is kept";
 
     AppOptions replay;
     replay.Headless = true;
@@ -203,13 +208,15 @@ TEST(App, ARecordedRunReplaysToTheSameLogAndRecordsTheSameScriptAgain) {
 
 TEST(App, AReplayRefusesOptionsThatContradictItsScript) {
     TempFolder dir{"app-test"};
-    const std::string script = dir.Write("in.txt", "seed 5\nscreen 540 960\n0 dt 0.02\n");
+    const std::string script = dir.Write("in.txt", "seed 5\nscreen 540 960\nlevel 4\nlevels 2\n0 dt 0.02\n");
     struct Case {
         std::function<void(AppOptions&)> Set;
         const char* Error; // empty: accepted
     };
     const Case cases[] = {
         {[](AppOptions& o) { o.Seed = 6; }, "--seed 6 differs from seed 5 that "},
+        {[](AppOptions& o) { o.Level = 1; }, "--level 1 differs from level 4 that "},
+        {[](AppOptions& o) { o.Levels = 3; }, "--levels 3 differs from levels 2 that "},
         {[](AppOptions& o) { o.Size = Vec2(720, 1280); },
          "--size 720x1280 differs from screen 540x960 that "},
         {[](AppOptions& o) { o.FramesPerSecond = 60; }, "--fps: "},
@@ -217,6 +224,7 @@ TEST(App, AReplayRefusesOptionsThatContradictItsScript) {
              o.Seed = 5;
              o.Size = Vec2(540, 960);
              o.FramesPerSecond = 50;
+             o.Level = 4;
          },
          ""},
     };
@@ -382,6 +390,110 @@ TEST(App, TheGameEndsTheRunWithItsExitCodeAndSummaryLines) {
     EXPECT_EQ(r.Info,
               (std::vector<std::string>{"run: 11 frames, 0.183 s of game time, seed 1, headless 540x960",
                                         "levels played: 1"}));
+}
+
+// A game that ends the run itself at a frame, as ours does after its levels.
+class EndsItself : public Component {
+public:
+    EndsItself(bool ownEnd, uint64_t quitAt) : mOwnEnd(ownEnd), mQuitAt(quitAt) {}
+    void OnCreate() override { AppSession::Current().SetEndsOnItsOwn(mOwnEnd); }
+    void Update() override {
+        if (AppSession::Current().Frame() == mQuitAt) AppSession::Current().RequestQuit(0);
+    }
+
+private:
+    bool mOwnEnd;
+    uint64_t mQuitAt;
+};
+
+TEST(App, AFrameLimitThatStopsARunBeforeTheGameEndsItSaysSoAndExitsWithItsOwnCode) {
+    TempFolder dir{"app-test"};
+    const std::string script = dir.Write("in.txt", "frames 20\n");
+    struct Case {
+        const char* Name;
+        bool OwnEnd;
+        uint64_t QuitAt;
+        std::optional<uint64_t> Frames;
+        bool Script;
+        int Code;
+        uint64_t FramesRun;
+        std::string Line; // the line that says what stopped it; empty: none
+    };
+    const Case cases[] = {
+        {"the game's end, past the default limit", true, 40000, {}, false, 0, 40001, ""},
+        {"--frames first", true, 40000, 20, false, 3, 20, "stopped at --frames 20 before the run's end"},
+        {"the script's end first",
+         true,
+         40000,
+         {},
+         true,
+         3,
+         20,
+         "stopped at the end of " + script + " (20 frames) before the run's end"},
+        {"a scene without an end of its own", false, 40000, 20, false, 0, 20, ""},
+        {"the default limit",
+         false,
+         40000,
+         {},
+         false,
+         3,
+         App::kHeadlessFrameLimit,
+         "stopped at the headless limit of 36000 frames (--frames sets another)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AppOptions options;
+        options.Headless = true;
+        options.ScenePath = "Game";
+        options.Frames = c.Frames;
+        if (c.Script) options.InputPath = script;
+        AppHooks hooks;
+        hooks.LoadScene = [&](Scene& scene, const std::string&) {
+            scene.CreateObject("Game").AddComponent<EndsItself>(c.OwnEnd, c.QuitAt);
+            return std::vector<std::string>{};
+        };
+        const RunResult r = run(options, hooks);
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_TRUE(contains(r.Info, fmt::format("run: {} frames,", c.FramesRun)));
+        EXPECT_EQ(contains(r.Info, "stopped at"), !c.Line.empty());
+        if (!c.Line.empty()) {
+            EXPECT_TRUE(contains(r.Info, c.Line));
+        }
+    }
+}
+
+TEST(App, AWindowClosedDuringAFrameEndsTheRunAfterItWithTheRecordingWritten) {
+    class FakeWindow : public AppDisplay {
+    public:
+        Vec2 WindowSize() const override { return {360, 640}; }
+        Vec2 PixelSize() const override { return {360, 640}; }
+        void Present() override {}
+        bool SaveScreenshot(const std::string&, std::string&) override { return false; }
+    };
+    class ClosesTheWindow : public AppObserver {
+    public:
+        void OnFrameBegin(App& app) override {
+            if (app.Frame() == 5) Window::PostClose();
+        }
+    };
+    TempFolder dir{"app-test"};
+    AppOptions options;
+    options.RecordPath = dir.File("rec.txt");
+    AppHooks hooks = probeScene();
+    hooks.OpenDisplay = [](Scene&, const DisplaySettings& settings,
+                           std::string&) -> std::unique_ptr<AppDisplay> {
+        if (settings.Headless) return nullptr;
+        return std::make_unique<FakeWindow>();
+    };
+    const RunResult r = run(options, hooks, observers(std::make_unique<ClosesTheWindow>()));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Errors.empty());
+    EXPECT_TRUE(contains(r.Info, "f5 pressed"));
+    EXPECT_FALSE(contains(r.Info, "f6 pressed")) << "no frame after the one the window closed in";
+    EXPECT_TRUE(contains(r.Info, "run: 6 frames"));
+    EXPECT_TRUE(contains(r.Info, "window 360x640"));
+    EXPECT_NE(readFile(options.RecordPath).find("\nframes 6\n"), std::string::npos)
+        << readFile(options.RecordPath);
 }
 
 TEST(App, AScreenshotIsTakenOnceAfterTheLastFrameIsDrawn) {

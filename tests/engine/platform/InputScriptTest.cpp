@@ -2,8 +2,12 @@
 #include "engine/platform/Input.h"
 #include "tests/common/SceneRunner.h"
 
+#include "tests/common/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +88,53 @@ TEST(InputScript, LoadingAMissingFileNamesIt) {
     EXPECT_FALSE(InputScript::Load("/nonexistent/dir/in.txt", errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("/nonexistent/dir/in.txt: cannot read the input script", 0), 0u) << errors[0];
+}
+
+TEST(InputScript, WhatIsNotARegularFileOfAFewMegabytesIsRefusedUnread) {
+    namespace fs = std::filesystem;
+    const TempFolder folder{"input-script"};
+    const fs::path& dir = folder.Root();
+    const std::string huge = (dir / "huge.txt").string();
+    std::ofstream(huge) << "frames 1\n";
+    fs::resize_file(huge, InputScript::kMaxBytes + 1); // sparse: nothing is written
+    struct Case {
+        std::string Path;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {dir.string(), dir.string() + ": the input script is not a regular file"},
+        {"/dev/zero", "/dev/zero: the input script is not a regular file"},
+        {huge, huge + ": the input script is larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(InputScript::Load(c.Path, errors));
+        EXPECT_EQ(errors, std::vector<std::string>{c.Error});
+    }
+}
+
+TEST(InputScript, SavingReplacesTheWholeFileOrLeavesItAsItWas) {
+    namespace fs = std::filesystem;
+    const TempFolder folder{"input-save"};
+    const fs::path& dir = folder.Root();
+    const std::string path = (dir / "rec.txt").string();
+    std::ofstream(path) << "old\n";
+    InputScript script;
+    script.Frames = 12;
+    script.Level = 5;
+    script.Levels = 3;
+    std::string error;
+    ASSERT_TRUE(script.Save(path, error)) << error;
+    std::vector<std::string> errors;
+    EXPECT_EQ(InputScript::Load(path, errors), script) << "level and levels come back too";
+
+    // A full disk: the write fails, says why, and leaves no half file.
+    fs::create_symlink("/dev/full", dir / "full.txt");
+    EXPECT_FALSE(script.Save((dir / "full.txt").string(), error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_FALSE(script.Save((dir / "no/such/dir.txt").string(), error));
+    EXPECT_NE(error.find("no/such/dir.txt: cannot write"), std::string::npos) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left";
 }
 
 // What the input reads on one frame.

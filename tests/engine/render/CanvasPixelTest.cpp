@@ -8,13 +8,17 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/common/ExpectNear.h"
 #include "tests/common/CanvasScreen.h"
 #include "tests/common/GlTestContext.h"
 #include "tests/common/UIFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -172,6 +176,33 @@ TEST(CanvasRenderer, TextInkSitsWhereItsAlignmentPutsIt) {
     }
 }
 
+TEST(CanvasRenderer, ATextInAScaledPanelShrinksWithIt) {
+    int inkHeight[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        OPEN_GL_OR_LEAVE(gl);
+        Screen screen(*gl);
+        SceneObject& panel = Stretched(screen.S, "Panel", screen.Root);
+        panel.GetNode().SetLocalScale(i == 0 ? Vec3(1, 1, 1) : Vec3(0.5f, 0.5f, 1));
+        Text& text = Stretched(screen.S, "Label", panel.GetNode()).AddComponent<Text>();
+        text.SetText("HHH");
+        text.FontSize = 40;
+        text.Color = kYellow;
+        text.Alignment = Text::TextAnchor::MiddleCenter;
+        const auto pixels = screen.Draw();
+        ASSERT_TRUE(pixels);
+        int top = -1, bottom = kHeight;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (const Rgba p = pixels->GetPixel(x, y); p.r > 0.9f && p.g > 0.9f) {
+                    top = std::max(top, y);
+                    bottom = std::min(bottom, y);
+                }
+        ASSERT_GE(top, bottom);
+        inkHeight[i] = top - bottom + 1;
+    }
+    EXPECT_NEAR(static_cast<float>(inkHeight[1]), inkHeight[0] / 2.0f, 2.0f);
+}
+
 TEST(CanvasRenderer, RawImagesShowTexturesAndWhatCamerasDrewIntoTheirTargets) {
     OPEN_GL_OR_LEAVE(gl);
     Screen screen(*gl);
@@ -228,3 +259,33 @@ TEST(CanvasRenderer, ASpriteShowsOnlyItsRectangleOfTheTexture) {
 }
 
 } // namespace
+
+TEST(CanvasRenderer, ASliderDrawsItsFillUpToTheValueAndAToggleItsCheckOnlyWhileOn) {
+    OPEN_GL_OR_LEAVE(gl);
+    Screen screen(*gl);
+    Image& track = screen.AddImage("Slider", screen.Root, 20, 40, 100, 20, Rgba::Green());
+    Image& fill = screen.AddImage("Fill", track.GetNode(), 0, 0, 0, 0, Rgba::Red());
+    UINode& fillNode = *fill.GetUINode();
+    fillNode.AnchorMax = Vec2(0, 1);
+    Slider& slider = track.GetSceneObject().AddComponent<Slider>();
+    slider.FillRect = Handle<UINode>(&fillNode);
+    slider.SetValue(0.3f);
+    Image& box = screen.AddImage("Toggle", screen.Root, 150, 40, 20, 20, kBlue);
+    Image& check = screen.AddImage("Check", box.GetNode(), 5, 5, 10, 10, kYellow);
+    Toggle& toggle = box.GetSceneObject().AddComponent<Toggle>();
+    toggle.Checkmark = Handle<Graphic>(&check);
+
+    auto pixels = screen.Draw();
+    ASSERT_TRUE(pixels);
+    expectNear(pixels->GetPixel(45, 50), Rgba::Red(), "fill, inside the value");
+    expectNear(pixels->GetPixel(55, 50), Rgba::Green(), "track, past the value");
+    toggle.SetIsOn(true);
+    toggle.SetIsOn(false);
+    pixels = screen.Draw();
+    expectNear(pixels->GetPixel(160, 50), kBlue, "check while off");
+    toggle.SetIsOn(true);
+    slider.SetValue(0.9f);
+    pixels = screen.Draw();
+    expectNear(pixels->GetPixel(160, 50), kYellow, "check while on");
+    expectNear(pixels->GetPixel(105, 50), Rgba::Red(), "fill after the change");
+}

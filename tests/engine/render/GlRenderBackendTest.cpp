@@ -502,3 +502,112 @@ TEST(GlRenderBackend, ASceneFrameDrawsItsCamerasAndTheirPassesOnTheDevice) {
     EXPECT_EQ(image->GetPixel(1, 1), kBlue);
     expectNoErrors(gl->Backend());
 }
+
+TEST(GlRenderBackend, DeviceCopiesGoAtTheEndOfTheFrameTheirResourcesGoIn) {
+    OPEN_GL_OR_LEAVE(gl);
+    RenderBackend& backend = gl->Backend();
+    drawFrame(backend, viewFrom({0, 0, -4}), {});
+    const DeviceResourceCounts before = backend.LiveResources();
+
+    auto box = Mesh::Box();
+    auto texture = std::make_shared<Texture2D>(4, 4);
+    auto target =
+        std::make_shared<RenderTexture>(RenderTextureDesc{kSize, kSize, RenderTextureFormat::Rgba8, 24});
+    Material textured = material("Unlit");
+    textured.SetTexture("_MainTex", texture);
+    const DrawItem items[] = {{box.get(), &textured, at({0, 0, 0}), Rgba::White()}};
+    for (int frame = 0; frame < 3; ++frame) {
+        backend.BeginFrame(kSize, kSize);
+        RenderView into = viewFrom({0, 0, -4});
+        into.Target = target.get();
+        backend.Draw(into, items);
+        backend.Blit(target.get(), nullptr, nullptr);
+        backend.EndFrame();
+    }
+    const DeviceResourceCounts drawing = backend.LiveResources();
+    EXPECT_EQ(drawing.Meshes, before.Meshes + 2) << "the box and the full-screen quad";
+    EXPECT_EQ(drawing.Textures, before.Textures + 2) << "the texture and the render target";
+
+    box.reset();
+    texture.reset();
+    target.reset();
+    textured.SetTexture("_MainTex", nullptr);
+    drawFrame(backend, viewFrom({0, 0, -4}), {});
+    const DeviceResourceCounts after = backend.LiveResources();
+    EXPECT_EQ(after.Meshes, before.Meshes + 1) << "the quad stays for the next pass";
+    EXPECT_EQ(after.Textures, before.Textures);
+    EXPECT_EQ(after.Programs, drawing.Programs) << "shaders stay while the store holds them";
+    expectNoErrors(backend);
+}
+
+TEST(GlRenderBackend, MultisamplingSmoothsEdgesOnlyWhenAskedFor) {
+    OPEN_GL_OR_LEAVE(gl);
+    GlRenderBackend& backend = gl->Backend();
+    const auto box = Mesh::Box();
+    const Material unlit = material("Unlit");
+    // A cube turned about the view axis: its edges cross the pixels at a slant.
+    const glm::mat4 turned = glm::rotate(at({0, 0, 0}, 1.5f), glm::radians(30.0f), glm::vec3(0, 0, 1));
+    const DrawItem items[] = {{box.get(), &unlit, turned, Rgba::Red()}};
+    // Pixels that are neither the cube's red nor the clear blue: the edge's blends.
+    auto blended = [&] {
+        const auto image = drawFrame(backend, viewFrom({0, 0, -4}), items);
+        int n = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const Rgba c = image->GetPixel(x, y);
+                if (c.r > 0.1f && c.b > 0.1f) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(backend.Multisampling(), 0) << "off unless asked for, so pixel tests see hard edges";
+    EXPECT_EQ(blended(), 0);
+    if (backend.SetMultisampling(4) == 0) GTEST_SKIP() << "the device has no multisampling";
+    EXPECT_GT(blended(), 40) << "the cube's outline, about 4 x 45 pixels long, is smoothed";
+    EXPECT_EQ(backend.SetMultisampling(0), 0);
+    EXPECT_EQ(blended(), 0);
+    expectNoErrors(backend);
+}
+
+TEST(GlRenderBackend, TrilinearTexturesAverageFarAwayAndFollowTheirPixelsAfterAnApply) {
+    OPEN_GL_OR_LEAVE(gl);
+    GlRenderBackend& backend = gl->Backend();
+    const auto box = Mesh::Box();
+    // Checks one texel wide: seen from afar, only a filter over many texels gives their average.
+    auto checks = std::make_shared<Texture2D>(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            checks->SetPixel(x, y, (x + y) % 2 ? Rgba::White() : Rgba::Black());
+    checks->Apply();
+    Material unlit = material("Unlit");
+    unlit.SetTexture("_MainTex", checks);
+    const DrawItem items[] = {{box.get(), &unlit, at({0, 0, 0}), Rgba::White()}}; // about 14 pixels across
+    // How far the pixels in the middle of the face stray from mid grey.
+    auto stray = [&] {
+        const auto image = drawFrame(backend, viewFrom({0, 0, -4}), items);
+        float most = 0;
+        for (int y = kSize / 2 - 4; y < kSize / 2 + 4; ++y)
+            for (int x = kSize / 2 - 4; x < kSize / 2 + 4; ++x)
+                most = std::max(most, std::abs(image->GetPixel(x, y).r - 0.5f));
+        return most;
+    };
+    checks->Filter = FilterMode::Bilinear;
+    EXPECT_GT(stray(), 0.12f) << "four of the eighty texels under a pixel make it: the checks alias";
+    checks->Filter = FilterMode::Trilinear;
+    EXPECT_LT(stray(), 0.08f) << "a smaller level of the chain";
+
+    // Painted over, as a splash paints a prop: the far view shows it, the chain was made again.
+    checks->Fill(Rgba::Green());
+    checks->Apply();
+    const auto image = drawFrame(backend, viewFrom({0, 0, -4}), items);
+    expectColorNear(image->GetPixel(kSize / 2, kSize / 2), Rgba::Green(), 3.0f / 255.0f);
+    expectNoErrors(backend);
+}
+
+TEST(GlRenderBackend, PicturesFromFilesAreTrilinear) {
+    auto plain = std::make_shared<Texture2D>(4, 4);
+    const auto png = plain->EncodePng();
+    const Texture2D::Decoded decoded = Texture2D::Decode(png, "plain.png");
+    ASSERT_TRUE(decoded.Asset) << decoded.Error;
+    EXPECT_EQ(decoded.Asset->Filter, FilterMode::Trilinear);
+    EXPECT_EQ(plain->Filter, FilterMode::Bilinear) << "textures made in code keep their pixels exact";
+}

@@ -1,7 +1,11 @@
 #include "game/actors/BaseBoss.h"
 #include "engine/anim/Animator.h"
 #include "framework/UIManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/actors/BossHand.h"
+#include "game/actors/HitFlash.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
 #include "game/flow/Huds.h"
@@ -55,6 +59,47 @@ TEST_F(BaseBossTest, TheBossStageRunsEntranceBarPauseFightAndWinInOrder) {
     Frames(30);
     EXPECT_EQ(mLog.Count("this ui is already opend! FinishUI"), 0u);
     EXPECT_EQ(mLog.Texts(LogLevel::Error), std::vector<std::string>{});
+}
+
+TEST_F(BaseBossTest, EveryHitFlashesTheBossBrieflyAndItsFallLeavesItsDeathEffect) {
+    const Rgba own{0.5f, 0.2f, 0.6f, 1};
+    SceneObject& body = scene().CreateObject("Body", &bossNode);
+    body.AddComponent<MeshFilter>().Shape = MeshShape::Box;
+    auto look = std::make_shared<Material>(Shader::Find("Flat"));
+    look->SetColor("_Color", own);
+    MeshRenderer& renderer = body.AddComponent<MeshRenderer>();
+    renderer.SetSharedMaterial(look);
+    HitFlash& flash = bossNode.Owner().AddComponent<HitFlash>();
+    boss.DeathEffect = Template("Effects/Blood1");
+    auto shown = [&] { return renderer.GetMaterial()->GetColor("_Color"); };
+
+    Hold(270);
+    int hits = 0, flashed = 0;
+    int lastHp = boss.HP;
+    Vec3 fellAt;
+    for (int frame = 0; frame < 900 && bossNode.Owner().ActiveSelf(); ++frame) {
+        fellAt = bossNode.Position();
+        Frames(1);
+        if (boss.HP < lastHp && bossNode.Owner().ActiveSelf()) { // the last hit ends the boss, flash and all
+            ++hits;
+            flashed += shown().r > own.r + 0.2f ? 1 : 0;
+        }
+        lastHp = boss.HP;
+    }
+    ASSERT_FALSE(bossNode.Owner().ActiveSelf());
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(flashed, hits) << "brighter in every frame it was hit in";
+    // A fresh flash on a standing boss fades back to the boss's own colour after 0.1 s.
+    bossNode.Owner().SetActive(true);
+    flash.Flash();
+    EXPECT_GT(shown().g, own.g + 0.2f);
+    Frames(7);
+    EXPECT_EQ(shown(), own);
+    // Where it fell: its death effect.
+    bool effect = false;
+    for (Node* root : scene().Roots())
+        effect = effect || (root->Name().rfind("Blood1", 0) == 0 && Vec3::Distance(root->Position(), fellAt) < 0.5f);
+    EXPECT_TRUE(effect);
 }
 
 TEST_F(BaseBossTest, ALiveStrikeKillsOnlyItsTargetAndOnlyOnce) {

@@ -67,6 +67,24 @@ TEST_F(ControllerTest, OneMemberAtABoundHoldsTheWholeSquad) {
     }
 }
 
+TEST_F(ControllerTest, ASwipeAcrossTheSamePartOfTheScreenSteersAsFarOnEveryWidth) {
+    auto steer = [&](float width) {
+        scene().SetScreenSize({width, width * 16.0f / 9.0f});
+        a.SetPosition({0, 0, 0});
+        Hold(width * 0.5f);
+        Frames(1);
+        Hold(width * 0.7f); // a fifth of the screen to the right
+        Frames(1);
+        Release();
+        Frames(1);
+        return a.Position().x;
+    };
+    const float reference = steer(540);
+    EXPECT_NEAR(reference, 108 * Controller::kSideFactor, 1e-4f) << "540 wide steers 0.015 a pixel";
+    EXPECT_NEAR(steer(1080), reference, 1e-4f);
+    EXPECT_NEAR(steer(720), reference, 1e-4f);
+}
+
 TEST_F(ControllerTest, ReachingTheBossPointStopsTheRunAndIgnoresThePointer) {
     level.GetNode().Find("BossPoint")->SetPosition({0, 0, -7});
     Hold(270);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 /// The shipped bar template, a main camera looking along +z from z = -10, and a followed node at the origin.
@@ -82,6 +84,29 @@ TEST_F(HudsFixture, BarIsACopyOfTheInactiveModelThatFollowsItsNode) {
     level->SetActive(false); // an inactive node still exists: its bar follows it
     run.Frames(1);
     EXPECT_EQ(anchored(bar()), screenOf(*boss));
+}
+
+TEST_F(HudsFixture, OnALargerScreenTheBarGrowsWithTheWindowsAndKeepsItsPlaceOnItsNode) {
+    // Where the bar's picture sits relative to the node's screen point, in parts of the screen width.
+    auto placed = [&](Vec2 screen) {
+        run.scene().SetScreenSize(screen);
+        run.Frames(1); // the windows' scaler takes the new size
+        huds->RefreshHud(*boss, 10, 5);
+        run.Frames(1);
+        const Rect r = bar().Find("Image")->AsUI()->ScreenRect();
+        const Vec2 at = screenOf(*boss);
+        EXPECT_EQ(anchored(bar()), at) << "the bar root stays at one unit per pixel";
+        return Rect{(r.x - at.x) / screen.x, (r.y - at.y) / screen.x, r.width / screen.x, r.height / screen.x};
+    };
+    const Rect small = placed({540, 960});
+    const Rect large = placed({1080, 1920});
+    EXPECT_NEAR(large.x, small.x, 1e-5f);
+    EXPECT_NEAR(large.y, small.y, 1e-5f) << "lifted as far above the node, for its size";
+    EXPECT_NEAR(large.width, small.width, 1e-5f);
+    EXPECT_NEAR(large.height, small.height, 1e-5f);
+    // Laid out in its own units, drawn at its scale on the screen: the canvas bakes it at 32 pixels.
+    const Node& label = *bar().Find("Image/ProgressTxt");
+    EXPECT_EQ(std::lround(static_cast<float>(label.GetComponent<Text>()->PixelSize()) * label.AsUI()->ScreenScale().y), 32);
 }
 
 TEST_F(HudsFixture, FollowStepSkipsDestroyedNodesAndClearedBars) {

@@ -1,0 +1,48 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UILayout.h"
+
+void LayoutGroup::Reflect(Fields& f) {
+    f.Add("PaddingLeft", &LayoutGroup::PaddingLeft);
+    f.Add("PaddingRight", &LayoutGroup::PaddingRight);
+    f.Add("PaddingTop", &LayoutGroup::PaddingTop);
+    f.Add("PaddingBottom", &LayoutGroup::PaddingBottom);
+    f.Add("ChildAlignment", &LayoutGroup::ChildAlignment);
+}
+
+void LayoutGroup::OnEnable() {
+    GetScene().Service<UILayout>().AddGroup(*this);
+}
+
+void LayoutGroup::OnDisable() {
+    if (auto* layout = GetScene().FindService<UILayout>()) layout->RemoveGroup(*this);
+}
+
+const std::vector<UINode*>& LayoutGroup::activeChildren() {
+    mChildren.clear();
+    for (Node* child : GetNode().Children())
+        if (child->Owner().ActiveSelf() && !child->Owner().IsDestroying())
+            if (UINode* ui = child->AsUI()) mChildren.push_back(ui);
+    return mChildren;
+}
+
+Vec2 LayoutGroup::sizeOf(const UINode& child) {
+    return child.SizeDelta;
+}
+
+void LayoutGroup::placeAt(UINode& child, Vec2 offset) {
+    const Vec2 size = sizeOf(child);
+    child.AnchorMin = child.AnchorMax = Vec2(0, 1);
+    child.AnchoredPosition =
+        Vec2(offset.x + size.x * child.Pivot.x, -(offset.y + size.y * (1.0f - child.Pivot.y)));
+}
+
+Vec2 LayoutGroup::ownSize() const {
+    const UINode* own = GetSceneObject().GetUINode();
+    if (!own) return {};
+    // Before the group's own scale, which scales what it places as a whole.
+    const Rect r = own->ScreenRect();
+    const Vec3 scale = own->LocalScale();
+    return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
+}

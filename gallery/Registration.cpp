@@ -1,0 +1,16 @@
+#include "gallery/Registration.h"
+
+#include "engine/core/Fields.h"
+#include "gallery/AnimPage.h"
+#include "gallery/ControlsPage.h"
+#include "gallery/Gallery.h"
+
+namespace {
+constexpr const char* kRegistrant = "kit/gallery";
+} // namespace
+
+void RegisterKitGallery() {
+    ComponentRegistry::Register<ControlsPage>("ControlsPage", kRegistrant);
+    ComponentRegistry::Register<AnimPage>("AnimPage", kRegistrant);
+    ComponentRegistry::Register<Gallery>("Gallery", kRegistrant);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Makes an actor react to a hit: every renderer below its object brightens towards white for Duration
+// seconds, then takes its own colour again.
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <vector>
+
+class Material;
+
+class HitFlash : public Component {
+public:
+    float Duration = 0.1f; // seconds
+    float Strength = 0.6f; // of the way to white
+
+    /// Starts (or restarts) the flash.
+    void Flash();
+
+    void Update() override;
+    void OnDisable() override { restore(); }
+
+    static void Reflect(Fields& f);
+
+private:
+    struct Lit {
+        std::shared_ptr<Material> Surface;
+        Rgba Own;
+    };
+    void restore();
+
+    std::vector<Lit> mLit; // taken at the first flash
+    float mLeft = 0;       // seconds of the flash still to run
+};

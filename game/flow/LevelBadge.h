@@ -1,0 +1,23 @@
+#pragma once
+// A "LEVEL 3" badge: its label follows the game manager's current level; with OnlyBeforeRun its plate shows
+// only while the level's controller waits for the first touch.
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Handle.h"
+
+#include <string>
+
+class LevelBadge : public Component {
+public:
+    Handle<SceneObject> Plate; // shown and hidden; empty: always shown
+    Handle<Node> Label;        // a node with a Text
+    bool OnlyBeforeRun = false;
+
+    void Update() override;
+
+    static void Reflect(Fields& f);
+
+private:
+    int mShown = 0; // the level the label shows; 0 before the first
+};

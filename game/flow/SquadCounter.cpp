@@ -1,0 +1,155 @@
+#include "game/flow/SquadCounter.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "framework/UIManager.h"
+#include "game/flow/Controller.h"
+
+#include <algorithm>
+#include <string>
+
+void SquadCounter::Reflect(Fields& f) {
+    f.Add("Bubble", &SquadCounter::Bubble);
+    f.Add("PopupModel", &SquadCounter::PopupModel);
+    f.Add("Lift", &SquadCounter::Lift);
+    f.Add("PopTime", &SquadCounter::PopTime);
+    f.Add("PopScale", &SquadCounter::PopScale);
+    f.Add("RiseTime", &SquadCounter::RiseTime);
+    f.Add("Rise", &SquadCounter::Rise);
+    f.Add("GainColor", &SquadCounter::GainColor);
+    f.Add("LossColor", &SquadCounter::LossColor);
+}
+
+namespace {
+Text* textAt(Node& node, const char* path) {
+    Node* label = node.Find(path);
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+
+bool contains(const std::vector<Handle<Node>>& list, const Handle<Node>& node) {
+    return std::find(list.begin(), list.end(), node) != list.end();
+}
+} // namespace
+
+void SquadCounter::Clear() {
+    mLevel.Reset();
+    mMembers.clear();
+    mShown = 0;
+    if (Node* bubble = Bubble.Get()) bubble->Owner().SetActive(false);
+    for (Popup& p : mPopups)
+        if (Node* label = p.Label.Get()) label->Owner().SetActive(false);
+}
+
+void SquadCounter::Update() {
+    const float dt = Time::DeltaTime();
+    mPopAge += dt;
+    for (Popup& p : mPopups)
+        p.Age += dt;
+    if (Controller* level = Controller::Instance.Get()) {
+        track(*level);
+    } else {
+        mMembers.clear(); // the level is gone: nobody to count until the next one
+        mShown = 0;
+    }
+    const Camera* camera = Camera::Main();
+    if (camera) place(*camera, UIManager::Instance().GetScaleFactor());
+}
+
+void SquadCounter::track(Controller& level) {
+    const bool sameLevel = mLevel == Handle<Controller>(&level);
+    if (!sameLevel) {
+        mLevel = Handle<Controller>(&level); // a new level: its squad is there from the start, no +1s
+        mMembers.clear();
+    }
+    mSeen.clear();
+    for (const Handle<Node>& member : level.Players)
+        if (const Node* n = member.Get(); n && n->Owner().ActiveInHierarchy())
+            mSeen.push_back({member, n->Position()});
+    if (sameLevel) {
+        for (const Member& m : mSeen) {
+            const bool known = std::any_of(mMembers.begin(), mMembers.end(),
+                                           [&](const Member& old) { return old.Figure == m.Figure; });
+            if (!known) popup(m.LastSeen, true);
+        }
+        for (const Member& old : mMembers)
+            if (!contains(level.Players, old.Figure) || !old.Figure.Get() ||
+                !old.Figure->Owner().ActiveInHierarchy())
+                popup(old.Figure.Get() ? old.Figure->Position() : old.LastSeen, false);
+    }
+    mMembers.swap(mSeen);
+    const int count = static_cast<int>(mMembers.size());
+    if (count != mShown) {
+        if (sameLevel) mPopAge = 0;
+        mShown = count;
+        if (Node* bubble = Bubble.Get())
+            if (Text* text = textAt(*bubble, "Count")) text->SetText(std::to_string(count));
+    }
+}
+
+void SquadCounter::popup(const Vec3& at, bool gain) {
+    UINode* model = PopupModel.Get();
+    if (!model) return;
+    Popup* free = nullptr;
+    for (Popup& p : mPopups)
+        if (Node* label = p.Label.Get(); label && !label->Owner().ActiveSelf()) {
+            free = &p;
+            break;
+        }
+    if (!free) {
+        SceneObject& copy = GetScene().Instantiate(model->Owner(), model->Parent());
+        mPopups.push_back({Handle<Node>(copy.GetNode()), {}, 0});
+        free = &mPopups.back();
+    }
+    Node& label = *free->Label;
+    label.Owner().SetActive(true);
+    free->From = at;
+    free->Age = 0;
+    if (Text* text = textAt(label, "Label")) {
+        text->SetText(gain ? "+1" : "-1");
+        text->Color = gain ? GainColor : LossColor;
+    }
+}
+
+void SquadCounter::place(const Camera& camera, float scale) {
+    // The bubble over the middle of the squad.
+    if (UINode* bubble = Bubble.Get()) {
+        const bool shown = mShown > 0;
+        if (bubble->Owner().ActiveSelf() != shown) bubble->Owner().SetActive(shown);
+        if (shown) {
+            Vec3 centre;
+            float nearest = 1e30f;
+            for (const Member& m : mMembers) {
+                centre = centre + m.LastSeen;
+                nearest = std::min(nearest, m.LastSeen.z);
+            }
+            centre = centre * (1.0f / static_cast<float>(mMembers.size()));
+            // Round the boss the squad's middle is the boss: float over the front row instead.
+            const Controller* level = mLevel.Get();
+            if (level && level->InBossStage()) centre.z = nearest;
+            const Vec3 p = camera.WorldToScreenPoint({centre.x, centre.y + Lift, centre.z});
+            bubble->AnchoredPosition = {p.x, p.y};
+            // A quick swell and settle when the number changes.
+            const float t = PopTime > 0 ? std::clamp(mPopAge / PopTime, 0.0f, 1.0f) : 1.0f;
+            const float pop = 1.0f + (PopScale - 1.0f) * 4.0f * t * (1.0f - t);
+            bubble->SetLocalScale({scale * pop, scale * pop, 1.0f});
+            bubble->UnitScale = scale; // the number keeps its size: its glyphs are baked once
+        }
+    }
+    // The +1s and -1s rise from where they happened and fade.
+    for (Popup& p : mPopups) {
+        UINode* label = p.Label.Get() ? p.Label->AsUI() : nullptr;
+        if (!label || !label->Owner().ActiveSelf()) continue;
+        if (p.Age >= RiseTime) {
+            label->Owner().SetActive(false);
+            continue;
+        }
+        const float t = RiseTime > 0 ? p.Age / RiseTime : 1.0f;
+        const Vec3 s = camera.WorldToScreenPoint({p.From.x, p.From.y + 2.3f, p.From.z}); // over the head
+        label->AnchoredPosition = {s.x, s.y + Rise * scale * t};
+        label->SetLocalScale({scale, scale, 1.0f});
+        label->UnitScale = scale;
+        if (Text* text = textAt(*label, "Label")) text->Color.a = std::min(1.0f, 2.0f * (1.0f - t));
+    }
+}

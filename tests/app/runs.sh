@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Runs the game executable as a user would and checks how each kind of run ends.
+#   tests/app/runs.sh <stick_squad> <assets dir> <case>
+set -uo pipefail
+exe=$1
+assets=$2
+case_name=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+fail() {
+  echo "FAIL ($case_name): $*"
+  [ -f "$work/out.txt" ] && sed 's/^/  | /' "$work/out.txt"
+  exit 1
+}
+# run ARGS...: the exit code in $code, stdout and stderr together in $work/out.txt
+run() {
+  "$exe" "$@" >"$work/out.txt" 2>&1
+  code=$?
+}
+expect_code() { [ "$code" -eq "$1" ] || fail "exit $code, expected $1"; }
+expect_line() { grep -qxF -- "$1" "$work/out.txt" || fail "no line '$1'"; }
+expect_once() {
+  local n
+  n=$(grep -cF -- "$1" "$work/out.txt")
+  [ "$n" -eq 1 ] || fail "'$1' printed $n times, expected once"
+}
+# broken_level NAME SED-SCRIPT: a copy of the assets whose level 1 is edited by the script
+broken_level() {
+  cp -r "$assets" "$work/$1"
+  sed -i "$2" "$work/$1/Levels/Level1.json"
+  echo "$work/$1"
+}
+
+case "$case_name" in
+unplayable)
+  # Each a level the game cannot play: one error naming the level, exit 1, and no long run before it.
+  declare -A edits=(
+    [no_camera]='/"Cam": "Cam",/d'
+    [no_boss_group]='/"BossGroup": "Bosses",/d'
+    [empty_squad]='s|"Players": \[.*\]|"Players": ["", ""]|'
+    [no_direction]='s|"Dir": \[0, 0, 1\]|"Dir": [0, 0, 0]|'
+    [nothing]='1,$c {"name": "Level1"}'
+  )
+  for name in "${!edits[@]}"; do
+    root=$(broken_level "$name" "${edits[$name]}")
+    run --headless --levels 5 --assets "$root"
+    case_name="unplayable $name"
+    expect_code 1
+    expect_once "level 1 cannot be played"
+    grep -q '^run: [0-9] frames' "$work/out.txt" || fail "the run went on after the level could not be played"
+  done
+  ;;
+frame_limit)
+  # A limit that ends the run before the game does says so, with its own exit code.
+  run --headless --frames 50
+  expect_code 3
+  expect_line "stopped at --frames 50 before the run's end"
+  ;;
+signals)
+  # SIGTERM or SIGINT ends a recording run after the frame it came in: exit 143 or 130, and the recording
+  # replays the same levels up to where it stopped.
+  for sig in TERM INT; do
+    want=143
+    [ "$sig" = INT ] && want=130
+    case_name="signals SIG$sig"
+    "$exe" --headless --levels 50 --record "$work/r.txt" >"$work/first.txt" 2>&1 &
+    pid=$!
+    for _ in $(seq 600); do
+      grep -q '^level 1:' "$work/first.txt" && break
+      sleep 0.1
+    done
+    kill -"$sig" "$pid"
+    wait "$pid"
+    code=$?
+    cp "$work/first.txt" "$work/out.txt"
+    expect_code "$want"
+    grep -q "^stopped by SIG$sig after frame [0-9]*\$" "$work/out.txt" || fail "no line saying SIG$sig stopped it"
+    grep -q "^input: recorded to $work/r.txt\$" "$work/out.txt" || fail "the recording was not written"
+    run --headless --input "$work/r.txt"
+    diff <(grep '^level ' "$work/first.txt") <(grep '^level ' "$work/out.txt") >"$work/diff.txt" ||
+      fail "the replay's levels differ: $(cat "$work/diff.txt")"
+    [ "$(grep -c '^level ' "$work/out.txt")" -ge 1 ] || fail "no level in the replay"
+  done
+  ;;
+no_sound)
+  # The system's sound library finds no device: one line says so, the game goes on silent, and the
+  # library's own complaints stay off the console.
+  ALSA_CONFIG_PATH=/dev/null SDL_AUDIODRIVER=alsa run --headless --levels 1
+  expect_code 0
+  [ "$(grep -c '^audio: ' "$work/out.txt")" -eq 1 ] || fail "expected one line about the sound"
+  ! grep -q 'ALSA lib' "$work/out.txt" || fail "the sound library printed on the console"
+  grep -q '^level 1: ' "$work/out.txt" || fail "level 1 was not played"
+  ;;
+no_display)
+  # Asked for a window where no display answers: one line says so and the game plays headless.
+  SDL_VIDEODRIVER=x11 DISPLAY=:97 run --levels 1
+  expect_code 0
+  expect_once "no window ("
+  grep -q '^level 1: ' "$work/out.txt" || fail "level 1 was not played"
+  # A screenshot needs a GL device; without one the run ends at once, saying why.
+  SDL_VIDEODRIVER=dummy run --headless --frames 5 --screenshot "$work/shot.png"
+  expect_code 1
+  grep -q '^error: --screenshot: ' "$work/out.txt" || fail "no error about the screenshot"
+  [ ! -e "$work/shot.png" ] || fail "a screenshot was written"
+  ;;
+full_disk)
+  # Nothing can be written: a clear error naming the file and why, exit 1, and an old file kept whole.
+  run --headless --frames 30 --record /dev/full
+  expect_code 1
+  expect_line "error: cannot record the input: /dev/full: cannot write (No space left on device)"
+  ln -s /dev/full "$work/full.png"
+  run --headless --frames 30 --screenshot "$work/full.png"
+  expect_code 1
+  expect_line "error: --screenshot: $work/full.png: cannot write (No space left on device)"
+  mkdir "$work/locked"
+  echo "old" >"$work/locked/r.txt"
+  chmod a-w "$work/locked"
+  if ! touch "$work/locked/probe" 2>/dev/null; then # not as root, who may write anyway
+    run --headless --frames 30 --record "$work/locked/r.txt"
+    expect_code 1
+    [ "$(cat "$work/locked/r.txt")" = old ] || fail "the old recording was not kept whole"
+  fi
+  chmod u+w "$work/locked"
+  ;;
+drawn_leaks)
+  # A drawn run in the sanitizer build ends without a leak report from the GL driver.
+  run --headless --frames 30 --screenshot "$work/shot.png"
+  expect_code 3
+  ! grep -q 'LeakSanitizer' "$work/out.txt" || fail "leaks reported"
+  [ -s "$work/shot.png" ] || fail "no screenshot"
+  ;;
+*)
+  echo "runs.sh: unknown case '$case_name'"
+  exit 2
+  ;;
+esac
+echo "ok: $case_name"

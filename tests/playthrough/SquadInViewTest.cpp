@@ -1,0 +1,110 @@
+// The whole squad stays on the screen: every figure's drawn bounds, projected with the main camera, inside
+// the screen in every frame of an autopilot run of every shipped level, on tall phone screens and held
+// sideways.
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderView.h"
+#include "autoplay/Autopilot.h"
+#include "game/flow/Controller.h"
+#include "game/flow/GameManager.h"
+#include "tests/common/SceneRunner.h"
+
+#include <gtest/gtest.h>
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFramesPerLevel = 60 * 90;
+constexpr float kTrackMiddle = 0.95f; // where the levels put the camera node
+
+struct ScreenBox {
+    float X0 = 1e30f, Y0 = 1e30f, X1 = -1e30f, Y1 = -1e30f;
+    bool Behind = false;
+};
+
+/// What the figure's meshes cover on a screen of `size` seen through `view`.
+ScreenBox Projected(const RenderView& view, Vec2 size, const Node& figure, std::vector<MeshFilter*>& scratch) {
+    ScreenBox box;
+    scratch.clear();
+    figure.Owner().GetComponentsInChildren<MeshFilter>(scratch);
+    for (const MeshFilter* filter : scratch) {
+        const auto mesh = filter->GetMesh();
+        if (!mesh) continue;
+        const MeshBounds& b = mesh->Bounds();
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 local{(i & 1) ? b.Max.x : b.Min.x, (i & 2) ? b.Max.y : b.Min.y,
+                             (i & 4) ? b.Max.z : b.Min.z};
+            const Vec3 p = view.WorldToScreenPoint(filter->GetNode().TransformPoint(local), size.x, size.y);
+            box.Behind = box.Behind || p.z <= 0;
+            box.X0 = std::min(box.X0, p.x);
+            box.X1 = std::max(box.X1, p.x);
+            box.Y0 = std::min(box.Y0, p.y);
+            box.Y1 = std::max(box.Y1, p.y);
+        }
+    }
+    return box;
+}
+
+class SquadInView : public ::testing::TestWithParam<Vec2> {};
+
+} // namespace
+
+TEST_P(SquadInView, EveryFigureIsOnTheScreenInEveryFrameOfEveryLevel) {
+    const Vec2 screen = GetParam();
+    LogCapture quiet;
+    SceneRunner run;
+    Scene& scene = run.scene();
+    scene.SetScreenSize(screen);
+    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
+    ASSERT_TRUE(GameManager::Instance.Get());
+    const int levels = GameManager::Instance->MaxLevel;
+
+    Autopilot pilot(levels);
+    std::vector<MeshFilter*> scratch;
+    int checked = 0;
+    std::string failures;
+    int failureCount = 0;
+    for (int frame = 0; frame < levels * kFramesPerLevel && !pilot.Done(); ++frame) {
+        const Autopilot::Pointer p = pilot.Step();
+        Input::Current().FeedPointer(p.Held, p.Position);
+        run.Frames(1);
+        const Controller* level = Controller::Instance.Get();
+        const Camera* camera = Camera::Main();
+        if (!level || !camera) continue;
+        // The camera node runs straight on, as the controller moves it; only the view under it follows.
+        if (level->Cam.Get() && level->Cam->Position().x != kTrackMiddle && ++failureCount <= 5)
+            failures += fmt::format("frame {}: the camera node left the middle of the track\n", frame);
+        RenderView view; // the camera's matrices, once a frame
+        view.View = camera->ViewMatrix();
+        view.Projection = camera->ProjectionMatrix();
+        for (const Handle<Node>& member : level->Players) {
+            const Node* figure = member.Get();
+            if (!figure || !figure->Owner().ActiveInHierarchy()) continue;
+            const ScreenBox box = Projected(view, screen, *figure, scratch);
+            ++checked;
+            if (!box.Behind && box.X0 >= 0 && box.Y0 >= 0 && box.X1 <= screen.x && box.Y1 <= screen.y) continue;
+            if (++failureCount <= 5)
+                failures += fmt::format("frame {} level {} {}: x {:.0f}..{:.0f}, y {:.0f}..{:.0f}{}\n", frame,
+                                        GameManager::Instance->CurLevel, figure->Name(), box.X0, box.X1, box.Y0,
+                                        box.Y1, box.Behind ? ", behind the camera" : "");
+        }
+    }
+    ASSERT_TRUE(pilot.Done()) << pilot.Reports().size() << " levels ended";
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(failureCount, 0) << "figures off the screen, the first of them:\n" << failures;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, SquadInView,
+                         ::testing::Values(Vec2{540, 960}, Vec2{540, 1260}, Vec2{1280, 720}),
+                         [](const ::testing::TestParamInfo<Vec2>& param) {
+                             return fmt::format("{}x{}", param.param.x, param.param.y);
+                         });

@@ -1,0 +1,161 @@
+#include "widgets/DropDownListener.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "widgets/FindOrAdd.h"
+
+namespace {
+void reportMissing(const Component& c, const char* field, const char* consequence) {
+    Log::Error("DropDownListener on '" + c.GetSceneObject().Name() + "': " + field + " is not set; " +
+               consequence);
+}
+} // namespace
+
+// ---- DropDownListener ----
+
+void DropDownListener::Reflect(Fields& f) {
+    f.Add("Content", &DropDownListener::Content);
+    f.Add("Item", &DropDownListener::Item);
+    f.Add("Label", &DropDownListener::Label);
+}
+
+void DropDownListener::Init() {
+    if (mIsInited) return;
+    mIsInited = true;
+    mCurIndex = 0;
+}
+
+void DropDownListener::SetDropDownCallBack(SelectCallBack callBack) {
+    CallBack = std::move(callBack);
+}
+
+void DropDownListener::AddDropDownOption(std::string txt) {
+    mOptions.push_back(std::move(txt));
+}
+
+void DropDownListener::SetIndex(int i) {
+    mCurIndex = i;
+}
+
+void DropDownListener::AddDropDownOver() {
+    showCurrent();
+}
+
+void DropDownListener::showCurrent() {
+    // Without options, or with an index outside them, the label keeps what it shows.
+    if (mCurIndex < 0 || mCurIndex >= static_cast<int>(mOptions.size())) return;
+    if (Text* label = Label.Get())
+        label->SetText(mOptions[static_cast<size_t>(mCurIndex)]);
+    else
+        reportMissing(*this, "Label", "the current option is not shown");
+}
+
+bool DropDownListener::IsOpen() const {
+    const UINode* content = Content.Get();
+    return content && content->Owner().ActiveSelf();
+}
+
+void DropDownListener::onMaskClicked() {
+    if (UINode* content = Content.Get()) content->Owner().SetActive(false);
+}
+
+void DropDownListener::OnPointerClick(PointerEventData&) {
+    if (IsOpen()) {
+        onMaskClicked();
+        return;
+    }
+    open();
+}
+
+void DropDownListener::open() {
+    UINode* content = Content.Get();
+    if (!content) {
+        reportMissing(*this, "Content", "the drop-down cannot open");
+        return;
+    }
+    content->Owner().SetActive(true);
+    showCurrent();
+    buildItems();
+}
+
+void DropDownListener::buildItems() {
+    for (const Handle<SceneObject>& item : mChilds)
+        mChildBuffer.push_back(item);
+    mChilds.clear();
+    UINode* item = Item.Get();
+    if (!item) {
+        reportMissing(*this, "Item", "the panel lists no options");
+        return;
+    }
+    Node& contentNode = *Content.Get();
+    VerticalLayoutGroup* group = contentNode.Owner().GetComponentInChildren<VerticalLayoutGroup>();
+    if (!group)
+        Log::Error("DropDownListener on '" + GetSceneObject().Name() + "': the panel '" + contentNode.Name() +
+                   "' has no active VerticalLayoutGroup; the items go under the panel unplaced");
+    Node& groupNode = group ? group->GetNode() : contentNode;
+    SceneObject& original = item->Owner();
+    original.SetActive(true);
+    const Handle<DropDownListener> self(this);
+    for (int i = 0; i < static_cast<int>(mOptions.size()); ++i) {
+        if (i == mCurIndex) continue;
+        SceneObject* copy = nullptr;
+        while (!copy && !mChildBuffer.empty()) { // a buffered item destroyed by someone else is skipped
+            copy = mChildBuffer.front().Get();
+            mChildBuffer.pop_front();
+        }
+        if (!copy) copy = &GetScene().Instantiate(original, original.GetNode().Parent());
+        copy->SetActive(true);
+        copy->GetNode().SetParent(&groupNode, false);
+        FindOrAdd<NewDropDownItem>(copy->GetNode())
+            .Init(mOptions[static_cast<size_t>(i)], i, [self](int index) {
+                if (DropDownListener* dropDown = self.Get()) dropDown->onSelect(index);
+            });
+        mChilds.emplace_back(copy);
+    }
+    if (group) resize(*group);
+    original.SetActive(false);
+    // Placed now, without the template: the frame's layout ran before this click, and fresh copies would
+    // show at the template's place for a frame.
+    if (group) group->SetLayout();
+}
+
+void DropDownListener::resize(const VerticalLayoutGroup& group) {
+    UINode* list = group.GetSceneObject().GetUINode();
+    UINode* panel = Content.Get();
+    if (!list || !panel) return;
+    const size_t n = mChilds.size();
+    float height = 0;
+    for (const Handle<SceneObject>& child : mChilds)
+        if (const UINode* ui = child ? child->GetUINode() : nullptr) height += ui->SizeDelta.y;
+    if (n > 0) height += group.Spacing * static_cast<float>(n - 1);
+    list->SizeDelta.y = height;
+    // The bottom padding is not counted: the panel ends 2 spacings below the last item.
+    panel->SizeDelta.y = height + 2 * group.Spacing + group.PaddingTop;
+}
+
+void DropDownListener::onSelect(int index) {
+    onMaskClicked();
+    mCurIndex = index;
+    if (CallBack) {
+        const SelectCallBack call = CallBack;
+        call(index);
+    }
+    showCurrent();
+}
+
+// ---- NewDropDownItem ----
+
+void NewDropDownItem::Init(std::string txt, int index, SelectCallBack onSelect) {
+    mText = std::move(txt);
+    mIndex = index;
+    mOnSelect = std::move(onSelect);
+    if (Text* text = GetSceneObject().GetComponentInChildren<Text>()) text->SetText(mText);
+}
+
+void NewDropDownItem::OnPointerClick(PointerEventData&) {
+    if (!mOnSelect) return;
+    const SelectCallBack call = mOnSelect;
+    call(mIndex);
+}
