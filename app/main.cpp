@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // --gallery is the game's own: the kit gallery instead of the game (the engine's options know scenes only).
+    // --gallery is the game's own: the kit gallery instead of the game (the engine's options know scenes
+    // only).
     std::vector<char*> args;
     bool gallery = false;
     for (int i = 0; i < argc; ++i) {
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
         }
         // The help, with the game's own option after the engine's.
         std::string help = parsed.Message;
-        while (!help.empty() && help.back() == '\n') help.pop_back();
+        while (!help.empty() && help.back() == '\n')
+            help.pop_back();
         std::printf("%s\n  %-27s the kit gallery (%s) instead of the game\n", help.c_str(), kGalleryFlag,
                     kGalleryScene);
         return 0;

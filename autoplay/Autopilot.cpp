@@ -294,13 +294,17 @@ float Autopilot::bestShift() {
     // inside them.
     const float lo = std::max(-kSpan, Controller::kLeftBound + 0.05f - mMinX);
     const float hi = std::min(kSpan, Controller::kRightBound - 0.05f - mMaxX);
-    if (lo > hi) return 0;
+    // A degenerate level (a zero scale, say) gives boxes without finite extents: nothing to plan with.
+    if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi) return 0;
     const auto cells = static_cast<size_t>(std::floor((hi - lo) / kStep)) + 1;
     mCost.assign(cells, 0.0f);
     mImminent.assign(cells, 0.0f);
     mClaimed.assign(cells, -1);
     // Calls add(c) for every candidate shift lo + c * kStep strictly between from and to.
     auto cover = [&](float from, float to, auto&& add) {
+        if (!std::isfinite(from) || !std::isfinite(to)) return;
+        from = std::clamp(from, lo - kStep, hi + kStep); // keeps the cell numbers below within a long
+        to = std::clamp(to, lo - kStep, hi + kStep);
         const long first = std::max(static_cast<long>(std::floor((from - lo) / kStep)) + 1, 0L);
         const long last =
             std::min(static_cast<long>(std::ceil((to - lo) / kStep)) - 1, static_cast<long>(cells) - 1);

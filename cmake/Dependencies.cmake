@@ -9,4 +9,7 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(Bullet REQUIRED) # CMake's own module: Debian's CONFIG mode is broken
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(Freetype REQUIRED)
 find_package(Threads REQUIRED)
+# glslang: --check compiles shaders offline. Its CMake package needs Threads found first.
+find_package(glslang REQUIRED)

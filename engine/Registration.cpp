@@ -59,6 +59,7 @@ void RegisterEngine() {
     RegisterSpriteSheetLoader(kRegistrant);
     RegisterFontLoader(kRegistrant);
     RegisterShaderLoader(kRegistrant);
+    RegisterShaderCheck();
     RegisterTextureLoader(kRegistrant);
     RegisterRenderTextureLoader(kRegistrant);
 }

@@ -136,7 +136,8 @@ def animation_page():
     return page
 
 
-PAGES = [("Animation", animation_page)]
+# A page whose template is written by hand under Prefabs/Gallery/ is listed without a function.
+PAGES = [("Animation", animation_page), ("Controls", None)]
 
 
 def gallery():
@@ -156,7 +157,8 @@ def gallery():
 
 def main():
     for name, make in PAGES:
-        write("Prefabs/Gallery/" + name, make())
+        if make:
+            write("Prefabs/Gallery/" + name, make())
     write("Scenes/Gallery", gallery())
 
 

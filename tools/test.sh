@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds Release, checks
-# every asset, plays every level headless and runs short soaks. Installs missing Debian packages first.
+# every asset, plays every level headless, runs short soaks and fuzzes every content reader briefly. Installs
+# missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -12,7 +13,7 @@ python3 tools/check_includes.py
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0:use_tls=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The tests pick SDL's offscreen (EGL on Mesa) and dummy audio drivers themselves; the preset sets
 # GAME_REQUIRE_GL, which turns a GL test that cannot make a context into a failure instead of a skip.
@@ -27,3 +28,6 @@ build/release/app/stick_squad --headless
 # Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
 LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
 bash tools/soak.sh 500
+
+# Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).
+bash tools/fuzz.sh 15

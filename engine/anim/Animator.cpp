@@ -5,7 +5,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/UpdateList.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -172,12 +175,18 @@ void Animator::Advance(float seconds) {
     const float length = mClip->Length();
     float from = mTime;
     float to = mTime + seconds * Speed;
+    if (!std::isfinite(to)) {
+        reportOnce(fmt::format("Speed {} takes clip '{}' past any time; it holds still", Speed, mClip->Name()));
+        return;
+    }
     bool first = mFresh;
     mFresh = false;
     if (mClip->Loop() && length > 0) {
         for (int loops = 0; to >= length; ++loops) {
             if (loops == kMaxLoopsPerStep) {
-                mLoops += static_cast<int>(to / length);
+                // A clip far shorter than a frame passes more loops than an int counts.
+                const double passed = std::floor(static_cast<double>(to) / length);
+                mLoops = static_cast<int>(std::min(static_cast<double>(mLoops) + passed, double{INT_MAX}));
                 to = std::fmod(to, length);
                 break;
             }
@@ -185,7 +194,7 @@ void Animator::Advance(float seconds) {
             to -= length;
             from = 0;
             first = true; // the next loop starts with its events at time 0
-            ++mLoops;
+            if (mLoops < INT_MAX) ++mLoops;
         }
     } else if (to >= length) {
         to = length;

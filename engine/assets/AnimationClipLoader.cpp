@@ -8,6 +8,7 @@
 //   }
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Fields.h"
@@ -102,10 +103,10 @@ std::shared_ptr<AnimationClip> LoadClip(const AssetBytes& bytes) {
     if (const auto v = j.find("length"); v != j.end()) {
         float length = 0;
         if (json.ReadFloat(*v, "$.length", length, "a positive number of seconds")) {
-            if (length > 0)
+            if (length >= limits::kMinClipLength)
                 clip->SetLength(length);
             else
-                json.Wrong("$.length", "a positive number of seconds", *v);
+                json.Wrong("$.length", "a number of seconds from 0.001", *v);
         }
     }
     const std::pair<const char*, void (*)(JsonReader&, const Json&, const std::string&, AnimationClip&)>

@@ -12,6 +12,8 @@ struct AssetProblem {
     int Line = 0; // 1-based; 0 when unknown
     int Column = 0;
     std::string Reason;
+    /// Only says that a referenced asset failed, whose own problems are reported in its file.
+    bool FollowOn = false;
 
     /// "Levels/Level1.json:3:14: $.children[0]: reason", leaving out the parts that are unknown.
     [[nodiscard]] std::string ToString() const;

@@ -1,9 +1,12 @@
 #include "engine/assets/internal/JsonReader.h"
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/core/Fields.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -49,13 +52,46 @@ std::string parseReason(const char* what) {
     return colon == std::string::npos ? text : text.substr(colon + 2);
 }
 
+/// A JSON number as a float, when it is one: finite and within a float's range.
+bool finiteFloat(const Json& j, float& out) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
 bool readFloats(const Json& j, size_t minCount, size_t maxCount, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (size_t i = 0; i < j.size(); ++i)
         if (!j[i].is_number()) return false;
+    float v[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < j.size(); ++i)
-        out[i] = j[i].get<float>();
+        if (!finiteFloat(j[i], v[i])) return false;
+    std::copy(v, v + j.size(), out);
     return true;
+}
+
+/// The deepest nesting of arrays and objects in `text`, outside strings and comments, and where it first goes
+/// beyond `limit` (a byte offset); stops counting there.
+std::pair<int, size_t> nestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = std::min(text.find("*/", i + 2), text.size()) + 1;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (depth > limit) return {depth, i};
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return {deepest, text.size()};
 }
 
 const std::initializer_list<const char*> kCurveKeys = {"keys", "pre", "post"};
@@ -63,11 +99,26 @@ const std::initializer_list<const char*> kCurveKeys = {"keys", "pre", "post"};
 } // namespace
 
 std::optional<Json> JsonReader::Parse(std::string_view text) {
+    // Deeper nesting than any real file is refused before parsing: the code that walks a document (and dump()
+    // in messages) recurses once per level.
+    if (const auto [depth, byte] = nestingDepth(text, limits::kMaxJsonDepth); depth > limits::kMaxJsonDepth) {
+        const auto [line, column] = lineColumn(text, byte + 1);
+        mProblems.push_back({mFile, "", line, column,
+                             "the JSON nests deeper than " + std::to_string(limits::kMaxJsonDepth) +
+                                 " levels of arrays and objects"});
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const Json::parse_error& e) {
         const auto [line, column] = lineColumn(text, e.byte);
         mProblems.push_back({mFile, "", line, column, "malformed JSON: " + parseReason(e.what())});
+        return std::nullopt;
+    } catch (const Json::out_of_range& e) { // a number beyond a double, "1e400"
+        const std::string what = e.what();
+        const size_t bracket = what.find("] ");
+        mProblems.push_back(
+            {mFile, "", 0, 0, "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2))});
         return std::nullopt;
     }
 }
@@ -83,9 +134,11 @@ bool JsonReader::Wrong(const std::string& where, std::string_view expected, cons
 
 void JsonReader::CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
                            const char* what) {
-    for (const auto& [key, v] : j.items())
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key(); // a lambda cannot capture a structured binding in clang 14
         if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
             Error(Member(where, key), "unknown key " + Quoted(key) + "; " + what + " has " + Joined(keys));
+    }
 }
 
 bool JsonReader::ReadBool(const Json& j, const std::string& where, bool& out) {
@@ -105,7 +158,7 @@ bool JsonReader::ReadInt(const Json& j, const std::string& where, int& out) {
 
 bool JsonReader::ReadFloat(const Json& j, const std::string& where, float& out, std::string_view expected) {
     if (!j.is_number()) return Wrong(where, expected, j);
-    out = j.get<float>();
+    if (!finiteFloat(j, out)) return Wrong(where, std::string(expected) + " within a float's range", j);
     return true;
 }
 

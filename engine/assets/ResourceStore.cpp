@@ -1,5 +1,6 @@
 #include "engine/assets/ResourceStore.h"
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/core/RegistrationError.h"
 
 #include <algorithm>
@@ -22,14 +23,36 @@ bool isInside(const fs::path& root, const fs::path& file) {
     return true;
 }
 
-bool readFile(const fs::path& file, std::vector<std::uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
+// Reads exactly `size` bytes: the size was checked against the kind's limit before anything was read.
+bool readFile(const fs::path& file, std::uintmax_t size, std::vector<std::uint8_t>& out) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
     out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    return static_cast<size_t>(in.gcount()) == size;
+}
+
+const char* kindOfFile(fs::file_type type) {
+    switch (type) {
+    case fs::file_type::directory:
+        return "a folder";
+    case fs::file_type::fifo:
+        return "a named pipe";
+    case fs::file_type::socket:
+        return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return "a device";
+    default:
+        return "not a regular file";
+    }
+}
+
+std::error_code readFolder(const fs::path& folder, std::vector<fs::path>& out) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        out.push_back(it->path());
+    return error;
 }
 
 bool endsWith(std::string_view text, std::string_view tail) {
@@ -58,20 +81,29 @@ std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() 
 
 void ResourceStore::addLoader(const std::type_info& type, std::string_view registrant,
                               std::vector<std::string> extensions, ErasedLoader loader, bool takesParts) {
-    auto [it, added] = loaders().try_emplace(std::type_index(type));
-    LoaderEntry& entry = it->second;
-    if (!added) {
+    LoaderEntry& entry = loaders()[std::type_index(type)];
+    if (entry.Load) {
         if (entry.Registrant == registrant && entry.Extensions == extensions)
             return; // the same registration again
         throw RegistrationError("loader for " + TypeName(type) + " registered twice: by " + entry.Registrant +
                                 " and by " + std::string(registrant));
     }
-    entry = {&type, std::string(registrant), std::move(extensions), std::move(loader), takesParts};
+    // Field by field: the type's check may have registered first.
+    entry.Type = &type;
+    entry.Registrant = std::string(registrant);
+    entry.Extensions = std::move(extensions);
+    entry.Load = std::move(loader);
+    entry.TakesParts = takesParts;
+}
+
+AssetProblems ResourceStore::RunCheck(const std::type_info& type, const void* asset, const std::string& file) {
+    const LoaderEntry* entry = findLoader(type);
+    return entry && entry->Check && asset ? entry->Check(asset, file) : AssetProblems{};
 }
 
 const ResourceStore::LoaderEntry* ResourceStore::findLoader(const std::type_info& type) {
     auto it = loaders().find(std::type_index(type));
-    return it == loaders().end() ? nullptr : &it->second;
+    return it == loaders().end() || !it->second.Load ? nullptr : &it->second;
 }
 
 bool ResourceStore::HasLoader(const std::type_info& type) {
@@ -103,6 +135,7 @@ void ResourceStore::SetRoot(const fs::path& root) {
 
 void ResourceStore::Clear() {
     mCache.clear();
+    mFailed.clear();
     mPaths.clear();
 }
 
@@ -140,6 +173,16 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
         problems.push_back({from, at, 0, 0, std::move(reason)});
         return nullptr;
     };
+    auto followOn = [&] {
+        problems.push_back({from, at, 0, 0, inQuotes(path) + " could not be loaded (see its own problems)", true});
+    };
+    if (auto failed = mFailed.find({std::type_index(type), key}); failed != mFailed.end()) {
+        if (referrer.empty())
+            problems.insert(problems.end(), failed->second.begin(), failed->second.end());
+        else
+            followOn();
+        return nullptr;
+    }
 
     const LoaderEntry* loader = findLoader(type);
     if (!loader)
@@ -159,6 +202,11 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
         return fail(inQuotes(path) + " includes itself: " + chain + key);
     }
 
+    // Each nested load is a level of the call stack: a chain of includes as long as the data likes is refused.
+    if (mLoading.size() >= limits::kMaxNestedLoads)
+        return fail(inQuotes(path) + " is nested " + std::to_string(mLoading.size()) + " includes deep, from " +
+                    mLoading.front().second + "; at most " + std::to_string(limits::kMaxNestedLoads) +
+                    " are followed");
     const size_t before = problems.size();
     std::shared_ptr<void> asset = loadFile(type, *loader, key, problems, from, at);
     if (asset) {
@@ -167,9 +215,11 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
         return asset;
     }
     // Problems inside the asset name its file; the reference to it needs a line of its own.
-    const bool inAsset = std::any_of(problems.begin() + static_cast<std::ptrdiff_t>(before), problems.end(),
-                                     [&](const AssetProblem& p) { return p.File != from; });
-    if (!referrer.empty() && inAsset) fail(inQuotes(path) + " could not be loaded (see its own problems)");
+    const auto first = problems.begin() + static_cast<std::ptrdiff_t>(before);
+    const bool inAsset = std::any_of(first, problems.end(), [&](const AssetProblem& p) { return p.File != from; });
+    // A file that was read and failed stays failed: the next reference neither reads nor reports it again.
+    if (inAsset) mFailed[{std::type_index(type), key}] = AssetProblems(first, problems.end());
+    if (!referrer.empty() && inAsset) followOn();
     return nullptr;
 }
 
@@ -183,13 +233,7 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
     std::error_code error;
     const size_t hash = loader.TakesParts ? path.find('#') : std::string::npos;
     const std::string base = path.substr(0, hash);
-    std::string file;
-    for (const std::string& extension : loader.Extensions) {
-        if (fs::exists(mRoot / (base + extension), error)) {
-            file = base + extension;
-            break;
-        }
-    }
+    const std::string file = FindFile(type, path);
     if (file.empty()) {
         std::string tried;
         for (const std::string& extension : loader.Extensions)
@@ -204,8 +248,26 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
     if (real.empty() || realRoot.empty() || !isInside(realRoot, real))
         return fail("refused resource path " + inQuotes(path) + ": it resolves outside the assets root");
 
+    // Judged before reading: a folder, pipe or device would block or mislead the read, a huge file exhaust
+    // memory.
     AssetBytes bytes{path, file, {}, *this, problems, hash == std::string::npos ? "" : path.substr(hash + 1)};
-    if (!readFile(real, bytes.Data)) return fail("cannot read " + file);
+    const fs::file_status status = fs::status(real, error);
+    if (!fs::is_regular_file(status)) {
+        bytes.Fail(std::string("cannot be read: it is ") + kindOfFile(status.type()) + ", not a file");
+        return nullptr;
+    }
+    const std::uintmax_t size = fs::file_size(real, error);
+    const std::uintmax_t limit = limits::MaxFileBytes(fs::path(file).extension().string());
+    if (error) return fail("cannot read " + file + ": " + error.message());
+    if (size > limit) {
+        bytes.Fail("the file is " + std::to_string(size) + " bytes; files of this kind may have at most " +
+                   std::to_string(limit) + " (" + std::to_string(limit / limits::kMiB) + " MiB)");
+        return nullptr;
+    }
+    if (!readFile(real, size, bytes.Data)) {
+        bytes.Fail("cannot read the file");
+        return nullptr;
+    }
 
     const size_t before = problems.size();
     std::shared_ptr<void> asset;
@@ -224,28 +286,58 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
 
 // ---- files ----
 
-std::vector<ResourceStore::AssetFile> ResourceStore::ListAssets() const {
-    std::vector<AssetFile> out;
+std::string ResourceStore::FindFile(const std::type_info& type, std::string_view path) const {
+    const LoaderEntry* loader = findLoader(type);
+    if (!loader) return {};
+    // A loader that takes parts reads "File#Part" from the file of "File".
+    const std::string_view base = loader->TakesParts ? path.substr(0, path.find('#')) : path;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(mRoot, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.') {
-            if (it->is_directory(error)) it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_directory(error)) continue;
-        // The longest registered extension that ends the name decides which loaders read the file.
+    for (const std::string& extension : loader->Extensions) {
+        std::string file = std::string(base) + extension;
+        if (fs::exists(mRoot / file, error)) return file;
+    }
+    return {};
+}
+
+std::vector<ResourceStore::AssetFile> ResourceStore::ListAssets(AssetProblems* problems) const {
+    // The longest registered extension that ends the name decides which loaders read the file.
+    auto longestExtension = [](const std::string& name) {
         size_t longest = 0;
         for (const auto& [type, entry] : loaders())
             for (const std::string& extension : entry.Extensions)
                 if (endsWith(name, extension)) longest = std::max(longest, extension.size());
-        if (longest == 0) continue;
-        const std::string file = it->path().lexically_relative(mRoot).generic_string();
-        const std::string path = file.substr(0, file.size() - longest);
-        for (const auto& [type, entry] : loaders())
-            for (const std::string& extension : entry.Extensions)
-                if (extension.size() == longest && endsWith(name, extension))
-                    out.push_back({path, file, entry.Type});
+        return longest;
+    };
+    std::vector<AssetFile> out;
+    std::vector<fs::path> folders{mRoot}; // a stack: a deep tree costs memory, not call depth
+    std::vector<fs::path> entries;
+    std::error_code error;
+    while (!folders.empty()) {
+        const fs::path folder = std::move(folders.back());
+        folders.pop_back();
+        entries.clear();
+        const std::error_code failed = mReadDirectory ? mReadDirectory(folder, entries) : readFolder(folder, entries);
+        if (failed && problems) {
+            const std::string name = folder.lexically_relative(mRoot).generic_string();
+            problems->push_back({name == "." ? std::string(".") : name + "/", "", 0, 0,
+                                 "cannot read this folder (" + failed.message() + "); its assets were not checked"});
+        }
+        for (const fs::path& item : entries) {
+            const std::string name = item.filename().string();
+            if (name.empty() || name.front() == '.') continue;
+            const size_t longest = longestExtension(name);
+            // A folder is walked unless it carries an asset's name: then loading it says what is wrong.
+            if (longest == 0) {
+                if (fs::is_directory(fs::symlink_status(item, error))) folders.push_back(item);
+                continue;
+            }
+            const std::string file = item.lexically_relative(mRoot).generic_string();
+            const std::string path = file.substr(0, file.size() - longest);
+            for (const auto& [type, entry] : loaders())
+                for (const std::string& extension : entry.Extensions)
+                    if (extension.size() == longest && endsWith(name, extension))
+                        out.push_back({path, file, entry.Type});
+        }
     }
     std::sort(out.begin(), out.end(), [](const AssetFile& a, const AssetFile& b) {
         return a.File != b.File ? a.File < b.File : TypeName(*a.Type) < TypeName(*b.Type);

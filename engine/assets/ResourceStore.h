@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -66,6 +67,13 @@ public:
     template <class T>
     static void RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
                                Loader<T> loader, bool takesParts = false);
+    /// A deeper look that only --check takes (compiling a shader offline, say): given the asset and its file,
+    /// it returns the problems. Registered next to the type's loader.
+    template <class T> using Check = std::function<AssetProblems(const T&, const std::string& file)>;
+    template <class T> static void RegisterCheck(Check<T> check);
+    /// Runs the check registered for `type` on a loaded asset; none registered: no problems.
+    [[nodiscard]] static AssetProblems RunCheck(const std::type_info& type, const void* asset,
+                                                const std::string& file);
     [[nodiscard]] static bool HasLoader(const std::type_info& type);
     /// The name used for a type in messages ("ObjectTemplate").
     [[nodiscard]] static std::string TypeName(const std::type_info& type);
@@ -97,8 +105,17 @@ public:
         std::string File; // relative to the root
         const std::type_info* Type = nullptr;
     };
+    /// Lists the entries of one folder; the error, when set, says why it could not be read.
+    using DirectoryReader =
+        std::function<std::error_code(const std::filesystem::path& folder, std::vector<std::filesystem::path>&)>;
     /// Every file under the root that a registered loader reads, one entry per type that reads it, sorted.
-    [[nodiscard]] std::vector<AssetFile> ListAssets() const;
+    /// A folder that cannot be read is skipped with a problem in `problems`, when given.
+    [[nodiscard]] std::vector<AssetFile> ListAssets(AssetProblems* problems = nullptr) const;
+    /// Replaces how folders are read (tests plant failures with it); empty: the file system.
+    void SetDirectoryReader(DirectoryReader reader) { mReadDirectory = std::move(reader); }
+    /// The file a load of `path` as `type` reads (the first of the loader's extensions that exists), relative
+    /// to the root, or empty.
+    [[nodiscard]] std::string FindFile(const std::type_info& type, std::string_view path) const;
     /// Why a resource path is refused before any lookup, or empty when it may be looked up.
     [[nodiscard]] static std::string CheckPath(std::string_view path);
 
@@ -109,6 +126,7 @@ private:
         std::string Registrant;
         std::vector<std::string> Extensions;
         ErasedLoader Load;
+        std::function<AssetProblems(const void*, const std::string&)> Check;
         bool TakesParts = false;
     };
     static std::map<std::type_index, LoaderEntry>& loaders();
@@ -122,6 +140,9 @@ private:
     Scene& mScene;
     std::filesystem::path mRoot;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> mCache;
+    // Files that were read and failed: their problems, so that each is read and reported once.
+    std::map<std::pair<std::type_index, std::string>, AssetProblems> mFailed;
+    DirectoryReader mReadDirectory;
     std::unordered_map<const void*, std::string> mPaths;
     std::vector<std::pair<std::type_index, std::string>> mLoading; // the chain of loads in progress
 };
@@ -137,6 +158,13 @@ void ResourceStore::RegisterLoader(std::string_view registrant, std::vector<std:
             return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
         },
         takesParts);
+}
+
+template <class T> void ResourceStore::RegisterCheck(Check<T> check) {
+    loaders()[std::type_index(typeid(T))].Check = [check = std::move(check)](const void* asset,
+                                                                             const std::string& file) {
+        return check(*static_cast<const T*>(asset), file);
+    };
 }
 
 template <class T> LoadResult<T> ResourceStore::TryLoad(std::string_view path) {

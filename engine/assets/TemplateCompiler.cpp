@@ -1,5 +1,6 @@
 #include "engine/assets/TemplateCompiler.h"
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
@@ -90,6 +91,7 @@ private:
     // Phase 1: the tree
     uint32_t node(const Json& j, const std::string& where, uint32_t parent);
     uint32_t addNode(uint32_t parent, std::string name);
+    bool roomFor(size_t objects, const std::string& where);
     uint32_t nested(const Json& j, const std::string& where, uint32_t parent);
     void placement(const Json& j, const std::string& where, uint32_t node);
     void component(const Json& j, const std::string& where, uint32_t node);
@@ -117,6 +119,7 @@ private:
     std::vector<Pending> mWritten; // every component written in this file, `Fields` unused
     std::vector<Override> mOverrides;
     std::vector<uint32_t> mFailedNested;
+    bool mTooMany = false;
     std::map<std::pair<const FieldType*, const ComponentType*>, bool> mFits;
 };
 
@@ -151,6 +154,7 @@ uint32_t Compiler::node(const Json& j, const std::string& where, uint32_t parent
         error(where, "expected an object describing a scene object, got " + describe(j));
         return kNone;
     }
+    if (!roomFor(1, where)) return kNone;
     checkKeys(j, where, kNodeKeys, "a scene object");
     const auto tpl = j.find("template");
     const uint32_t index = tpl != j.end() ? nested(*tpl, member(where, "template"), parent)
@@ -205,6 +209,11 @@ uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t pare
         return placeholder;
     }
     const TemplateData& inner = TemplateCompiler::DataOf(*static_cast<const ObjectTemplate*>(loaded.get()));
+    if (!roomFor(inner.Nodes.size(), where)) {
+        const uint32_t placeholder = addNode(parent, lastSegment(path));
+        mFailedNested.push_back(placeholder);
+        return placeholder;
+    }
     const auto base = static_cast<uint32_t>(mData->Nodes.size());
     for (const TemplateNode& n : inner.Nodes) {
         TemplateNode& copy = mData->Nodes.emplace_back(n);
@@ -216,6 +225,16 @@ uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t pare
     }
     if (parent != kNone) mData->Nodes[parent].Children.push_back(base);
     return base;
+}
+
+// Nested templates multiply: one that includes another twice at each level doubles per level.
+bool Compiler::roomFor(size_t objects, const std::string& where) {
+    if (mData->Nodes.size() + objects <= limits::kMaxTemplateObjects) return true;
+    if (!mTooMany)
+        error(where, "the template would create more than " + std::to_string(limits::kMaxTemplateObjects) +
+                         " scene objects (nested templates included)");
+    mTooMany = true;
+    return false;
 }
 
 void Compiler::placement(const Json& j, const std::string& where, uint32_t index) {
@@ -362,6 +381,18 @@ void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const st
         }
         TemplateValue parsed;
         if (!value(*field->Type, v, at, parsed)) continue;
+        // Values of the right type that the game cannot run with (a count it cannot hold, a speed that stalls).
+        std::string expected;
+        if (const auto* i = std::get_if<int>(&parsed.Value); i && field->Type->Kind == FieldKind::Int)
+            expected = field->Limits.Expected(*i);
+        else if (const auto* f = std::get_if<float>(&parsed.Value))
+            expected = field->Limits.Expected(*f);
+        else if (const auto* d = std::get_if<Vec3>(&parsed.Value))
+            expected = field->Limits.Expected(*d);
+        if (!expected.empty()) {
+            mJson.Wrong(at, expected, v);
+            continue;
+        }
         // Phase 2 adds no nodes, so the component stays where it is.
         std::vector<TemplateField>& set = mData->Nodes[node].Components[component].Fields;
         auto existing =

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <system_error>
 
-AssetProblems ValidateAll(const std::filesystem::path& given) {
+AssetProblems ValidateAll(const std::filesystem::path& given, const ResourceStore::DirectoryReader& readDirectory) {
     const std::filesystem::path root = given.empty() ? ResourceStore::DefaultRoot() : given;
     std::error_code error;
     if (!std::filesystem::is_directory(root, error))
@@ -16,17 +16,31 @@ AssetProblems ValidateAll(const std::filesystem::path& given) {
     Scene scratch;
     ResourceStore& store = scratch.Service<ResourceStore>();
     store.SetRoot(root);
+    store.SetDirectoryReader(readDirectory);
     AssetProblems all;
-    for (const ResourceStore::AssetFile& file : store.ListAssets()) {
+    auto add = [&](AssetProblems found) {
+        // A file included by others is reported once, in its own file, not again through every includer.
+        for (AssetProblem& p : found)
+            if (!p.FollowOn && std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));
+    };
+    const std::vector<ResourceStore::AssetFile> files = store.ListAssets(&all);
+    if (files.empty()) all.push_back({root.string(), "", 0, 0, "no assets under the assets root"});
+    for (const ResourceStore::AssetFile& file : files) {
+        // Two files with one resource path: loads read one, and the other would never be looked at.
+        if (const std::string read = store.FindFile(*file.Type, file.Path); read != file.File) {
+            add({{file.File, "", 0, 0,
+                  "never loaded: " + read + " has the same resource path '" + file.Path +
+                      "'; rename or remove one of them"}});
+            continue;
+        }
         AssetProblems found;
         const std::shared_ptr<void> asset = store.LoadAny(*file.Type, file.Path, found);
         if (asset && *file.Type == typeid(ObjectTemplate)) {
             const AssetProblems& unset = static_cast<const ObjectTemplate*>(asset.get())->UnsetRequired();
             found.insert(found.end(), unset.begin(), unset.end());
         }
-        // A file included by others is reported once, not again through every includer.
-        for (AssetProblem& p : found)
-            if (std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));
+        add(std::move(found));
+        add(ResourceStore::RunCheck(*file.Type, asset.get(), file.File));
     }
     return all;
 }

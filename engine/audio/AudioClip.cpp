@@ -3,6 +3,7 @@
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/internal/ClipSamples.h"
+#include "engine/core/Log.h"
 #include "engine/internal/Loaders.h"
 
 #include <SDL.h>
@@ -22,6 +23,30 @@ std::shared_ptr<const AudioClip> loadClip(const AssetBytes& bytes) {
     return std::move(decoded.Clip);
 }
 
+std::uint32_t littleEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+/// Why the bytes are not handed to a decoder, or empty. Only WAV and OGG are ours, and a WAV chunk that claims
+/// more bytes than follow would have the decoder allocate what it claims.
+std::string refusal(std::span<const std::uint8_t> bytes) {
+    const auto starts = [&](std::size_t at, std::string_view tag) {
+        return bytes.size() >= at + tag.size() && std::equal(tag.begin(), tag.end(), bytes.begin() + at);
+    };
+    if (starts(0, "OggS")) return {};
+    if (!starts(0, "RIFF") || !starts(8, "WAVE")) return "expected WAV or OGG data";
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t size = littleEndian32(&bytes[at + 4]);
+        if (size > bytes.size() - at - 8)
+            return "the WAV chunk '" + SafeText(std::string_view(reinterpret_cast<const char*>(&bytes[at]), 4)) +
+                   "' claims " + std::to_string(size) + " bytes, but only " +
+                   std::to_string(bytes.size() - at - 8) + " follow";
+        at += 8 + static_cast<std::size_t>(size) + (size & 1);
+    }
+    return {};
+}
+
 double bytesPerSecond(int frequency, Uint16 format, int channels) {
     return static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
 }
@@ -38,6 +63,7 @@ AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name
                                      std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return failure("the audio file is empty");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return failure("the audio file is too large");
+    if (std::string refused = refusal(bytes); !refused.empty()) return failure(std::move(refused));
 
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) return failure(std::string("cannot read the audio data: ") + SDL_GetError());

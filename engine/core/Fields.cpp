@@ -1,6 +1,7 @@
 #include "engine/core/Fields.h"
 
 #include <algorithm>
+#include <string>
 #include <map>
 #include <typeindex>
 #include <unordered_map>
@@ -15,6 +16,26 @@ const int* EnumInfo::ValueOf(std::string_view name) const {
     for (const auto& [n, v] : Values)
         if (n == name) return &v;
     return nullptr;
+}
+
+namespace {
+std::string number(double v) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+} // namespace
+
+std::string FieldLimits::Expected(double value) const {
+    const bool within = (AboveMin ? value > Min : value >= Min) && value <= Max;
+    if (within) return {};
+    return "a number " + std::string(AboveMin ? "above " : "from ") + number(Min) + (AboveMin ? " and at most " : " to ") +
+           number(Max);
+}
+
+std::string FieldLimits::Expected(const Vec3& value) const {
+    return NonZero && value.x == 0 && value.y == 0 && value.z == 0 ? "a direction, not [0, 0, 0]" : "";
 }
 
 void Fields::Require(std::string_view name, std::string why) {

@@ -70,6 +70,17 @@ struct FieldType {
     void* (*At)(void*, size_t) = nullptr;
 };
 
+/// The values of a number or vector field that the game can run with; templates outside them do not load.
+struct FieldLimits {
+    double Min = -1e300;
+    double Max = 1e300;
+    bool AboveMin = false; // Min itself is out
+    bool NonZero = false;  // a vector field: not all zeros (a direction)
+    /// Why `value` is out, as "a number from 0 to 10000", or empty when it is within.
+    [[nodiscard]] std::string Expected(double value) const;
+    [[nodiscard]] std::string Expected(const Vec3& value) const;
+};
+
 struct FieldInfo {
     std::string Name;
     const FieldType* Type = nullptr;
@@ -77,8 +88,13 @@ struct FieldInfo {
     /// A reference or asset the component cannot work without: a template that leaves it empty is reported
     /// by the check (it still loads; the component reports it at run time).
     std::string Required;
+    FieldLimits Limits;
 
     template <class T> [[nodiscard]] T& Ref(Component& c) const { return *static_cast<T*>(Access(c)); }
+    // Limits, declared where the field is: f.Add("Speed", &Controller::Speed).Above(0, 100);
+    FieldInfo& Range(double min, double max) { return Limits.Min = min, Limits.Max = max, *this; }
+    FieldInfo& Above(double min, double max) { return Range(min, max).Limits.AboveMin = true, *this; }
+    FieldInfo& NonZero() { return Limits.NonZero = true, *this; }
 };
 
 template <class T, class = void> struct FieldTraits; // specialised below for every supported type
@@ -86,10 +102,12 @@ template <class T, class = void> struct FieldTraits; // specialised below for ev
 /// Builder handed to a component class's Reflect.
 class Fields {
 public:
-    template <class C, class M> void Add(std::string name, M C::*member) {
+    /// The new field, for its limits; valid until the next Add.
+    template <class C, class M> FieldInfo& Add(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
-        mFields.push_back({std::move(name), &FieldTraits<M>::Type(),
-                           [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); }, {}});
+        return mFields.emplace_back(FieldInfo{std::move(name), &FieldTraits<M>::Type(),
+                                              [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); },
+                                              {}, {}});
     }
     /// Marks a field added before as required; `why` ends the check's line ("the item template to copy").
     void Require(std::string_view name, std::string why);

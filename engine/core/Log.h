@@ -1,11 +1,17 @@
 #pragma once
 // The engine log: information and error lines, delivered to every registered sink.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 enum class LogLevel { Info, Error };
+
+/// `text` made safe to print: control characters and malformed UTF-8 escaped ("\x1b", "\n"), and cut after
+/// `maxBytes` bytes with a note of the full length. Every log line passes through it; messages quoting a
+/// value from a file use it with a shorter cut.
+[[nodiscard]] std::string SafeText(std::string_view text, std::size_t maxBytes = 200);
 
 class LogSink {
 public:
@@ -15,6 +21,9 @@ public:
 
 class Log {
 public:
+    /// Lines longer than this are cut.
+    static constexpr std::size_t kMaxLineBytes = 4000;
+
     static void Info(std::string_view line);
     static void Error(std::string_view line);
     static void Write(LogLevel level, std::string_view line);

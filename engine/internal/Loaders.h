@@ -13,5 +13,7 @@ void RegisterSpriteLoader(std::string_view registrant);
 void RegisterSpriteSheetLoader(std::string_view registrant);
 void RegisterFontLoader(std::string_view registrant);
 void RegisterShaderLoader(std::string_view registrant);
+/// The offline compilation --check gives every shader; after RegisterShaderLoader.
+void RegisterShaderCheck();
 void RegisterTextureLoader(std::string_view registrant);
 void RegisterRenderTextureLoader(std::string_view registrant);

@@ -256,6 +256,11 @@ void App::loop() {
         if (mRecorder) mRecorder->FrameTime(mFrame, dt);
         notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
         mScene->Frame(dt);
+        // A shader that does not build draws nothing: that is an error, not a quiet frame.
+        for (const std::string& e : mScene->Service<SceneRenderer>().Backend().TakeErrors()) {
+            Log::Error(fmt::format("render: {}", e));
+            mRenderFailed = true;
+        }
         mStopSignal = StopSignals::Received();
         mQuit = session.QuitRequested() || mStopSignal != 0;
         const bool last = mQuit || (mFrameLimit && mFrame + 1 >= *mFrameLimit);
@@ -375,7 +380,7 @@ int App::finish() {
         Log::Info(fmt::format("stopped by {} after frame {}", StopSignals::Name(mStopSignal), mFrame));
         code = 128 + mStopSignal;
     }
-    if (mScreenshotFailed && code == 0) code = kRunError;
+    if ((mScreenshotFailed || (mRenderFailed && !mLive)) && code == 0) code = kRunError;
     const Clock& clock = mScene->GetClock();
     Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
                           mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));

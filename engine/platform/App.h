@@ -172,6 +172,7 @@ private:
     bool mVisible = true;
     bool mQuit = false;
     bool mScreenshotFailed = false;
+    bool mRenderFailed = false; // the backend reported an error (a shader that did not build, say)
     int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
     double mLastFrameStart = -1.0; // steady seconds, live runs
 };

@@ -5,18 +5,35 @@
 #include "engine/internal/Loaders.h"
 #include "engine/render/Texture2D.h"
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+// FreeType, not a hand-rolled parser: fonts are data from outside, and FreeType is hardened against broken ones.
 struct Font::Impl {
-    std::vector<std::uint8_t> Bytes; // stb reads the font from here for as long as it lives
-    stbtt_fontinfo Info{};
+    std::vector<std::uint8_t> Bytes; // the face reads the font from here for as long as it lives
+    FT_Library Library = nullptr;    // one per font: faces are not shared between threads or fonts
+    FT_Face Face = nullptr;
     int Ascent = 0; // font units
     int Descent = 0;
     int LineGap = 0;
+    int UnitsPerEm = 0;
+    int SizeSet = 0; // the pixel size the face is set to, 0: none yet
+
+    ~Impl() {
+        if (Face) FT_Done_Face(Face);
+        if (Library) FT_Done_FreeType(Library);
+    }
+    [[nodiscard]] unsigned glyphIndex(char32_t codepoint) const { return FT_Get_Char_Index(Face, codepoint); }
+    /// Unscaled advance width in font units; 0 when the glyph cannot be read.
+    [[nodiscard]] int advance(unsigned index) const {
+        FT_Fixed units = 0;
+        return FT_Get_Advance(Face, index, FT_LOAD_NO_SCALE, &units) == 0 ? static_cast<int>(units) : 0;
+    }
 };
 
 namespace {
@@ -86,11 +103,27 @@ void DecodeUtf8(std::string_view text, std::u32string& out) {
 Font::Parsed Font::Parse(std::vector<std::uint8_t> bytes, std::string name) {
     auto impl = std::make_unique<Impl>();
     impl->Bytes = std::move(bytes);
-    const unsigned char* data = impl->Bytes.data();
-    const int offset = impl->Bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->Info, data, offset))
-        return {nullptr, "not a TrueType font (" + std::to_string(impl->Bytes.size()) + " bytes)"};
-    stbtt_GetFontVMetrics(&impl->Info, &impl->Ascent, &impl->Descent, &impl->LineGap);
+    const std::string size = " (" + std::to_string(impl->Bytes.size()) + " bytes)";
+    if (FT_Init_FreeType(&impl->Library) != 0) return {nullptr, "the font library could not start"};
+    if (impl->Bytes.empty() ||
+        FT_New_Memory_Face(impl->Library, impl->Bytes.data(), static_cast<FT_Long>(impl->Bytes.size()), 0,
+                           &impl->Face) != 0 ||
+        !FT_IS_SCALABLE(impl->Face) || impl->Face->units_per_EM == 0)
+        return {nullptr, "not a TrueType font" + size};
+    const FT_Face face = impl->Face;
+    impl->UnitsPerEm = face->units_per_EM;
+    impl->Ascent = face->ascender;
+    impl->Descent = face->descender;
+    impl->LineGap = face->height - (face->ascender - face->descender);
+    if (impl->Ascent - impl->Descent <= 0)
+        return {nullptr, "the font has no line height (ascent " + std::to_string(impl->Ascent) + ", descent " +
+                             std::to_string(impl->Descent) + ")"};
+    // Broken glyph data shows here rather than as missing text in the middle of a level.
+    for (char32_t c = U'!'; c <= U'~'; ++c) {
+        const unsigned index = impl->glyphIndex(c);
+        if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+            return {nullptr, std::string("the glyph of '") + static_cast<char>(c) + "' cannot be read" + size};
+    }
     return {std::shared_ptr<Font>(new Font(std::move(impl), std::move(name))), {}};
 }
 
@@ -107,7 +140,7 @@ Font::Font(std::unique_ptr<Impl> impl, std::string name) : mImpl(std::move(impl)
 Font::~Font() = default;
 
 float Font::scale(int pixelSize) const {
-    return stbtt_ScaleForMappingEmToPixels(&mImpl->Info, static_cast<float>(std::max(pixelSize, 1)));
+    return static_cast<float>(std::max(pixelSize, 1)) / static_cast<float>(mImpl->UnitsPerEm);
 }
 
 float Font::LineHeight(int pixelSize) const {
@@ -121,9 +154,7 @@ float Font::Ascent(int pixelSize) const {
 float Font::Advance(char32_t codepoint, int pixelSize) const {
     const std::uint64_t key = glyphKey(codepoint, pixelSize);
     if (auto it = mGlyphs.find(key); it != mGlyphs.end()) return it->second.Advance;
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&mImpl->Info, static_cast<int>(codepoint), &advance, &bearing);
-    return static_cast<float>(advance) * scale(pixelSize);
+    return static_cast<float>(mImpl->advance(mImpl->glyphIndex(codepoint))) * scale(pixelSize);
 }
 
 bool Font::place(int width, int height, int& x, int& y) {
@@ -164,14 +195,20 @@ const Font::Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
     if (g.Baked) return g;
     g.Baked = true;
     const float s = scale(pixelSize);
-    const int index = stbtt_FindGlyphIndex(&mImpl->Info, static_cast<int>(codepoint));
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&mImpl->Info, index, &advance, &bearing);
-    g.Advance = static_cast<float>(advance) * s;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // y down from the baseline
-    stbtt_GetGlyphBitmapBox(&mImpl->Info, index, s, s, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&mImpl->Info, index)) return g;
+    const unsigned index = mImpl->glyphIndex(codepoint);
+    g.Advance = static_cast<float>(mImpl->advance(index)) * s;
+    // Unhinted, so the ink matches the unscaled advances the layout uses.
+    const int pixels = std::clamp(pixelSize, 1, kMaxAtlasSize);
+    if (mImpl->SizeSet != pixels) {
+        if (FT_Set_Pixel_Sizes(mImpl->Face, 0, static_cast<FT_UInt>(pixels)) != 0) return g;
+        mImpl->SizeSet = pixels;
+    }
+    if (FT_Load_Glyph(mImpl->Face, index, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) return g;
+    const FT_GlyphSlot slot = mImpl->Face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < static_cast<int>(bitmap.width)) return g;
+    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+    if (w <= 0 || h <= 0) return g;
     int ax = 0, ay = 0;
     if (!place(w, h, ax, ay)) {
         if (!mFullReported)
@@ -180,19 +217,17 @@ const Font::Glyph& Font::glyph(char32_t codepoint, int pixelSize) {
         mFullReported = true;
         return g;
     }
-    std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h));
-    stbtt_MakeGlyphBitmap(&mImpl->Info, bitmap.data(), w, h, w, s, s, index);
-    auto pixels = mAtlas->MutablePixels();
+    auto pixelsOut = mAtlas->MutablePixels();
     const int stride = mAtlas->Width();
-    for (int r = 0; r < h; ++r) { // stb rows run downwards, ours upwards
+    for (int r = 0; r < h; ++r) { // bitmap rows run downwards, ours upwards
         const int atlasRow = ay + h - 1 - r;
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
         for (int c = 0; c < w; ++c)
-            pixels[(static_cast<std::size_t>(atlasRow) * stride + ax + c) * 4 + 3] =
-                bitmap[static_cast<std::size_t>(r * w + c)];
+            pixelsOut[(static_cast<std::size_t>(atlasRow) * stride + ax + c) * 4 + 3] = row[c];
     }
     mAtlas->Apply();
     g.Atlas = {static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(w), static_cast<float>(h)};
-    g.Offset = Vec2(static_cast<float>(x0), static_cast<float>(-y1));
+    g.Offset = Vec2(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - h));
     return g;
 }
 

@@ -1,9 +1,13 @@
 #include "engine/render/ParticleEmitter.h"
 
+#include "engine/assets/AssetLimits.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UpdateList.h"
 #include "engine/render/Material.h"
 #include "engine/render/SceneRenderer.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +47,11 @@ void ParticleEmitter::Reflect(Fields& f) {
     f.Add("StartSize", &ParticleEmitter::StartSize);
     f.Add("Duration", &ParticleEmitter::Duration);
     f.Add("Looping", &ParticleEmitter::Looping);
-    f.Add("Burst", &ParticleEmitter::Burst);
+    f.Add("Burst", &ParticleEmitter::Burst).Range(0, limits::kMaxParticles);
     f.Add("RateOverTime", &ParticleEmitter::RateOverTime);
     f.Add("ConeAngle", &ParticleEmitter::ConeAngle);
     f.Add("Gravity", &ParticleEmitter::Gravity);
-    f.Add("MaxParticles", &ParticleEmitter::MaxParticles);
+    f.Add("MaxParticles", &ParticleEmitter::MaxParticles).Range(0, limits::kMaxParticles);
     f.Add("FadeOut", &ParticleEmitter::FadeOut);
     f.Add("PlayOnCreate", &ParticleEmitter::PlayOnCreate);
     f.Add("DestroyAfter", &ParticleEmitter::DestroyAfter);
@@ -78,7 +82,7 @@ void ParticleEmitter::Play(bool withChildren) {
         for (ParticleEmitter* e : GetSceneObject().GetComponentsInChildren<ParticleEmitter>())
             if (e != this) e->Play(false);
     }
-    mParticles.reserve(static_cast<size_t>(std::max(MaxParticles, 0)));
+    mParticles.reserve(static_cast<size_t>(capacity()));
     // Seeded from where it plays: effects differ from place to place yet repeat exactly, and the scene's
     // generator that gameplay draws from is left alone.
     const Vec3 p = GetNode().Position();
@@ -88,6 +92,16 @@ void ParticleEmitter::Play(bool withChildren) {
     mTime = 0;
     mEmitCarry = 0;
     emit(Burst);
+}
+
+int ParticleEmitter::capacity() {
+    if (MaxParticles <= limits::kMaxParticles) return std::max(MaxParticles, 0);
+    if (!mCapReported)
+        Log::Error(fmt::format("ParticleEmitter on '{}': MaxParticles {} is above the limit of {}; it holds {}",
+                               SafeText(GetSceneObject().Name()), MaxParticles, limits::kMaxParticles,
+                               limits::kMaxParticles));
+    mCapReported = true;
+    return limits::kMaxParticles;
 }
 
 void ParticleEmitter::Stop(bool withChildren) {
@@ -102,7 +116,8 @@ void ParticleEmitter::emit(int count) {
     const Vec3 origin = GetNode().Position();
     const Quat toWorld = GetNode().Rotation();
     const float spread = std::clamp(ConeAngle, 0.0f, 180.0f) * math::Deg2Rad;
-    for (int i = 0; i < count && static_cast<int>(mParticles.size()) < MaxParticles; ++i) {
+    const int cap = capacity();
+    for (int i = 0; i < count && static_cast<int>(mParticles.size()) < cap; ++i) {
         // A direction inside the cone around local up, uniform over the cap's area.
         const float cosMax = std::cos(spread);
         const float z = mRandom.Range(cosMax, 1.0f);
@@ -137,7 +152,8 @@ void ParticleEmitter::Simulate(float seconds) {
     }
     if (mEmitting) {
         if (RateOverTime > 0) {
-            mEmitCarry += RateOverTime * seconds;
+            // Never owes more than it can hold, so a huge rate cannot overflow the count.
+            mEmitCarry = std::min(mEmitCarry + RateOverTime * seconds, static_cast<float>(capacity()));
             const int due = static_cast<int>(mEmitCarry);
             mEmitCarry -= static_cast<float>(due);
             emit(due);

@@ -66,11 +66,14 @@ public:
 
 private:
     void emit(int count);
+    /// MaxParticles within the engine's limit; says so once when it is above.
+    int capacity();
 
     std::vector<Particle> mParticles;
     Random mRandom;
     bool mEmitting = false;
     bool mPlayed = false;
+    bool mCapReported = false;
     float mTime = 0;      // seconds since Play
     float mEmitCarry = 0; // fractional particles owed by the rate
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/FileReplace.h"
 #include "engine/internal/Loaders.h"
@@ -8,6 +9,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -100,9 +102,21 @@ Texture2D::Decoded Texture2D::Decode(std::span<const std::uint8_t> bytes, std::s
     if (bytes.empty()) {
         return fail("the file is empty");
     }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        return fail("the file is too large");
+    }
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The header first: a small file can claim a huge image, which must be refused before it is decoded.
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) == 0) {
+        return fail(std::string("not a readable PNG or JPEG image (") + stbi_failure_reason() + ")");
+    }
+    if (width < 1 || height < 1 || width > limits::kMaxTextureSize || height > limits::kMaxTextureSize) {
+        return fail("the image is " + std::to_string(width) + "x" + std::to_string(height) +
+                    " pixels; textures may have at most " + std::to_string(limits::kMaxTextureSize) + "x" +
+                    std::to_string(limits::kMaxTextureSize));
+    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                           &channels, STBI_rgb_alpha);
     if (data == nullptr) {

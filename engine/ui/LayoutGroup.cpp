@@ -41,8 +41,8 @@ void LayoutGroup::placeAt(UINode& child, Vec2 offset) {
 Vec2 LayoutGroup::ownSize() const {
     const UINode* own = GetSceneObject().GetUINode();
     if (!own) return {};
-    // Before the group's own scale, which scales what it places as a whole.
+    // In the group's own units, before its scale and its parents': children are placed in those.
     const Rect r = own->ScreenRect();
-    const Vec3 scale = own->LocalScale();
+    const Vec2 scale = own->ScreenScale();
     return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
 }

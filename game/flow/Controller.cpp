@@ -17,7 +17,10 @@
 #include "game/flow/GameUI.h"
 #include "game/flow/Huds.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 
 Handle<Controller> Controller::Instance;
 
@@ -28,8 +31,8 @@ void Controller::Reflect(Fields& f) {
     f.Add("Players", &Controller::Players);
     f.Add("BossPoint", &Controller::BossPoint);
     f.Add("BossGroup", &Controller::BossGroup);
-    f.Add("Dir", &Controller::Dir);
-    f.Add("Speed", &Controller::Speed);
+    f.Add("Dir", &Controller::Dir).NonZero();
+    f.Add("Speed", &Controller::Speed).Above(0, kMaxSpeed);
 }
 
 namespace {
@@ -69,9 +72,14 @@ void Controller::Start() {
         ReportContentError(*this, "Players", "names no figure; the controller stops");
         missing = true;
     }
-    if (Dir.Length() == 0.0f || Speed <= 0.0f) {
-        ReportContentError(*this, Dir.Length() == 0.0f ? "Dir" : "Speed",
-                           "is zero; the squad never reaches the boss, the controller stops");
+    // NaN fails both tests, as a zero does.
+    const bool noDir = !(Dir.Length() > 0.0f) || !std::isfinite(Dir.Length());
+    if (noDir || !(Speed > 0.0f)) {
+        const std::string value = noDir ? fmt::format("[{}, {}, {}]", Dir.x, Dir.y, Dir.z) : fmt::format("{}", Speed);
+        const bool zero = noDir ? Dir.Length() == 0.0f : Speed == 0.0f;
+        ReportContentError(*this, noDir ? "Dir" : "Speed",
+                           (zero ? std::string("is zero") : "is " + value) +
+                               "; the squad never reaches the boss, the controller stops");
         missing = true;
     }
     if (missing) {
@@ -94,6 +102,17 @@ void Controller::Start() {
     // current one runs: room for all of them now, while the level is being made, rather than mid-fight.
     const size_t figures = GetSceneObject().GetComponentsInChildren<PlayerMove>(true).size();
     CoroutineTool::Instance().ReserveDelayedCalls(2 * figures);
+    checkRun();
+}
+
+void Controller::checkRun() {
+    // Faster than this the squad passes what it should meet within a frame: say so once and run at the most.
+    if (Speed > kMaxSpeed) {
+        ReportContentError(*this, "Speed",
+                           fmt::format("is {}; it must be at most {} units per second; the squad runs at {}", Speed,
+                                       kMaxSpeed, kMaxSpeed));
+        Speed = kMaxSpeed;
+    }
 }
 
 void Controller::stop() {

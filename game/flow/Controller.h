@@ -18,6 +18,7 @@ public:
     static constexpr float kReferenceWidth = 540.0f;
     static constexpr float kLeftBound = -5.6f;
     static constexpr float kRightBound = 7.5f;
+    static constexpr float kMaxSpeed = 100.0f; // units per second; faster runs past what it should meet
     static constexpr float kEffectHeight = 1.988f;
 
     /// The controller of the level being played; each new level's replaces the previous one.
@@ -64,6 +65,7 @@ public:
 
 private:
     void move();
+    void checkRun();
     void stop();
     void setAnimations(int value);
     /// Opens the window unless it is open; false (after reporting it) when its template cannot be opened.

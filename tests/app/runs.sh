@@ -35,12 +35,12 @@ broken_level() {
 
 case "$case_name" in
 unplayable)
-  # Each a level the game cannot play: one error naming the level, exit 1, and no long run before it.
+  # Each a level the game cannot play: one error naming the level, exit 1, and no long run before it. (A zero
+  # direction or speed is refused when the level loads, by the fields' limits: tests/playthrough/HostileAssetsTest.)
   declare -A edits=(
     [no_camera]='/"Cam": "Cam",/d'
     [no_boss_group]='/"BossGroup": "Bosses",/d'
     [empty_squad]='s|"Players": \[.*\]|"Players": ["", ""]|'
-    [no_direction]='s|"Dir": \[0, 0, 1\]|"Dir": [0, 0, 0]|'
     [nothing]='1,$c {"name": "Level1"}'
   )
   for name in "${!edits[@]}"; do

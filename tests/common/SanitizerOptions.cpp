@@ -9,3 +9,10 @@
 extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
+
+// The same fault reached through the leak check's scan of thread-local blocks ("Tracer caught signal 11"
+// after a GL test that passed): it does not scan them; what only they hold is the loader's and the GL
+// driver's, which tools/lsan.supp names.
+extern "C" const char* __lsan_default_options() {
+    return "use_tls=0";
+}

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Receives clip events by name, as the boss does.
@@ -180,3 +184,25 @@ TEST(Animator, InactiveAnimatorsDoNotAdvance) {
 }
 
 } // namespace
+
+TEST(Animator, ExtremeClipLengthsAndSpeedsKeepCountingWithoutOverflow) {
+    LogCapture log;
+    auto flicker = Slide(true);
+    flicker->SetLength(1e-30f); // a frame passes ~1.7e28 loops
+    Rig rig({1}, {flicker});
+    rig.animator->SetInteger("animation", 1);
+    rig.run.Frames(120);
+    EXPECT_EQ(rig.animator->LoopCount(), INT_MAX);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+
+    for (const float speed : {3e38f, -3e38f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        Rig fast({1}, {Slide(true)});
+        fast.animator->Speed = speed;
+        fast.animator->SetInteger("animation", 1);
+        fast.run.Frames(5);
+        EXPECT_TRUE(std::isfinite(fast.animator->ClipTime())) << speed;
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{"Animator on 'Figure': Speed inf takes clip 'Slide' past any time; it holds still",
+                                        "Animator on 'Figure': Speed nan takes clip 'Slide' past any time; it holds still"}));
+}

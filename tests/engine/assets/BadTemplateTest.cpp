@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 struct BadCase {
@@ -120,4 +124,86 @@ TEST(BadTemplate, ANestedTemplateWithProblemsFailsItsIncluderAndIsReportedOnce) 
               "Bad/BadNested.json: $.children[0].template: 'Bad/UnknownField' could "
               "not be loaded (see its own problems)")
         << "its override of a node that cannot be looked up is not blamed as well";
+}
+
+TEST(BadTemplate, NestingThatMultipliesBeyondTheObjectLimitIsRefusedWhereItCrossesIt) {
+    // Each level includes the one below twice: 2^(k+1) - 1 objects at level k.
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("doubling-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "L0.json") << R"({"name": "Leaf"})";
+    for (int k = 1; k <= 22; ++k)
+        std::ofstream(root / ("L" + std::to_string(k) + ".json"))
+            << R"({"children": [{"template": "L)" << k - 1 << R"("}, {"template": "L)" << k - 1 << R"("}]})";
+    SceneRunner run;
+    ResourceStore& store = run.scene().Service<ResourceStore>();
+    store.SetRoot(root);
+    EXPECT_TRUE(store.TryLoad<ObjectTemplate>("L15")) << "65535 objects are allowed";
+    const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("L22");
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(result);
+    ASSERT_FALSE(result.Problems.empty());
+    EXPECT_EQ(result.Problems[0].ToString(),
+              "L16.json: $.children[1].template: the template would create more than 100000 scene objects "
+              "(nested templates included)");
+}
+
+TEST(BadTemplate, NestingAndNumbersBeyondWhatTheGameCanHoldAreRefused) {
+    RegisterAssetProbes();
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("extremes-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::string Problem; // the first one; empty: loads
+    } cases[] = {
+        {"Deep", "{\"name\": \"X\",\n \"children\": " + nested(5000) + "}",
+         "Deep.json:2:213: the JSON nests deeper than 200 levels of arrays and objects"},
+        {"DeepEnough", "{\"components\": [{\"type\": \"Probe\", \"fields\": {\"Label\": \"" + nested(300) +
+                           "\"}}]} // " + nested(300) + "\n/* " + std::string(300, '{') + " */",
+         ""},
+        {"HugeFloat", R"({"components": [{"type": "Probe", "fields": {"Speed": 1e39}}]})",
+         "HugeFloat.json: $.components[0].fields.Speed: expected a number within a float's range, got 1e+39 (a "
+         "number)"},
+        {"InfinitePosition", R"({"position": [1e400, 0, 0]})",
+         "InfinitePosition.json: malformed JSON: number overflow parsing '1e400'"},
+        {"HugePosition", R"({"position": [1e300, 0, 0]})",
+         "HugePosition.json: $.position: expected [x, y, z], got [1e+300,0,0] (an array)"},
+    };
+    SceneRunner run;
+    ResourceStore& store = run.scene().Service<ResourceStore>();
+    store.SetRoot(root);
+    for (const Case& c : cases) {
+        std::ofstream(root / (std::string(c.Name) + ".json")) << c.Text;
+        const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>(c.Name);
+        if (c.Problem.empty()) {
+            EXPECT_TRUE(result) << c.Name << ": " << ToString(result.Problems);
+        } else {
+            ASSERT_FALSE(result.Problems.empty()) << c.Name;
+            EXPECT_EQ(result.Problems[0].ToString(), c.Problem);
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(BadTemplate, AChainOfIncludesLongerThanTheLimitIsRefusedNotFollowed) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("chain-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "C0.json") << R"({"name": "End"})";
+    for (int k = 1; k <= 1000; ++k)
+        std::ofstream(root / ("C" + std::to_string(k) + ".json"))
+            << R"({"children": [{"template": "C)" << k - 1 << R"("}]})";
+    SceneRunner run;
+    ResourceStore& store = run.scene().Service<ResourceStore>();
+    store.SetRoot(root);
+    EXPECT_TRUE(store.TryLoad<ObjectTemplate>("C63")) << "64 files, 63 includes deep";
+    const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("C1000");
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(result);
+    ASSERT_FALSE(result.Problems.empty());
+    EXPECT_EQ(result.Problems[0].ToString(),
+              "C937.json: $.children[0].template: 'C936' is nested 64 includes deep, from C1000; at most 64 are "
+              "followed");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -148,4 +149,88 @@ TEST(ResourceStore, ReportsLoaderFailuresWithTheFile) {
         EXPECT_EQ(e.Problems()[0].File, "Sub/Nope");
         EXPECT_NE(std::string(e.what()).find("missing asset 'Sub/Nope'"), std::string::npos);
     }
+}
+
+TEST(ResourceStore, RefusesWhatIsNoFileOrTooBigBeforeReadingIt) {
+    RegisterAssetProbes();
+    RegisterExplosive();
+    ScratchRoot scratch;
+    const fs::path root = scratch.Root();
+    fs::create_directories(root / "Folder.txt");
+    ASSERT_EQ(::mkfifo((root / "Pipe.txt").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "Device.txt");
+    // Sparse: the size is refused before a byte is read.
+    std::ofstream(root / "Huge.txt").close();
+    fs::resize_file(root / "Huge.txt", 10ull << 30);
+    std::ofstream(root / "Big.boom").close();
+    fs::resize_file(root / "Big.boom", 2ull << 20);
+
+    SceneRunner run;
+    ResourceStore& store = run.scene().Service<ResourceStore>();
+    store.SetRoot(root);
+    struct Case {
+        const char* Path;
+        const char* Line;
+    } cases[] = {
+        {"Folder", "Folder.txt: cannot be read: it is a folder, not a file"},
+        {"Pipe", "Pipe.txt: cannot be read: it is a named pipe, not a file"},
+        {"Huge", "Huge.txt: the file is 10737418240 bytes; files of this kind may have at most 1048576 (1 MiB)"},
+    };
+    for (const Case& c : cases) {
+        LoadResult<const TextNote> loaded = store.TryLoad<const TextNote>(c.Path);
+        EXPECT_FALSE(loaded) << c.Path;
+        EXPECT_EQ(ToString(loaded.Problems), c.Line);
+    }
+    // A device reached through a link is outside the root, and refused for that.
+    EXPECT_FALSE(store.TryLoad<const TextNote>("Device"));
+    EXPECT_EQ(ToString(store.TryLoad<Explosive>("Big").Problems),
+              "Big.boom: the file is 2097152 bytes; files of this kind may have at most 1048576 (1 MiB)");
+}
+
+TEST(ResourceStore, AFileThatFailedIsReadAndReportedOnce) {
+    RegisterAssetProbes();
+    ScratchRoot scratch;
+    std::ofstream(scratch.Root() / "Broken.txt") << "BAD note";
+    std::ofstream(scratch.Root() / "User.json")
+        << R"({"components": [{"type": "Probe", "fields": {"Note": "Broken"}}]})";
+    SceneRunner run;
+    ResourceStore& store = run.scene().Service<ResourceStore>();
+    store.SetRoot(scratch.Root());
+
+    const AssetProblems first = store.TryLoad<const TextNote>("Broken").Problems;
+    ASSERT_EQ(first.size(), 1u);
+    fs::remove(scratch.Root() / "Broken.txt");
+    EXPECT_EQ(store.TryLoad<const TextNote>("Broken").Problems, first) << "not read again";
+
+    // A user of the failed file gets one line that points at it, not the file's problems again.
+    const AssetProblems user = store.TryLoad<ObjectTemplate>("User").Problems;
+    ASSERT_EQ(user.size(), 1u) << ToString(user);
+    EXPECT_TRUE(user[0].FollowOn);
+    EXPECT_EQ(user[0].ToString(),
+              "User.json: $.components[0].fields.Note: 'Broken' could not be loaded (see its own problems)");
+}
+
+TEST(ResourceStore, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn) {
+    RegisterAssetProbes();
+    ScratchRoot scratch;
+    fs::create_directories(scratch.Root() / "Locked");
+    std::ofstream(scratch.Root() / "Locked" / "Hidden.txt") << "x";
+    SceneRunner run;
+    ResourceStore& store = run.scene().Service<ResourceStore>();
+    store.SetRoot(scratch.Root());
+    // Injected: root reads any folder, so permissions cannot plant this failure.
+    store.SetDirectoryReader([](const fs::path& folder, std::vector<fs::path>& out) -> std::error_code {
+        if (folder.filename() == "Locked") return std::make_error_code(std::errc::permission_denied);
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            out.push_back(entry.path());
+        return error;
+    });
+    AssetProblems problems;
+    std::vector<std::string> files;
+    for (const ResourceStore::AssetFile& f : store.ListAssets(&problems))
+        if (f.File.ends_with(".txt")) files.push_back(f.File);
+    EXPECT_EQ(ToString(problems),
+              "Locked/: cannot read this folder (Permission denied); its assets were not checked");
+    EXPECT_EQ(files, (std::vector<std::string>{"Fake.txt", "InLink.txt", "Inside.txt", "Link.txt", "Sub/Deep.txt"}));
 }

@@ -21,9 +21,12 @@ TEST(ValidateAll, ReportsEveryBadFileOnceAndNothingForGoodOnes) {
         files.insert(p.File);
         EXPECT_TRUE(lines.insert(p.ToString()).second) << "repeated: " << p.ToString();
     }
+    // These fail only through an asset they use, which is reported in its own file alone.
+    const std::set<std::string> throughOthers = {"Bad/BadNested.json", "Bad/BrokenAsset.json", "Bad/CycleA.json"};
     std::set<std::string> expected;
     for (const auto& entry : std::filesystem::directory_iterator(FixtureRoot() / "Bad"))
-        expected.insert("Bad/" + entry.path().filename().string());
+        if (!throughOthers.contains("Bad/" + entry.path().filename().string()))
+            expected.insert("Bad/" + entry.path().filename().string());
     EXPECT_EQ(files, expected) << ToString(problems);
 }
 

@@ -66,6 +66,9 @@ TEST(AudioClip, OggDecodesOnlyWithAnOutput) {
 TEST(AudioClip, BadDataSaysWhatIsWrong) {
     auto truncated = MakeWav(22050, 1, 16, 100);
     truncated.resize(20); // cut inside the format chunk
+    auto hugeChunk = MakeWav(8000, 1, 8, 37);
+    for (std::size_t i = 40; i < 44; ++i)
+        hugeChunk[i] = 0xFF;
     const std::string text = "hello, not audio data";
     const struct {
         const char* What;
@@ -74,7 +77,10 @@ TEST(AudioClip, BadDataSaysWhatIsWrong) {
     } cases[] = {
         {"empty", {}, "the audio file is empty"},
         {"text", {text.begin(), text.end()}, "expected WAV or OGG"},
-        {"truncated", truncated, "expected WAV or OGG"},
+        {"truncated", truncated, "the WAV chunk 'fmt ' claims 16 bytes, but only 0 follow"},
+        {"another format", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'A', 'I', 'F', 'F'}, "expected WAV or OGG data"},
+        // Found by fuzz_sound: a data chunk of 2^32 - 1 bytes had the decoder allocate that much.
+        {"huge chunk", hugeChunk, "the WAV chunk 'data' claims 4294967295 bytes, but only 37 follow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

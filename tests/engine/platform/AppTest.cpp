@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/sdk/SocialSdk.h"
 #include "tests/common/TempFolder.h"
 
@@ -542,6 +544,47 @@ TEST(App, AScreenshotIsTakenOnceAfterTheLastFrameIsDrawn) {
     r = run(options, hooks);
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Errors, std::vector<std::string>{"--screenshot: fail.png: cannot write"});
+}
+
+TEST(App, ARenderErrorIsAnErrorLineAndFailsAHeadlessRun) {
+    // A backend whose shader did not build: it says so once, as the GL backend does.
+    class FailingBackend : public RenderBackend {
+    public:
+        std::string Description() const override { return "failing"; }
+        void BeginFrame(int, int) override {}
+        void Draw(const RenderView&, std::span<const DrawItem>) override {}
+        void Blit(const Texture*, RenderTexture*, const Material*) override {}
+        void EndFrame() override {}
+        std::shared_ptr<Texture2D> ReadPixels(const RenderTexture*) override { return nullptr; }
+        bool CopyTexture(const Texture&, Texture2D&) override { return false; }
+        RenderStats Stats() const override { return {}; }
+        int ScreenWidth() const override { return 360; }
+        int ScreenHeight() const override { return 640; }
+        std::vector<std::string> TakeErrors() override {
+            return std::exchange(mPending, {});
+        }
+        std::vector<std::string> mPending{"shader 'Lit' (Shaders/Lit.glsl) does not build: 0:20: syntax error"};
+    };
+    class Surface : public AppDisplay {
+    public:
+        Vec2 WindowSize() const override { return {360, 640}; }
+        Vec2 PixelSize() const override { return {360, 640}; }
+        void Present() override {}
+        bool SaveScreenshot(const std::string&, std::string&) override { return true; }
+    };
+    AppOptions options;
+    options.Headless = true;
+    options.Frames = 3;
+    options.ScreenshotPath = "out.png";
+    AppHooks hooks;
+    hooks.OpenDisplay = [](Scene& scene, const DisplaySettings&, std::string&) -> std::unique_ptr<AppDisplay> {
+        scene.Service<SceneRenderer>().SetBackend(std::make_shared<FailingBackend>());
+        return std::make_unique<Surface>();
+    };
+    const RunResult r = run(options, hooks);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Errors, std::vector<std::string>{
+                            "render: shader 'Lit' (Shaders/Lit.glsl) does not build: 0:20: syntax error"});
 }
 
 } // namespace

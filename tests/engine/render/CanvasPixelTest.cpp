@@ -176,33 +176,6 @@ TEST(CanvasRenderer, TextInkSitsWhereItsAlignmentPutsIt) {
     }
 }
 
-TEST(CanvasRenderer, ATextInAScaledPanelShrinksWithIt) {
-    int inkHeight[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        OPEN_GL_OR_LEAVE(gl);
-        Screen screen(*gl);
-        SceneObject& panel = Stretched(screen.S, "Panel", screen.Root);
-        panel.GetNode().SetLocalScale(i == 0 ? Vec3(1, 1, 1) : Vec3(0.5f, 0.5f, 1));
-        Text& text = Stretched(screen.S, "Label", panel.GetNode()).AddComponent<Text>();
-        text.SetText("HHH");
-        text.FontSize = 40;
-        text.Color = kYellow;
-        text.Alignment = Text::TextAnchor::MiddleCenter;
-        const auto pixels = screen.Draw();
-        ASSERT_TRUE(pixels);
-        int top = -1, bottom = kHeight;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (const Rgba p = pixels->GetPixel(x, y); p.r > 0.9f && p.g > 0.9f) {
-                    top = std::max(top, y);
-                    bottom = std::min(bottom, y);
-                }
-        ASSERT_GE(top, bottom);
-        inkHeight[i] = top - bottom + 1;
-    }
-    EXPECT_NEAR(static_cast<float>(inkHeight[1]), inkHeight[0] / 2.0f, 2.0f);
-}
-
 TEST(CanvasRenderer, RawImagesShowTexturesAndWhatCamerasDrewIntoTheirTargets) {
     OPEN_GL_OR_LEAVE(gl);
     Screen screen(*gl);

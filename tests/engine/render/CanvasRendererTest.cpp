@@ -5,11 +5,13 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/common/SceneRunner.h"
 #include "tests/common/RecordingBackend.h"
+#include "tests/common/SceneRunner.h"
 #include "tests/common/UIFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +104,26 @@ TEST(CanvasRenderer, DrawsOverTheScreenAfterTheCamerasInPixels) {
     EXPECT_NEAR((low.y + 1) * 50, 0, 1e-3);
     EXPECT_NEAR((high.x + 1) * 100, 70, 1e-3);
     EXPECT_NEAR((high.y + 1) * 50, 20, 1e-3);
+}
+
+TEST(CanvasRenderer, ATextInAScaledPanelDrawsItsGlyphsScaledWithIt) {
+    Recorded r;
+    SceneObject& panel = Stretched(r.S, "Panel", CanvasRoot(r.S).GetNode());
+    Text& text = Stretched(r.S, "Label", panel.GetNode()).AddComponent<Text>();
+    text.SetText("H");
+    text.FontSize = 40;
+    const auto glyphHeight = [&] {
+        r.Frame();
+        float tallest = 0;
+        for (const auto& draw : r.Device->Draws)
+            for (const DrawItem& item : draw.Items)
+                tallest = std::max(tallest, item.Model[1][1]);
+        return tallest;
+    };
+    const float whole = glyphHeight();
+    ASSERT_GT(whole, 20);
+    panel.GetNode().SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_NEAR(glyphHeight(), whole / 2, 1.5f);
 }
 
 TEST(CanvasRenderer, AMissingFontIsReportedOnceAndTheDefaultFontDrawsInstead) {

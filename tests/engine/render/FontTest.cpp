@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -184,3 +186,54 @@ TEST_F(FontFixture, BakedGlyphsHaveCoverageAndSurviveTheAtlasGrowing) {
 }
 
 } // namespace
+
+TEST_F(FontFixture, MetricsMatchTheFiguresTheGameWasLaidOutWith) {
+    // Line heights and advances measured from the shipped font before fonts went through FreeType.
+    struct Case {
+        int Pixels;
+        float LineHeight;
+        float A, W, I, Space;
+    } cases[] = {{14, 16.2969f, 10.835f, 15.442f, 4.799f, 4.874f}, {20, 23.2812f, 15.479f, 22.061f, 6.855f, 6.963f},
+                 {32, 37.25f, 24.766f, 35.297f, 10.969f, 11.141f}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(mFont->LineHeight(c.Pixels), c.LineHeight, 0.01f) << c.Pixels;
+        EXPECT_NEAR(mFont->Advance(U'A', c.Pixels), c.A, 1.0f) << c.Pixels;
+        EXPECT_NEAR(mFont->Advance(U'W', c.Pixels), c.W, 1.0f) << c.Pixels;
+        EXPECT_NEAR(mFont->Advance(U'i', c.Pixels), c.I, 1.0f) << c.Pixels;
+        EXPECT_NEAR(mFont->Advance(U' ', c.Pixels), c.Space, 1.0f) << c.Pixels;
+    }
+    // The ink of a descender: 20x25 pixels from 1 right of the pen and 7 below the baseline at 32.
+    std::vector<GlyphQuad> quads;
+    mFont->Layout("g", Sized(32), {0, 0, 200, 100}, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].Screen.width, 20, 1);
+    EXPECT_NEAR(quads[0].Screen.height, 25, 1);
+}
+
+TEST(Font, BrokenFontFilesAreRefusedOrDrawWithoutCrashing) {
+    std::ifstream in(ResourceStore::DefaultRoot() / "Fonts" / "DejaVuSans-Bold.ttf", std::ios::binary);
+    const std::vector<std::uint8_t> good((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(good.size(), 1000u);
+    std::vector<std::vector<std::uint8_t>> broken;
+    for (const std::size_t cut : {std::size_t{12}, std::size_t{300}, std::size_t{5000}, good.size() / 2})
+        broken.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    // Every table's offset, then every table's length, pointing far outside the file.
+    const std::size_t tables = static_cast<std::size_t>(good[4] << 8 | good[5]);
+    for (const std::size_t field : {std::size_t{8}, std::size_t{12}}) {
+        std::vector<std::uint8_t> bad = good;
+        for (std::size_t t = 0; t < tables; ++t)
+            for (std::size_t b = 0; b < 4; ++b)
+                bad[12 + 16 * t + field + b] = b == 0 ? 0x7F : 0xF0;
+        broken.push_back(std::move(bad));
+    }
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        Font::Parsed parsed = Font::Parse(broken[i], "Fonts/Broken");
+        if (!parsed.Asset) {
+            EXPECT_FALSE(parsed.Reason.empty()) << i;
+            continue;
+        }
+        std::vector<GlyphQuad> quads;
+        parsed.Asset->Layout("Hello, world", TextSettings{}, {0, 0, 300, 50}, quads);
+        EXPECT_LE(quads.size(), 11u) << i;
+    }
+}

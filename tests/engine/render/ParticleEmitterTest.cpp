@@ -1,7 +1,11 @@
 #include "engine/render/ParticleEmitter.h"
 #include "tests/common/SceneRunner.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
 
 namespace {
 
@@ -65,6 +69,23 @@ TEST(ParticleEmitter, RateEmitsWhileTheDurationLastsAndNeverBeyondTheCap) {
     run.Frames(50);
     EXPECT_EQ(e.Particles().size(), 20u);
     EXPECT_FALSE(e.IsEmitting());
+}
+
+TEST(ParticleEmitter, CountsAboveTheLimitAreHeldAtItAndSaidOnce) {
+    SceneRunner run;
+    LogCapture log;
+    auto& e = run.scene().CreateObject("Flood").AddComponent<ParticleEmitter>();
+    e.MaxParticles = INT_MAX;
+    e.Burst = INT_MAX;
+    e.RateOverTime = 1e30f;
+    e.StartLifetime = 100;
+    e.Looping = true;
+    e.Play();
+    run.Frames(3);
+    EXPECT_EQ(e.Particles().size(), 10000u);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "ParticleEmitter on 'Flood': MaxParticles 2147483647 is above the limit of 10000; it holds 10000"});
 }
 
 TEST(ParticleEmitter, EffectObjectRemovesItselfAfterItsLifetime) {

@@ -1,4 +1,5 @@
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,33 @@ TEST(Shader, StageSourcesTargetBothDialectsAndKeepFileLineNumbers) {
     EXPECT_NE(desktop.find("uniform vec4 _Tint;"), std::string::npos);
     // The body of @fragment starts on line 5 of the file.
     EXPECT_NE(desktop.find("#line 5\nvoid main() {}"), std::string::npos);
+}
+
+TEST(ShaderCheck, CompilesBothStagesInBothDialectsAndNamesTheFileLine) {
+    struct Case {
+        const char* Name;
+        const char* Fragment; // the body of the fragment stage, from the file's line 4
+        std::vector<std::string> Problems;
+    } cases[] = {
+        {"Good", "void main() { o_Color = vec4(1.0); }\n", {}},
+        {"Typo",
+         "void main() {\n    o_Colour = vec4(1.0);\n}\n",
+         {"Shaders/Typo.glsl:5:0: GLSL 3.30 fragment stage does not compile: 'o_Colour' : undeclared identifier",
+          "Shaders/Typo.glsl:5:0: GLSL ES 3.00 fragment stage does not compile: 'o_Colour' : undeclared identifier"}},
+        // An int where a float belongs converts in desktop GLSL, not on phones.
+        {"DesktopOnly",
+         "void main() { float one = 1; o_Color = vec4(one); }\n",
+         {"Shaders/DesktopOnly.glsl:4:0: GLSL ES 3.00 fragment stage does not compile: '=' :  cannot convert from ' "
+          "const int' to ' temp highp float'"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("@vertex\nvoid main() { gl_Position = vec4(0.0); }\n@fragment\n") + c.Fragment;
+        const Shader::ParseResult parsed =
+            Shader::Parse(c.Name, std::string("Shaders/") + c.Name + ".glsl", text);
+        ASSERT_TRUE(parsed.Asset) << c.Name;
+        std::vector<std::string> lines;
+        for (const AssetProblem& p : CheckShaderSources(*parsed.Asset))
+            lines.push_back(p.ToString());
+        EXPECT_EQ(lines, c.Problems) << c.Name;
+    }
 }

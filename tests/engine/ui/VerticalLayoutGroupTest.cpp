@@ -92,6 +92,15 @@ TEST(VerticalLayoutGroup, AChildAddedInTheUpdatesIsPlacedBeforeThePointerTestsIt
     EXPECT_EQ(clicks, (std::vector<std::string>{"Added:click"}));
 }
 
+TEST(VerticalLayoutGroup, AScaledGroupScalesWhatItPlacesAsAWhole) {
+    Column c;
+    c.Layout.ChildAlignment = TextAnchor::UpperCenter;
+    c.Group.GetNode().SetLocalScale({2, 2, 1}); // around its lower-left pivot: (100, 100, 400, 600) on screen
+    UINode& a = c.Add("A", {50, 40});
+    c.Run.Frames(1);
+    EXPECT_EQ(a.ScreenRect(), (Rect{250, 620, 100, 80}));
+}
+
 TEST(VerticalLayoutGroup, ADisabledGroupLeavesItsChildrenWhereTheyAre) {
     Column c;
     UINode& a = c.Add("A", {50, 40});

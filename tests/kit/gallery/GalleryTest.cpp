@@ -17,8 +17,8 @@ namespace {
 
 using ui_fixtures::Pointer;
 
-/// The shipped gallery scene, with a second page of the test's own so that the page buttons have somewhere
-/// to go. Every button is pressed and released through the pointer, as a player would.
+/// The shipped gallery scene, with a last page of the test's own, so the page turns do not depend on how
+/// many pages ship. Every button is pressed and released through the pointer, as a player would.
 class GalleryScene : public ::testing::Test {
 protected:
     GalleryScene() {
@@ -55,18 +55,26 @@ protected:
 };
 
 TEST_F(GalleryScene, PageButtonsTurnPagesBothWaysAndTheTitleFollows) {
-    EXPECT_EQ(text("Bar/Title"), "Animation  (1/2)");
+    const std::string n = std::to_string(gallery->Pages.size());
+    ASSERT_GE(gallery->Pages.size(), 3u) << "the shipped pages and the test's own";
+    EXPECT_EQ(text("Bar/Title"), "Animation  (1/" + n + ")");
     EXPECT_TRUE(page->ActiveSelf());
-    press("Bar/Next");
-    EXPECT_EQ(text("Bar/Title"), "Extra  (2/2)");
+    press("Bar/Prev"); // wraps round to the last page
+    EXPECT_EQ(text("Bar/Title"), "Extra  (" + n + "/" + n + ")");
     EXPECT_FALSE(page->ActiveSelf());
-    press("Bar/Next"); // wraps round
-    EXPECT_EQ(text("Bar/Title"), "Animation  (1/2)");
-    press("Bar/Prev");
-    EXPECT_EQ(gallery->Current(), 1);
-    press("Bar/Prev");
+    EXPECT_TRUE(gallery->Pages.back()->ActiveSelf());
+    press("Bar/Next");
     EXPECT_TRUE(page->ActiveSelf());
-    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    // Every shipped page opens in turn, one at a time, without a content error.
+    for (size_t i = 1; i < gallery->Pages.size(); ++i) {
+        press("Bar/Next");
+        EXPECT_EQ(text("Bar/Title"),
+                  gallery->Pages[i]->Name() + "  (" + std::to_string(i + 1) + "/" + n + ")");
+        for (size_t j = 0; j < gallery->Pages.size(); ++j)
+            EXPECT_EQ(gallery->Pages[j]->ActiveSelf(), i == j) << gallery->Pages[j]->Name();
+        run.Frames(30);
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>());
 }
 
 TEST_F(GalleryScene, StopAndPlayButtonsReachThePositionTweenAndTheFlipBook) {

@@ -1,0 +1,39 @@
+#include "game/flow/SettingsUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Toggle.h"
+#include "framework/MusicManager.h"
+#include "tests/common/SceneRunner.h"
+#include "tests/common/UIFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ui_fixtures;
+
+TEST(SettingsUI, AWindowMissingItsPartsNamesEachFieldAndWiresTheRest) {
+    SceneRunner run;
+    LogCapture log;
+    Scene& s = run.scene();
+    SceneObject& window = RectAt(s, "SettingsUI", CanvasRoot(s).GetNode(), 0, 0, 540, 960);
+    SettingsUI& settings = window.AddComponent<SettingsUI>();
+    SceneObject& music = RectAt(s, "Music", window.GetNode(), 0, 0, 40, 40);
+    Toggle& toggle = music.AddComponent<Toggle>();
+    settings.MusicToggle = Handle<Node>(music.GetNode());
+    settings.SoundToggle = Handle<Node>(window.GetNode()); // no Toggle there
+    MusicManager::Instance().ActiveBGM(false);
+    settings.OnOpen(nullptr);
+    EXPECT_FALSE(toggle.IsOn()) << "shows the music switch as it is";
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "SettingsUI on 'SettingsUI': SoundToggle is not set to an object with a Toggle; the switch "
+                  "does nothing",
+                  "SettingsUI on 'SettingsUI': VolumeSlider is not set to an object with a Slider; the "
+                  "volume stays",
+                  "SettingsUI on 'SettingsUI': CloseBtn is not set; the button does nothing"}));
+    toggle.SetIsOn(true);
+    EXPECT_TRUE(MusicManager::Instance().BGMActive());
+}
+
+} // namespace
