@@ -71,7 +71,7 @@ awk -v growth="$growth" -v peakLimit="$peak_limit" '
     if (n == 0) { print "soak: no memory lines"; exit 1 }
     if (last == 0) last = n
     # Measured from where the run is warm: five levels in, a tenth of the run in, and every level played once
-    # (the horde's pools are the largest and stay).
+    # (the pools of the horde level are the largest and stay).
     base = last < 5 ? last : 5
     if (int(last / 10) > base) base = int(last / 10)
     for (i = 1; i <= last; i++) if (!(L[i] in seen)) { seen[L[i]] = 1; if (i > base) base = i }
