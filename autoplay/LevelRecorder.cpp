@@ -19,11 +19,16 @@ std::optional<LevelRecorder::Report> LevelRecorder::Watch() {
         mSeen = level->Players;
         mStartSquad = mSeen.size();
         mRunStart = mBossStart = -1;
+        mSquadAtBoss = 0;
         mReported = false;
     }
     const float now = Time::GameTime();
     if (mRunStart < 0 && (level->IsMoving() || level->InBossStage())) mRunStart = now;
-    if (mBossStart < 0 && level->InBossStage()) mBossStart = now;
+    if (mBossStart < 0 && level->InBossStage()) {
+        mBossStart = now;
+        mSquadAtBoss = static_cast<int>(std::count_if(level->Players.begin(), level->Players.end(),
+                                                       [](const Handle<Node>& member) { return member.Get(); }));
+    }
     for (const Handle<Node>& member : level->Players)
         if (std::find(mSeen.begin(), mSeen.end(), member) == mSeen.end()) mSeen.push_back(member);
     if (mReported) return std::nullopt;
@@ -43,6 +48,7 @@ LevelRecorder::Report LevelRecorder::score(const Controller& level, const char* 
     const float now = Time::GameTime();
     if (mRunStart >= 0) r.RunSeconds = (mBossStart >= 0 ? mBossStart : now) - mRunStart;
     if (mBossStart >= 0) r.BossSeconds = now - mBossStart;
+    r.SquadAtBoss = mSquadAtBoss;
     if (const GameManager* manager = GameManager::Instance.Get()) r.Level = manager->CurLevel;
     r.Recruited = static_cast<int>(mSeen.size() - mStartSquad);
     for (const Handle<Node>& member : mSeen) {
@@ -71,6 +77,8 @@ std::string LevelRecorder::Format(const Report& r) {
     const std::string bosses =
         r.Bosses > 1 ? fmt::format(" ({} of {} bosses down)", r.BossesKilled, r.Bosses) : "";
     return fmt::format(
-        "level {}: recruited {}, lost {}, killed {}, boss hp {}{}, window {} (run {:.1f} s, boss {:.1f} s)",
-        r.Level, r.Recruited, r.Lost, r.Killed, r.BossHp, bosses, r.Window, r.RunSeconds, r.BossSeconds);
+        "level {}: recruited {}, lost {}, killed {}, boss hp {}{}, window {}, squad at boss {} "
+        "(run {:.1f} s, boss {:.1f} s)",
+        r.Level, r.Recruited, r.Lost, r.Killed, r.BossHp, bosses, r.Window, r.SquadAtBoss, r.RunSeconds,
+        r.BossSeconds);
 }

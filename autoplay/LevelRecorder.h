@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the score of the level being played and reports it once, when its fail or finish window opens: the
-// figures that joined and that died, the enemies and bosses killed, and the boss hit points left.
+// figures that joined and that died, the enemies and bosses killed, the boss hit points left and the squad
+// that reached the boss.
 
 #include "engine/core/Handle.h"
 
@@ -21,6 +22,7 @@ public:
         int Bosses = 0;
         int BossesKilled = 0;
         int BossHp = 0;        ///< hit points left, every boss together
+        int SquadAtBoss = 0;   ///< squad figures standing when the boss stage began; 0 without one
         std::string Window;    ///< "FinishUI" or "FailUI"
         float RunSeconds = 0;  ///< game time from the first touch to the boss stage (or to the window)
         float BossSeconds = 0; ///< game time from the boss stage to the window; 0 without a boss stage
@@ -28,7 +30,8 @@ public:
 
     /// Looks at the current level; returns its report in the frame its window is first seen open.
     [[nodiscard]] std::optional<Report> Watch();
-    /// "level 2: recruited 5, lost 1, killed 4, boss hp 0, window FinishUI (run 19.6 s, boss 6.1 s)"
+    /// "level 2: recruited 5, lost 1, killed 4, boss hp 0, window FinishUI, squad at boss 7 (run 19.6 s,
+    /// boss 6.1 s)"
     [[nodiscard]] static std::string Format(const Report& report);
 
 private:
@@ -39,5 +42,6 @@ private:
     size_t mStartSquad = 0;
     float mRunStart = -1;  // game time of the first touch; -1 before it
     float mBossStart = -1; // game time the boss stage began; -1 before it
+    int mSquadAtBoss = 0;
     bool mReported = false;
 };

@@ -1,6 +1,7 @@
 // The shipped game's costs, headless with the null render backend, 1/60 s frames, seed 1, the autopilot
 // playing: loading level 1, a frame of level 1 mid-run and in the boss fight (with the heap allocations of
-// frames that create no object), and the splash painting of a figure dying against a crate.
+// frames that create no object), the splash painting of a figure dying against a crate, and the frames of
+// the horde (level 6) by the size of the squad.
 
 #include "autoplay/Autopilot.h"
 #include "bench/AllocationCounter.h"
@@ -21,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -42,16 +44,23 @@ std::filesystem::path Assets() {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// The game scene as the executable runs it headless, with the autopilot's finger on the screen.
 class Run {
 public:
-    Run() : mScene(std::make_unique<Scene>(kSeed)) {
+    explicit Run(int level = 1) : mScene(std::make_unique<Scene>(kSeed)) {
         mScene->SetScreenSize({540, 960});
         mScene->Service<SceneRenderer>().SetBackend(std::make_shared<NullRenderBackend>());
         ResourceStore& store = mScene->Service<ResourceStore>();
         store.SetRoot(Assets());
         store.Load<ObjectTemplate>("Scenes/Game")->Instantiate(*mScene);
         if (!GameManager::Instance.Get()) throw std::runtime_error("Scenes/Game has no GameManager");
+        GameManager::Instance->CurLevel = level; // read when the manager starts, at the first frame
         mPilot = std::make_unique<Autopilot>(1);
     }
 
@@ -68,6 +77,10 @@ public:
     Scene& GetScene() { return *mScene; }
     [[nodiscard]] int Frame() const noexcept { return mFrame; }
     [[nodiscard]] bool Over() const noexcept { return mPilot->Done() || mFrame >= kFrameLimit; }
+    [[nodiscard]] std::size_t Squad() const {
+        const Controller* level = Level();
+        return level ? level->Players.size() : 0;
+    }
     [[nodiscard]] Controller* Level() const {
         Node* root = GameManager::Instance->LevelRoot();
         return root ? root->GetComponent<Controller>() : nullptr;
@@ -79,12 +92,17 @@ public:
     /// Frames into the boss stage; -1 before it.
     [[nodiscard]] int BossFrames() const noexcept { return mBossFrame < 0 ? -1 : mFrame - mBossFrame; }
 
-    void Step() {
+    /// One frame with the autopilot's pointer; returns the main thread's CPU time in the scene's part of it,
+    /// in milliseconds (a busy machine stretches the wall clock, not this).
+    double Step() {
         const Autopilot::Pointer p = mPilot->Step();
         Input::Current().FeedPointer(p.Held, p.Position);
+        const double start = threadCpuMs();
         mScene->Frame(kFrame);
+        const double end = threadCpuMs();
         ++mFrame;
         if (mBossFrame < 0 && InBossStage()) mBossFrame = mFrame;
+        return end - start;
     }
     void StepUntil(int frame) {
         while (mFrame < frame && !Over())
@@ -234,5 +252,59 @@ void BM_SplashOnCrate(benchmark::State& state) {
     Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_SplashOnCrate)->Unit(benchmark::kMicrosecond);
+
+/// Level 6 played through once: the median frame (the scene's CPU time, the autopilot's planning outside it)
+/// over the run's frames with 150 to 199 figures and with 200 or more, and over the boss fight, with the
+/// allocations of the frames that create no object from the squad's first 150 on.
+void BM_HordeFrames(benchmark::State& state) {
+    constexpr std::size_t kBig = 150;
+    constexpr std::size_t kHuge = 200;
+    Log::SetConsoleEnabled(false);
+    std::vector<double> run150, run200, boss;
+    std::size_t bossSquad = 0;
+    SteadyCount steady;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run run(6);
+        run150.clear();
+        run200.clear();
+        boss.clear();
+        run150.reserve(kFrameLimit);
+        run200.reserve(kFrameLimit);
+        boss.reserve(kFrameLimit);
+        state.ResumeTiming();
+        while (!run.Over()) {
+            const std::size_t squad = run.Squad();
+            const bool fight = run.InBossStage();
+            double ms = 0;
+            if (squad >= kBig)
+                steady.Measure(run.GetScene(), [&] { ms = run.Step(); });
+            else
+                ms = run.Step();
+            if (fight) {
+                boss.push_back(ms);
+                bossSquad = std::max(bossSquad, squad);
+            } else if (squad >= kHuge) {
+                run200.push_back(ms);
+            } else if (squad >= kBig) {
+                run150.push_back(ms);
+            }
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["run150_frames"] = static_cast<double>(run150.size());
+    state.counters["run150_frame_ms"] = median(run150);
+    state.counters["run200_frames"] = static_cast<double>(run200.size());
+    state.counters["run200_frame_ms"] = median(run200);
+    state.counters["boss_squad"] = static_cast<double>(bossSquad);
+    state.counters["boss_frame_ms"] = median(boss);
+    steady.Report(state);
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_HordeFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -3,7 +3,9 @@
 // pointer feed to the device having drawn it (glFinish), so the rasteriser's threads are inside the figure.
 // Counters: the median frame over frames 600 to 1200 and over the boss fight, the renderer's main-thread time
 // in the same spans, the CPU time of all threads (which a busy machine does not inflate as it does the
-// frame), and draw calls and triangles per frame.
+// frame), and draw calls and triangles per frame. The horde (level 6) is measured by the squad's size instead:
+// run frames with 150 to 199 figures ("run150") and with 200 or more ("run200"), and the boss fight; it plays
+// on the null device until the squad nears 150, since those frames are not measured.
 //
 //     LP_NUM_THREADS=2 build/release/bench/bench_render_level
 
@@ -25,6 +27,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,7 +45,29 @@ struct Sample {
     int DrawCalls = 0;
     long long Triangles = 0;
     bool Boss = false;
+    std::size_t Squad = 0;
 };
+
+constexpr int kHordeLevel = 6;
+constexpr std::size_t kBig = 150;
+constexpr std::size_t kHuge = 200;
+constexpr std::size_t kDrawFrom = 120; // the horde's squad size from which the frames are drawn on GL
+
+enum class Span { Run, Run150, Run200, Boss };
+
+bool inSpan(const Sample& s, std::size_t index, Span span) {
+    switch (span) {
+    case Span::Run:
+        return !s.Boss && index >= kSpanFirst && index <= kSpanLast;
+    case Span::Run150:
+        return !s.Boss && s.Squad >= kBig && s.Squad < kHuge;
+    case Span::Run200:
+        return !s.Boss && s.Squad >= kHuge;
+    case Span::Boss:
+        return s.Boss;
+    }
+    return false;
+}
 
 Window* window(std::string& error) {
     static std::string openError;
@@ -77,11 +103,10 @@ template <class Value> double median(std::vector<Value> values) {
     return static_cast<double>(*middle);
 }
 
-template <class Pick> double medianOf(const std::vector<Sample>& samples, bool boss, Pick pick) {
+template <class Pick> double medianOf(const std::vector<Sample>& samples, Span span, Pick pick) {
     std::vector<double> values;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const bool inSpan = boss ? samples[i].Boss : i >= kSpanFirst && i <= kSpanLast;
-        if (inSpan) {
+        if (inSpan(samples[i], i, span)) {
             values.push_back(static_cast<double>(pick(samples[i])));
         }
     }
@@ -95,7 +120,8 @@ std::vector<Sample> play(int level, Window& win, std::shared_ptr<GlRenderBackend
     scene.SetScreenSize({540, 960});
     scene.Service<ResourceStore>().SetRoot(assetsRoot());
     SceneRenderer& renderer = scene.Service<SceneRenderer>();
-    renderer.SetBackend(backend);
+    const bool horde = level == kHordeLevel;
+    renderer.SetBackend(horde ? nullptr : backend);
     scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
     if (GameManager* manager = GameManager::Instance.Get()) {
         manager->CurLevel = level;
@@ -105,6 +131,10 @@ std::vector<Sample> play(int level, Window& win, std::shared_ptr<GlRenderBackend
     for (int frame = 0; frame < kFrameLimit && !pilot.Done(); ++frame) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = processCpuMs();
+        const std::size_t squad = Controller::Instance ? Controller::Instance->Players.size() : 0;
+        if (horde && squad >= kDrawFrom && &renderer.Backend() != backend.get()) {
+            renderer.SetBackend(backend);
+        }
         const Autopilot::Pointer pointer = pilot.Step();
         Input::Current().FeedPointer(pointer.Held, pointer.Position);
         scene.Frame(kFrame);
@@ -118,6 +148,7 @@ std::vector<Sample> play(int level, Window& win, std::shared_ptr<GlRenderBackend
         s.DrawCalls = backend->Stats().DrawCalls;
         s.Triangles = backend->Stats().Triangles;
         s.Boss = Controller::Instance && Controller::Instance->InBossStage();
+        s.Squad = squad;
         samples.push_back(s);
     }
     renderer.SetBackend(nullptr);
@@ -149,17 +180,25 @@ void BM_PlayLevel(benchmark::State& state) {
     const auto triangles = [](const Sample& s) { return s.Triangles; };
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["msaa_samples"] = samples;
-    state.counters["run_frame_ms"] = medianOf(frames, false, frameMs);
-    state.counters["run_render_cpu_ms"] = medianOf(frames, false, renderMs);
-    state.counters["run_all_threads_cpu_ms"] = medianOf(frames, false, cpuMs);
-    state.counters["run_draw_calls"] = medianOf(frames, false, drawCalls);
-    state.counters["run_triangles"] = medianOf(frames, false, triangles);
-    state.counters["boss_frame_ms"] = medianOf(frames, true, frameMs);
-    state.counters["boss_render_cpu_ms"] = medianOf(frames, true, renderMs);
-    state.counters["boss_all_threads_cpu_ms"] = medianOf(frames, true, cpuMs);
-    state.counters["boss_draw_calls"] = medianOf(frames, true, drawCalls);
-    state.counters["boss_triangles"] = medianOf(frames, true, triangles);
+    const bool horde = state.range(0) == kHordeLevel;
+    const std::pair<const char*, Span> spans[] = {
+        {"run", Span::Run}, {"run150", Span::Run150}, {"run200", Span::Run200}, {"boss", Span::Boss}};
+    for (const auto& [name, span] : spans) {
+        if ((span == Span::Run) == horde) {
+            continue;
+        }
+        const std::string prefix = name;
+        state.counters[prefix + "_frame_ms"] = medianOf(frames, span, frameMs);
+        state.counters[prefix + "_render_cpu_ms"] = medianOf(frames, span, renderMs);
+        state.counters[prefix + "_all_threads_cpu_ms"] = medianOf(frames, span, cpuMs);
+        state.counters[prefix + "_draw_calls"] = medianOf(frames, span, drawCalls);
+        state.counters[prefix + "_triangles"] = medianOf(frames, span, triangles);
+    }
+    if (horde) {
+        const auto squad = [](const Sample& s) { return s.Squad; };
+        state.counters["boss_squad"] = medianOf(frames, Span::Boss, squad);
+    }
 }
-BENCHMARK(BM_PlayLevel)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(kHordeLevel)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

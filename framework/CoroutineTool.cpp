@@ -63,13 +63,19 @@ void CoroutineTool::StopAllCoroutine() {
 
 void CoroutineTool::CallMethodAfterSeconds(ValueCallBack callBack, Any param, float delayTime) {
     DelayPair pair{std::move(callBack), std::move(param), delayTime, Time::RealTime()};
-    if (mSparePairs.empty()) {
-        mDelayPairs.push_back(std::make_shared<DelayPair>(std::move(pair)));
-        return;
-    }
+    // Out of room: twice as much at once, so a crowd's calls allocate in a few frames instead of many.
+    if (mSparePairs.empty()) ReserveDelayedCalls(std::max<size_t>(16, 2 * mDelayPairs.size() + 1));
     mDelayPairs.push_back(std::move(mSparePairs.back()));
     mSparePairs.pop_back();
     *mDelayPairs.back() = std::move(pair);
+}
+
+void CoroutineTool::ReserveDelayedCalls(size_t count) {
+    mDelayPairs.reserve(count);
+    mSparePairs.reserve(count);
+    while (mDelayPairs.size() + mSparePairs.size() < count)
+        mSparePairs.push_back(std::make_shared<DelayPair>());
+    if (CoroutineHost* host = mCoroutineComponent.Get()) host->mNeedDeleteList.reserve(count);
 }
 
 void CoroutineTool::StartUpdate(const std::string& key, StopWhenReturnTrueTick stopWhenReturnTrueCallBack,

@@ -64,6 +64,8 @@ public:
     // Delayed calls
     /// Calls `callBack(param)` once, at the first pass at least `delayTime` seconds of real time from now.
     void CallMethodAfterSeconds(ValueCallBack callBack, Any param, float delayTime);
+    /// Makes room for `count` delayed calls pending at once, so that queueing them allocates nothing.
+    void ReserveDelayedCalls(size_t count);
 
     // Tick and frame updates
     /// Checks `stopWhenReturnTrueCallBack(param)` every pass until it is true, then calls

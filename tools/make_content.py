@@ -850,7 +850,54 @@ def levels():
     l5.enemy(3.0, 150)
     l5.group(160, [1.5, 2.5, 3.5])
     l5.build()
-    return 5
+
+    horde()
+    return 6
+
+
+def horde():
+    """Level 6: groups of ten waiting off the squad's line all along a long run, so a steered squad grows to
+    about two hundred; guards in patrols across the track; props of every kind while the squad is still
+    small enough to steer round them; a boss that a crowd needs seconds to bring down."""
+    l6 = Level(6, squad=[0.0, 1.0, 2.0], stop_z=330, boss_hp=4000, sight=18, rate=0.8)
+
+    def block(z, x0, rows=2, cols=5):
+        # Ten figures in two rows across. Idle figures that touch recruit each other, so they stand apart.
+        xs = [x0 + 0.8 * c for c in range(cols)]
+        names = []
+        for r in range(rows):
+            for x in xs:
+                names.append((x, z + 0.9 * r))
+        group = [l6.name("Idle") for _ in names]
+        for name, (x, gz) in zip(group, names):
+            l6.idle.append((name, x, gz, [n for n in group if n != name]))
+
+    left, right, middle = -5.2, 4.2, -0.6
+    # The early stretch: a few groups to the sides, and the props.
+    block(14, right)
+    block(26, left)
+    l6.crate(1.0, 38)
+    block(46, right)
+    l6.saw(56, -4.5, -0.5, speed=2.5)
+    block(64, left)
+    l6.enemy(0.5, 74, route="SideToSide")
+    l6.enemy(5.0, 74, route="SideToSide")
+    block(82, middle)
+    l6.enemy(-3.0, 90)
+    l6.spinner(5.5, 92)
+    block(100, left)
+    l6.doors(124, switch_x=-3.5)
+    l6.enemy(4.0, 130)
+    block(112, right)
+    # The long stretch: guards in patrols by fours, groups between them.
+    z = 136
+    for k in range(14):
+        routes = ("Wide", "SideToSide", "Box")
+        for i, x in enumerate((-4.0, -0.5, 3.0, 6.0)):
+            l6.enemy(x + (0.5 if k % 2 else 0.0), z, route=routes[(k + i) % 3])
+        block(z + 6, (left, right, middle)[k % 3])
+        z += 13
+    l6.build()
 
 
 def scene(max_level):

@@ -62,6 +62,7 @@ awk -v growth="$growth" -v peakLimit="$peak_limit" '
     dev = line; sub(/.*device meshes /, "", dev); split(dev, d, /[^0-9]+/)
     n++
     R[n] = rss + 0; O[n] = obj + 0; D[n] = d[1] + d[2] + d[3]
+    lv = line; sub(/^memory: level /, "", lv); sub(/ .*/, "", lv); L[n] = lv
     if (pk + 0 > peak) peak = pk + 0
     if (line ~ /played/) last = n
   }
@@ -69,7 +70,11 @@ awk -v growth="$growth" -v peakLimit="$peak_limit" '
     bad = 0
     if (n == 0) { print "soak: no memory lines"; exit 1 }
     if (last == 0) last = n
+    # Measured from where the run is warm: five levels in, a tenth of the run in, and every level played once
+    # (the pools of the horde level are the largest and stay).
     base = last < 5 ? last : 5
+    if (int(last / 10) > base) base = int(last / 10)
+    for (i = 1; i <= last; i++) if (!(L[i] in seen)) { seen[L[i]] = 1; if (i > base) base = i }
     if (R[last] > R[base] * (1 + growth / 100)) {
       printf "soak: resident memory grew from %.1f MB after level %d to %.1f MB after level %d (limit %s%%)\n",
              R[base], base, R[last], last, growth; bad = 1

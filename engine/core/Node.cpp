@@ -15,23 +15,43 @@ Node::~Node() = default;
 const std::string& Node::Name() const { return mOwner.Name(); }
 
 void Node::MarkDirty() {
-    ++mVersion;
-    if (mWorldDirty) {
-        // Children of a dirty node are dirty already, but their versions must still move.
-        for (Node* child : mChildren) child->MarkDirty();
-        return;
-    }
+    // Stamps only grow, so the newest along the chain of parents moves whenever any of them changes; the
+    // version is read where it is needed (colliders) instead of being pushed down every subtree.
+    mStamp = ++mOwner.GetScene().mPlacementStamps;
+    markWorldDirty();
+}
+
+void Node::markWorldDirty() {
+    if (mWorldDirty) return;
     mWorldDirty = true;
-    for (Node* child : mChildren) child->MarkDirty();
+    for (Node* child : mChildren) child->markWorldDirty();
+}
+
+uint64_t Node::PlacementVersion() const noexcept {
+    uint64_t version = mStamp;
+    for (const Node* p = mParent; p; p = p->mParent) version = std::max(version, p->mStamp);
+    return version;
 }
 
 const glm::mat4& Node::LocalToWorld() const {
-    if (mWorldDirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(mLocalPosition)) * glm::mat4_cast(mLocalRotation) *
-                          glm::scale(glm::mat4(1.0f), glm::vec3(mLocalScale));
-        mWorld = mParent ? mParent->LocalToWorld() * local : local;
-        mWorldDirty = false;
+    if (!mWorldDirty) return mWorld;
+    // translate * rotate * scale and the parent's product, written out for affine matrices: the terms
+    // left out are products with exact zeros, and the rest add up in the order the full products use.
+    const glm::mat3 r = glm::mat3_cast(mLocalRotation);
+    const glm::vec3 x = r[0] * mLocalScale.x;
+    const glm::vec3 y = r[1] * mLocalScale.y;
+    const glm::vec3 z = r[2] * mLocalScale.z;
+    const glm::vec3 t(mLocalPosition);
+    if (!mParent) {
+        mWorld = glm::mat4(glm::vec4(x, 0.0f), glm::vec4(y, 0.0f), glm::vec4(z, 0.0f), glm::vec4(t, 1.0f));
+    } else {
+        const glm::mat4& p = mParent->LocalToWorld();
+        mWorld[0] = p[0] * x.x + p[1] * x.y + p[2] * x.z;
+        mWorld[1] = p[0] * y.x + p[1] * y.y + p[2] * y.z;
+        mWorld[2] = p[0] * z.x + p[1] * z.y + p[2] * z.z;
+        mWorld[3] = p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3];
     }
+    mWorldDirty = false;
     return mWorld;
 }
 

@@ -52,7 +52,7 @@ public:
     [[nodiscard]] Vec3 TransformPoint(const Vec3& local) const;
     [[nodiscard]] Vec3 InverseTransformPoint(const Vec3& world) const;
     /// Grows whenever the world placement of this node changes (its own or an ancestor's).
-    [[nodiscard]] uint32_t PlacementVersion() const noexcept { return mVersion; }
+    [[nodiscard]] uint64_t PlacementVersion() const noexcept;
 
     // Hierarchy
     [[nodiscard]] Node* Parent() const noexcept { return mParent; }
@@ -80,6 +80,7 @@ protected:
 private:
     friend class Scene;
     std::vector<Node*>& SiblingList() const;
+    void markWorldDirty();
 
     SceneObject& mOwner;
     Node* mParent = nullptr;
@@ -88,6 +89,7 @@ private:
     Quat mLocalRotation{1, 0, 0, 0};
     Vec3 mLocalScale{1, 1, 1};
     mutable glm::mat4 mWorld{1.0f};
+    // A stale world matrix means stale ones below it: marking stops at a subtree already stale.
     mutable bool mWorldDirty = true;
-    uint32_t mVersion = 0;
+    uint64_t mStamp = 0; // the scene's placement stamp at this node's latest own change
 };

@@ -172,6 +172,7 @@ private:
     std::vector<SceneObject*> mDestroyStack; // the trees DestroyNow is taking down
     int mBatchDepth = 0;
     uint64_t mObjectsCreated = 0;
+    uint64_t mPlacementStamps = 0; // the latest stamp a node's placement change took (Node)
     std::vector<RunningRoutine> mRoutines;
     std::vector<CaughtError> mCaught;
     uint32_t mNextRoutineId = 1;

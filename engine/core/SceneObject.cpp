@@ -11,7 +11,11 @@ SceneObject::SceneObject(Scene& scene, std::string name, bool ui)
 
 SceneObject::~SceneObject() {
     // Components go before the node they sit on.
-    while (!mComponents.empty()) mComponents.pop_back();
+    while (!mComponents.empty()) {
+        mLookupType = nullptr;
+        mComponents.pop_back();
+    }
+    mLookupType = nullptr;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -33,6 +37,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     ref.mOwner = this;
     if (!ref.mType) ref.mType = ComponentRegistry::Find(typeid(ref));
     mComponents.push_back(std::move(component));
+    mLookupType = nullptr;
     mScene.OnComponentAttached(*this, ref);
     return ref;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class Component;
@@ -59,6 +60,10 @@ private:
     std::string mName;
     std::unique_ptr<Node> mNode;
     std::vector<std::unique_ptr<Component>> mComponents;
+    // The latest GetComponent answer: a crowd asks each figure for the same component many times a frame.
+    // Components are only ever added (which forgets it) or go with the object.
+    mutable const std::type_info* mLookupType = nullptr;
+    mutable const void* mLookupResult = nullptr;
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
     bool mDestroying = false;
@@ -71,9 +76,13 @@ private:
 // ---- templates ----
 
 template <class T> T* SceneObject::GetComponent() const {
+    if (mLookupType == &typeid(T)) return static_cast<T*>(const_cast<void*>(mLookupResult));
+    T* found = nullptr;
     for (const auto& c : mComponents)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    mLookupType = &typeid(T);
+    mLookupResult = found;
+    return found;
 }
 
 template <class T> void SceneObject::GetComponents(std::vector<T*>& out) const {

@@ -44,7 +44,7 @@ private:
     Physics* mPhysics = nullptr;
     BodyId mBody;
     size_t mListIndex = SIZE_MAX; // place in Physics' collider list
-    uint32_t mSyncedVersion = 0;  // node placement version last given to the body
+    uint64_t mSyncedVersion = 0;  // node placement version last given to the body
     ShapeDesc mAppliedShape;
     bool mAppliedTrigger = false;
     int mAppliedLayer = 0;

@@ -102,6 +102,19 @@ void cap(Builder& b, float radius, float y, int segments, bool up) {
 
 } // namespace
 
+void Mesh::SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels) {
+    assert(coarser.get() != this && "a mesh cannot stand in for itself");
+    mCoarser = std::move(coarser);
+    mCoarserBelow = belowPixels;
+}
+
+const Mesh& Mesh::AtPixels(float pixels) const noexcept {
+    const Mesh* mesh = this;
+    while (mesh->mCoarser && pixels < mesh->mCoarserBelow)
+        mesh = mesh->mCoarser.get();
+    return *mesh;
+}
+
 void Mesh::SetGeometry(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
                        std::vector<std::uint32_t> indices) {
     assert((normals.empty() || normals.size() == positions.size()) && "one normal per position");

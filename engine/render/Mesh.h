@@ -36,6 +36,13 @@ public:
     /// The box around every position, kept from the last SetGeometry.
     [[nodiscard]] const MeshBounds& Bounds() const noexcept { return mBounds; }
 
+    // Level of detail
+    /// A stand-in in less detail, drawn where this mesh is less than `belowPixels` pixels wide on the
+    /// screen (its width: the larger of its x and z extents). The stand-in may have one of its own.
+    void SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels);
+    /// The mesh to draw at `pixels` across: this one, or the coarsest stand-in that small a size allows.
+    [[nodiscard]] const Mesh& AtPixels(float pixels) const noexcept;
+
     // Procedural shapes, centred on the origin; round shapes have their axis along y.
     [[nodiscard]] static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3::One());
     /// Faceted (one tone a face) unless `smooth`.
@@ -60,4 +67,6 @@ private:
     std::vector<Vec2> mUvs;
     std::vector<std::uint32_t> mIndices;
     MeshBounds mBounds;
+    std::shared_ptr<const Mesh> mCoarser;
+    float mCoarserBelow = 0; // pixels
 };

@@ -215,21 +215,32 @@ void SceneRenderer::drawCamera(Camera& camera) {
     // shows: such items need not be drawn at all.
     const bool fogHides = view.FogEnd > view.FogStart &&
                           (camera.ClearFlags == CameraClear::Sky || camera.ClearFlags == CameraClear::SolidColor);
+    // A mesh with stand-ins in less detail is drawn as the one its width on the screen calls for; only a
+    // perspective camera's sizes shrink with distance.
+    const bool perspective = view.Projection[2][3] != 0.0f;
+    const int targetHeight = view.Target != nullptr ? view.Target->Height() : mBackend->ScreenHeight();
+    const float pixelsAtUnitDistance = 0.5f * static_cast<float>(targetHeight) * view.Projection[1][1];
     mViewItems.clear();
     for (const DrawItem& item : mItems) {
         const MeshBounds& bounds = item.Geometry->Bounds();
         const glm::vec3 centre = item.Model * glm::vec4(0.5f * (bounds.Min + bounds.Max), 1.0f);
-        const float scale =
-            std::max({glm::length(glm::vec3(item.Model[0])), glm::length(glm::vec3(item.Model[1])),
-                      glm::length(glm::vec3(item.Model[2]))});
+        const float scaleX = glm::length(glm::vec3(item.Model[0]));
+        const float scaleZ = glm::length(glm::vec3(item.Model[2]));
+        const float scale = std::max({scaleX, glm::length(glm::vec3(item.Model[1])), scaleZ});
         const float radius = 0.5f * glm::length(bounds.Max - bounds.Min) * scale;
         if (!frustum.MayContain(centre, radius)) {
             continue;
         }
-        if (fogHides && glm::distance(centre, glm::vec3(view.Position)) - radius > view.FogEnd) {
+        const float distance = glm::distance(centre, glm::vec3(view.Position));
+        if (fogHides && distance - radius > view.FogEnd) {
             continue;
         }
         mViewItems.push_back(item);
+        if (perspective && distance > 0.0f) {
+            const float width =
+                std::max(bounds.Max.x - bounds.Min.x, bounds.Max.z - bounds.Min.z) * std::max(scaleX, scaleZ);
+            mViewItems.back().Geometry = &item.Geometry->AtPixels(width * pixelsAtUnitDistance / distance);
+        }
     }
     appendBillboards(camera.GetNode().Rotation(), frustum);
     if (camera.ClearFlags == CameraClear::Sky) {

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
+#include "framework/CoroutineTool.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBoss.h"
 #include "game/actors/FigureAnimation.h"
@@ -97,6 +98,10 @@ void Controller::Start() {
     }
     window->ShowHand();
     if (Huds* huds = Huds::Instance()) huds->ClearHuds();
+    // In the boss fight every figure keeps a side-step change queued, and queues the next one while its
+    // current one runs: room for all of them now, while the level is being made, rather than mid-fight.
+    const size_t figures = GetSceneObject().GetComponentsInChildren<PlayerMove>(true).size();
+    CoroutineTool::Instance().ReserveDelayedCalls(2 * figures);
     checkRun();
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,19 @@ namespace {
 
 constexpr float kFightPause = 1.5f;      // the boss stands this long between its entrance and the fight
 constexpr int kFramesPerLevel = 60 * 90; // no level of ours lasts a minute and a half
-constexpr int kShippedLevels = 5;        // Levels/Level1 .. Level5, each also played on its own below
+constexpr int kShippedLevels = 6;        // Levels/Level1 .. Level6, each also played on its own below
+constexpr int kHordeLevel = 6;           // the long run where the squad grows to about two hundred
+
+/// What a shipped level is meant to be: how long its run lasts and how big a squad the autopilot brings
+/// to the boss.
+struct LevelShape {
+    float MaxRunSeconds = 30.0f;
+    int MinSquadAtBoss = 1;
+};
+
+LevelShape ShapeOf(int level) {
+    return level == kHordeLevel ? LevelShape{60.0f, 150} : LevelShape{};
+}
 
 std::string Describe(const std::vector<LevelRecorder::Report>& reports) {
     std::string out;
@@ -40,6 +53,12 @@ struct GameRun {
     }
 
     /// Frames with the autopilot's pointer until it is done or `frames` have passed.
+    void StartAt(int level) {
+        ASSERT_TRUE(GameManager::Instance.Get());
+        ASSERT_LE(level, GameManager::Instance->MaxLevel);
+        GameManager::Instance->CurLevel = level; // read when the manager starts, at the first frame
+    }
+
     void Play(Autopilot& pilot, int frames) {
         for (int frame = 0; frame < frames && !pilot.Done(); ++frame) {
             const Autopilot::Pointer p = pilot.Step();
@@ -52,13 +71,15 @@ struct GameRun {
 /// A level won as it is meant to play: every boss killed, figures recruited, and the run and the boss
 /// fight each within their intended length.
 void ExpectWonAsMeant(const LevelRecorder::Report& r) {
+    const LevelShape shape = ShapeOf(r.Level);
     EXPECT_EQ(r.Window, "FinishUI");
     EXPECT_GE(r.Bosses, 1);
     EXPECT_EQ(r.BossesKilled, r.Bosses);
     EXPECT_EQ(r.BossHp, 0);
     EXPECT_GT(r.Recruited, 0);
+    EXPECT_GE(r.SquadAtBoss, shape.MinSquadAtBoss);
     EXPECT_GE(r.RunSeconds, 15.0f);
-    EXPECT_LE(r.RunSeconds, 30.0f);
+    EXPECT_LE(r.RunSeconds, shape.MaxRunSeconds);
     EXPECT_GE(r.BossSeconds, 5.0f + kFightPause);
     EXPECT_LE(r.BossSeconds, 20.0f + kFightPause);
 }
@@ -107,9 +128,7 @@ class LevelPlaythrough : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelPlaythrough, TheAutopilotWinsTheLevelFromANewGameStartedThere) {
     GameRun game;
-    ASSERT_TRUE(GameManager::Instance.Get());
-    ASSERT_LE(GetParam(), GameManager::Instance->MaxLevel);
-    GameManager::Instance->CurLevel = GetParam(); // read when the manager starts, at the first frame
+    game.StartAt(GetParam());
 
     Autopilot pilot(1);
     game.Play(pilot, kFramesPerLevel);
@@ -125,3 +144,26 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlaythrough, ::testing::Range(1, kShipped
                          [](const ::testing::TestParamInfo<int>& level) {
                              return "Level" + std::to_string(level.param);
                          });
+
+TEST(Playthrough, TheHordeGrowsOnlyWhereTheSquadIsSteered) {
+    GameRun steered;
+    steered.StartAt(kHordeLevel);
+    Autopilot pilot(1);
+    steered.Play(pilot, kFramesPerLevel);
+    ASSERT_TRUE(pilot.Done());
+    const LevelRecorder::Report& autopilot = pilot.Reports()[0];
+
+    // A finger that goes down at the start and never moves: the squad runs straight down its first lane.
+    GameRun straight;
+    straight.StartAt(kHordeLevel);
+    LevelRecorder recorder;
+    std::optional<LevelRecorder::Report> report;
+    for (int frame = 0; frame < kFramesPerLevel && !report; ++frame) {
+        Input::Current().FeedPointer(frame >= 30, {270, 240});
+        straight.Run.Frames(1);
+        report = recorder.Watch();
+    }
+    ASSERT_TRUE(report.has_value()) << "no window opened";
+    SCOPED_TRACE(LevelRecorder::Format(autopilot) + "\n" + LevelRecorder::Format(*report));
+    EXPECT_LT(static_cast<float>(report->Recruited), 0.6f * static_cast<float>(autopilot.Recruited));
+}

@@ -2,6 +2,8 @@
 #include "tests/common/ExpectNear.h"
 #include "tests/common/SceneRunner.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,61 @@ TEST(Node, ParentingKeepsWorldOrLocalPlacement) {
     b.SetParent(&parent, false);
     ExpectNear(b.LocalPosition(), {0, 0, 5});
     ExpectNear(b.Position(), {15, 0, 0}); // forward of a yaw of 90 is +x
+}
+
+TEST(Node, WorldMatrixIsTheProductOfTheChainAfterEveryKindOfChange) {
+    SceneRunner run;
+    Node& a = run.scene().CreateObject("A").GetNode();
+    Node& b = run.scene().CreateObject("B", &a).GetNode();
+    Node& c = run.scene().CreateObject("C", &b).GetNode();
+    const auto local = [](const Node& n) {
+        return glm::translate(glm::mat4(1.0f), glm::vec3(n.LocalPosition())) *
+               glm::mat4_cast(n.LocalRotation()) * glm::scale(glm::mat4(1.0f), glm::vec3(n.LocalScale()));
+    };
+    const auto expectChain = [&](const char* after) {
+        EXPECT_EQ(c.LocalToWorld(), local(a) * local(b) * local(c)) << after;
+        EXPECT_EQ(b.LocalToWorld(), local(a) * local(b)) << after;
+    };
+    c.SetLocalPosition({0.3f, -1.7f, 2.0f});
+    c.SetLocalEulerAngles({10, 20, 30});
+    b.SetLocalScale({2, 0.5f, 1.5f});
+    expectChain("first read");
+    a.SetLocalEulerAngles({0, 73, 0}); // the grandparent only: the cached children must follow
+    expectChain("grandparent turned");
+    b.SetLocalPosition({-4, 1, 9});
+    expectChain("parent moved");
+    Node& d = run.scene().CreateObject("D").GetNode();
+    d.SetLocalPosition({5, 5, 5});
+    b.SetParent(&d, false);
+    EXPECT_EQ(c.LocalToWorld(), local(d) * local(b) * local(c)) << "re-parented";
+}
+
+TEST(Node, PlacementVersionMovesWithOwnAndAncestorsChangesOnly) {
+    SceneRunner run;
+    Node& root = run.scene().CreateObject("Root").GetNode();
+    Node& child = run.scene().CreateObject("Child", &root).GetNode();
+    Node& sibling = run.scene().CreateObject("Sibling", &root).GetNode();
+    Node& other = run.scene().CreateObject("Other").GetNode();
+    uint64_t seen = child.PlacementVersion();
+    const auto moved = [&] {
+        const uint64_t now = child.PlacementVersion();
+        const bool changed = now != seen;
+        seen = now;
+        return changed;
+    };
+    child.SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(moved()) << "own change";
+    root.SetLocalEulerAngles({0, 45, 0});
+    EXPECT_TRUE(moved()) << "parent change";
+    root.SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(moved()) << "a second parent change in a row";
+    sibling.SetLocalPosition({3, 0, 0});
+    other.SetLocalPosition({3, 0, 0});
+    EXPECT_FALSE(moved()) << "a sibling's or a stranger's change";
+    child.SetParent(&other);
+    EXPECT_TRUE(moved()) << "new parent";
+    root.SetLocalPosition({9, 9, 9});
+    EXPECT_FALSE(moved()) << "the old parent no longer counts";
 }
 
 TEST(Node, RotateAboutOwnForwardAxis) {

@@ -45,6 +45,18 @@ TEST(SceneObject, LookupByBaseClassFindsDerivedComponents) {
     EXPECT_EQ(root.GetComponentInChildren<Base>(true), &d);
 }
 
+TEST(SceneObject, LookupSeesComponentsAddedAfterAnEarlierLookup) {
+    SceneRunner run;
+    auto& object = run.scene().CreateObject("Object");
+    EXPECT_EQ(object.GetComponent<Base>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Derived>(), nullptr);
+    auto& d = object.AddComponent<Derived>();
+    EXPECT_EQ(object.GetComponent<Derived>(), &d) << "a remembered miss is forgotten on adding";
+    EXPECT_EQ(object.GetComponent<Base>(), &d);
+    object.AddComponent<Base>();
+    EXPECT_EQ(object.GetComponent<Base>(), &d) << "still the first one";
+}
+
 TEST(Scene, DestroyTakesChildrenAndKillsHandlesAtTheEndOfTheFrame) {
     RegisterProbes();
     SceneRunner run;

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostRenderPass.h"
 #include "engine/render/RenderTexture.h"
+#include "tests/common/ExpectNear.h"
 #include "tests/common/SceneRunner.h"
 #include "tests/common/RecordingBackend.h"
 
@@ -212,6 +213,31 @@ TEST(SceneRenderer, SmallRoundObjectsAreSentInTheirCoarseShape) {
     ASSERT_EQ(w.ItemsDrawn(), 1u);
     EXPECT_EQ(w.Device->Draws.front().Items.front().Geometry,
               MeshFilter::BuiltinMesh(MeshShape::Capsule).get());
+}
+
+TEST(SceneRenderer, FarRoundObjectsAreSentAsTheirStandInsInLessDetail) {
+    World w;
+    w.AddCamera("Camera");
+    SceneObject& figure = w.S().CreateObject("Figure");
+    figure.GetNode().SetLocalScale({0.4f, 0.4f, 0.4f});
+    MeshRenderer& head = w.AddCube("Head", &figure.GetNode());
+    head.GetSceneObject().GetComponent<MeshFilter>()->Shape = MeshShape::Sphere;
+    const Mesh* near = MeshFilter::BuiltinMesh(MeshShape::Sphere, 0.4f).get();
+    size_t triangles = near->TriangleCount() + 1;
+    for (const float z : {4.0f, 20.0f, 30.0f, 90.0f}) {
+        figure.GetNode().SetPosition({0, 0, z});
+        ASSERT_EQ(w.ItemsDrawn(), 1u);
+        const Mesh* sent = w.Device->Draws.front().Items.front().Geometry;
+        if (z == 4.0f) {
+            EXPECT_EQ(sent, near) << "near: as the filter gives it";
+        }
+        EXPECT_LT(sent->TriangleCount(), triangles) << "each step further is coarser, at " << z;
+        triangles = sent->TriangleCount();
+        const MeshBounds& bounds = sent->Bounds();
+        // The same place and height; a few facets make a polygon inside the circle, a little narrower.
+        ExpectNear(Vec3(bounds.Max + bounds.Min), Vec3(near->Bounds().Max + near->Bounds().Min), 0.1f);
+        ExpectNear(Vec3(bounds.Max - bounds.Min), Vec3(near->Bounds().Max - near->Bounds().Min), 0.25f);
+    }
 }
 
 TEST(SceneRenderer, CamerasDrawByDepthIntoTheirTargetsAndDisabledOnesDoNot) {
