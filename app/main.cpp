@@ -1,8 +1,8 @@
 // The game executable: the command line, then the app loop until the run ends.
 
-#include "autoplay/Registration.h"
 #include "autoplay/Autopilot.h"
 #include "autoplay/LevelRecorder.h"
+#include "autoplay/Registration.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegistrationError.h"
 #include "engine/platform/App.h"
@@ -132,7 +132,8 @@ private:
 
 #if defined(__EMSCRIPTEN__)
 std::string pageQuery() {
-    const char* query = emscripten_run_script_string("typeof window === 'object' ? window.location.search : ''");
+    const char* query =
+        emscripten_run_script_string("typeof window === 'object' ? window.location.search : ''");
     return query ? query : "";
 }
 #endif

@@ -28,7 +28,8 @@ namespace {
 // The finger, in parts of the screen
 constexpr float kGripX = 0.5f; // where the finger goes down
 constexpr float kGripY = 0.25f;
-constexpr float kEdgeMargin = 30.0f; // pixels at 540 wide; lifted and put down at the middle this near an edge
+constexpr float kEdgeMargin =
+    30.0f; // pixels at 540 wide; lifted and put down at the middle this near an edge
 constexpr float kMaxShiftPerFrame = 0.25f; // world units (about 17 pixels at 540 wide)
 constexpr int kStartDelay = 30;            // frames between a level appearing and the first touch
 constexpr int kReadDelay = 45;             // frames a window is looked at before its button is pressed

@@ -26,8 +26,9 @@ std::optional<LevelRecorder::Report> LevelRecorder::Watch() {
     if (mRunStart < 0 && (level->IsMoving() || level->InBossStage())) mRunStart = now;
     if (mBossStart < 0 && level->InBossStage()) {
         mBossStart = now;
-        mSquadAtBoss = static_cast<int>(std::count_if(level->Players.begin(), level->Players.end(),
-                                                       [](const Handle<Node>& member) { return member.Get(); }));
+        mSquadAtBoss =
+            static_cast<int>(std::count_if(level->Players.begin(), level->Players.end(),
+                                           [](const Handle<Node>& member) { return member.Get(); }));
     }
     for (const Handle<Node>& member : level->Players)
         if (std::find(mSeen.begin(), mSeen.end(), member) == mSeen.end()) mSeen.push_back(member);

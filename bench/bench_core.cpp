@@ -26,10 +26,13 @@ void BM_DispatchUpdate(benchmark::State& state) {
     registerProbes();
     Scene scene;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) scene.CreateObject("S").AddComponent<Spinner>();
-    for (int i = 0; i < count; ++i) scene.CreateObject("Still").AddComponent<Marker>(); // never visited
-    scene.Frame(1.0f / 60); // starts
-    for (auto _ : state) scene.Frame(1.0f / 60);
+    for (int i = 0; i < count; ++i)
+        scene.CreateObject("S").AddComponent<Spinner>();
+    for (int i = 0; i < count; ++i)
+        scene.CreateObject("Still").AddComponent<Marker>(); // never visited
+    scene.Frame(1.0f / 60);                                 // starts
+    for (auto _ : state)
+        scene.Frame(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DispatchUpdate)->Arg(10000);
@@ -62,15 +65,18 @@ BENCHMARK(BM_CopyAndDestroyTree)->Arg(500);
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     registerProbes();
     Scene scene;
-    for (int i = 0; i < 1000; ++i) scene.CreateObject("S").AddComponent<Spinner>();
-    for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60);
+    for (int i = 0; i < 1000; ++i)
+        scene.CreateObject("S").AddComponent<Spinner>();
+    for (int i = 0; i < 10; ++i)
+        scene.Frame(1.0f / 60);
     long long allocations = 0;
     for (auto _ : state) {
         const long long before = bench::Allocations();
         scene.Frame(1.0f / 60);
         allocations += bench::Allocations() - before;
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / state.iterations());
 }
 BENCHMARK(BM_SteadyFrameAllocations);
 

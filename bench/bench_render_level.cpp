@@ -3,9 +3,9 @@
 // pointer feed to the device having drawn it (glFinish), so the rasteriser's threads are inside the figure.
 // Counters: the median frame over frames 600 to 1200 and over the boss fight, the renderer's main-thread time
 // in the same spans, the CPU time of all threads (which a busy machine does not inflate as it does the
-// frame), and draw calls and triangles per frame. The horde (level 6) is measured by the squad's size instead:
-// run frames with 150 to 199 figures ("run150") and with 200 or more ("run200"), and the boss fight; it plays
-// on the null device until the squad nears 150, since those frames are not measured.
+// frame), and draw calls and triangles per frame. The horde (level 6) is measured by the squad's size
+// instead: run frames with 150 to 199 figures ("run150") and with 200 or more ("run200"), and the boss fight;
+// it plays on the null device until the squad nears 150, since those frames are not measured.
 //
 //     LP_NUM_THREADS=2 build/release/bench/bench_render_level
 
@@ -199,6 +199,11 @@ void BM_PlayLevel(benchmark::State& state) {
         state.counters["boss_squad"] = medianOf(frames, Span::Boss, squad);
     }
 }
-BENCHMARK(BM_PlayLevel)->Arg(1)->Arg(kHordeLevel)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlayLevel)
+    ->Arg(1)
+    ->Arg(kHordeLevel)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

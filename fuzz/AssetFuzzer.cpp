@@ -8,7 +8,8 @@
 #include <vector>
 
 namespace {
-template <class T> void use(T&) {}
+template <class T> void use(T&) {
+}
 #ifdef FUZZ_FONT
 template <> void use(Font& font) {
     std::vector<GlyphQuad> quads;

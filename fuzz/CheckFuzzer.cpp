@@ -17,9 +17,9 @@ const fs::path& smallTree() {
         const fs::path from = FuzzAssets::Instance().Root();
         const fs::path to = from / "Fuzz" / "SmallTree";
         fs::remove_all(to);
-        for (const char* file : {"Prefabs/Bullet.json", "Materials/Crate.mat", "Materials/Stick.mat",
-                                 "Textures/Crate.png", "Shaders/Lit.glsl", "Anims/Stickman/Run.anim",
-                                 "Audios/Hit.wav"}) {
+        for (const char* file :
+             {"Prefabs/Bullet.json", "Materials/Crate.mat", "Materials/Stick.mat", "Textures/Crate.png",
+              "Shaders/Lit.glsl", "Anims/Stickman/Run.anim", "Audios/Hit.wav"}) {
             fs::create_directories((to / file).parent_path());
             fs::copy_file(from / file, to / file, fs::copy_options::overwrite_existing);
         }

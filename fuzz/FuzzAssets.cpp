@@ -13,8 +13,7 @@ FuzzAssets& FuzzAssets::Instance() {
     return assets;
 }
 
-FuzzAssets::FuzzAssets()
-    : mRoot(fs::temp_directory_path() / ("fuzz-assets-" + std::to_string(::getpid()))) {
+FuzzAssets::FuzzAssets() : mRoot(fs::temp_directory_path() / ("fuzz-assets-" + std::to_string(::getpid()))) {
     RegisterLayers();
     fs::remove_all(mRoot);
     fs::copy(GAME_ASSETS_DIR, mRoot, fs::copy_options::recursive);
@@ -30,6 +29,6 @@ FuzzAssets::~FuzzAssets() {
 void FuzzAssets::Write(const std::string& relative, const std::uint8_t* data, std::size_t size) const {
     const fs::path file = mRoot / relative;
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }

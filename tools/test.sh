@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=${JOBS:-$(nproc)}
 
-# Includes stay inside their layers and owning folders (docs/layers.md).
+# Includes stay inside their layers and owning folders (docs/layers.md), and every source is formatted.
 python3 tools/check_includes.py
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -176,7 +176,8 @@ void Animator::Advance(float seconds) {
     float from = mTime;
     float to = mTime + seconds * Speed;
     if (!std::isfinite(to)) {
-        reportOnce(fmt::format("Speed {} takes clip '{}' past any time; it holds still", Speed, mClip->Name()));
+        reportOnce(
+            fmt::format("Speed {} takes clip '{}' past any time; it holds still", Speed, mClip->Name()));
         return;
     }
     bool first = mFresh;

@@ -9,8 +9,8 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/assets/AssetLimits.h"
-#include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/assets/internal/JsonReader.h"
 #include "engine/core/Fields.h"
 #include "engine/internal/Loaders.h"
 

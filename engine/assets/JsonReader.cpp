@@ -55,7 +55,8 @@ std::string parseReason(const char* what) {
 /// A JSON number as a float, when it is one: finite and within a float's range.
 bool finiteFloat(const Json& j, float& out) {
     const double v = j.get<double>();
-    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -118,7 +119,8 @@ std::optional<Json> JsonReader::Parse(std::string_view text) {
         const std::string what = e.what();
         const size_t bracket = what.find("] ");
         mProblems.push_back(
-            {mFile, "", 0, 0, "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2))});
+            {mFile, "", 0, 0,
+             "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2))});
         return std::nullopt;
     }
 }

@@ -148,7 +148,9 @@ SceneObject& ObjectTemplate::Instantiate(Scene& scene, Node* parent) const {
     return *built.Objects[0];
 }
 
-const AssetProblems& ObjectTemplate::UnsetRequired() const noexcept { return mData->Unset; }
+const AssetProblems& ObjectTemplate::UnsetRequired() const noexcept {
+    return mData->Unset;
+}
 
 void RegisterObjectTemplateLoader(std::string_view registrant) {
     ResourceStore::RegisterLoader<ObjectTemplate>(registrant, {".json"}, [](const AssetBytes& bytes) {

@@ -96,7 +96,8 @@ void ResourceStore::addLoader(const std::type_info& type, std::string_view regis
     entry.TakesParts = takesParts;
 }
 
-AssetProblems ResourceStore::RunCheck(const std::type_info& type, const void* asset, const std::string& file) {
+AssetProblems ResourceStore::RunCheck(const std::type_info& type, const void* asset,
+                                      const std::string& file) {
     const LoaderEntry* entry = findLoader(type);
     return entry && entry->Check && asset ? entry->Check(asset, file) : AssetProblems{};
 }
@@ -174,7 +175,8 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
         return nullptr;
     };
     auto followOn = [&] {
-        problems.push_back({from, at, 0, 0, inQuotes(path) + " could not be loaded (see its own problems)", true});
+        problems.push_back(
+            {from, at, 0, 0, inQuotes(path) + " could not be loaded (see its own problems)", true});
     };
     if (auto failed = mFailed.find({std::type_index(type), key}); failed != mFailed.end()) {
         if (referrer.empty())
@@ -202,11 +204,12 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
         return fail(inQuotes(path) + " includes itself: " + chain + key);
     }
 
-    // Each nested load is a level of the call stack: a chain of includes as long as the data likes is refused.
+    // Each nested load is a level of the call stack: a chain of includes as long as the data likes is
+    // refused.
     if (mLoading.size() >= limits::kMaxNestedLoads)
-        return fail(inQuotes(path) + " is nested " + std::to_string(mLoading.size()) + " includes deep, from " +
-                    mLoading.front().second + "; at most " + std::to_string(limits::kMaxNestedLoads) +
-                    " are followed");
+        return fail(inQuotes(path) + " is nested " + std::to_string(mLoading.size()) +
+                    " includes deep, from " + mLoading.front().second + "; at most " +
+                    std::to_string(limits::kMaxNestedLoads) + " are followed");
     const size_t before = problems.size();
     std::shared_ptr<void> asset = loadFile(type, *loader, key, problems, from, at);
     if (asset) {
@@ -216,7 +219,8 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
     }
     // Problems inside the asset name its file; the reference to it needs a line of its own.
     const auto first = problems.begin() + static_cast<std::ptrdiff_t>(before);
-    const bool inAsset = std::any_of(first, problems.end(), [&](const AssetProblem& p) { return p.File != from; });
+    const bool inAsset =
+        std::any_of(first, problems.end(), [&](const AssetProblem& p) { return p.File != from; });
     // A file that was read and failed stays failed: the next reference neither reads nor reports it again.
     if (inAsset) mFailed[{std::type_index(type), key}] = AssetProblems(first, problems.end());
     if (!referrer.empty() && inAsset) followOn();
@@ -316,11 +320,13 @@ std::vector<ResourceStore::AssetFile> ResourceStore::ListAssets(AssetProblems* p
         const fs::path folder = std::move(folders.back());
         folders.pop_back();
         entries.clear();
-        const std::error_code failed = mReadDirectory ? mReadDirectory(folder, entries) : readFolder(folder, entries);
+        const std::error_code failed =
+            mReadDirectory ? mReadDirectory(folder, entries) : readFolder(folder, entries);
         if (failed && problems) {
             const std::string name = folder.lexically_relative(mRoot).generic_string();
-            problems->push_back({name == "." ? std::string(".") : name + "/", "", 0, 0,
-                                 "cannot read this folder (" + failed.message() + "); its assets were not checked"});
+            problems->push_back(
+                {name == "." ? std::string(".") : name + "/", "", 0, 0,
+                 "cannot read this folder (" + failed.message() + "); its assets were not checked"});
         }
         for (const fs::path& item : entries) {
             const std::string name = item.filename().string();

@@ -106,8 +106,8 @@ public:
         const std::type_info* Type = nullptr;
     };
     /// Lists the entries of one folder; the error, when set, says why it could not be read.
-    using DirectoryReader =
-        std::function<std::error_code(const std::filesystem::path& folder, std::vector<std::filesystem::path>&)>;
+    using DirectoryReader = std::function<std::error_code(const std::filesystem::path& folder,
+                                                          std::vector<std::filesystem::path>&)>;
     /// Every file under the root that a registered loader reads, one entry per type that reads it, sorted.
     /// A folder that cannot be read is skipped with a problem in `problems`, when given.
     [[nodiscard]] std::vector<AssetFile> ListAssets(AssetProblems* problems = nullptr) const;

@@ -1,10 +1,10 @@
 #include "engine/assets/TemplateCompiler.h"
 
 #include "engine/assets/AssetLimits.h"
-#include "engine/assets/internal/JsonReader.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/assets/TemplateData.h"
+#include "engine/assets/internal/JsonReader.h"
 #include "engine/core/Fields.h"
 #include "engine/core/UINode.h"
 
@@ -381,7 +381,8 @@ void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const st
         }
         TemplateValue parsed;
         if (!value(*field->Type, v, at, parsed)) continue;
-        // Values of the right type that the game cannot run with (a count it cannot hold, a speed that stalls).
+        // Values of the right type that the game cannot run with (a count it cannot hold, a speed that
+        // stalls).
         std::string expected;
         if (const auto* i = std::get_if<int>(&parsed.Value); i && field->Type->Kind == FieldKind::Int)
             expected = field->Limits.Expected(*i);

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <system_error>
 
-AssetProblems ValidateAll(const std::filesystem::path& given, const ResourceStore::DirectoryReader& readDirectory) {
+AssetProblems ValidateAll(const std::filesystem::path& given,
+                          const ResourceStore::DirectoryReader& readDirectory) {
     const std::filesystem::path root = given.empty() ? ResourceStore::DefaultRoot() : given;
     std::error_code error;
     if (!std::filesystem::is_directory(root, error))

@@ -28,8 +28,8 @@ std::uint32_t littleEndian32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-/// Why the bytes are not handed to a decoder, or empty. Only WAV and OGG are ours, and a WAV chunk that claims
-/// more bytes than follow would have the decoder allocate what it claims.
+/// Why the bytes are not handed to a decoder, or empty. Only WAV and OGG are ours, and a WAV chunk that
+/// claims more bytes than follow would have the decoder allocate what it claims.
 std::string refusal(std::span<const std::uint8_t> bytes) {
     const auto starts = [&](std::size_t at, std::string_view tag) {
         return bytes.size() >= at + tag.size() && std::equal(tag.begin(), tag.end(), bytes.begin() + at);
@@ -39,9 +39,10 @@ std::string refusal(std::span<const std::uint8_t> bytes) {
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
         const std::uint32_t size = littleEndian32(&bytes[at + 4]);
         if (size > bytes.size() - at - 8)
-            return "the WAV chunk '" + SafeText(std::string_view(reinterpret_cast<const char*>(&bytes[at]), 4)) +
-                   "' claims " + std::to_string(size) + " bytes, but only " +
-                   std::to_string(bytes.size() - at - 8) + " follow";
+            return "the WAV chunk '" +
+                   SafeText(std::string_view(reinterpret_cast<const char*>(&bytes[at]), 4)) + "' claims " +
+                   std::to_string(size) + " bytes, but only " + std::to_string(bytes.size() - at - 8) +
+                   " follow";
         at += 8 + static_cast<std::size_t>(size) + (size & 1);
     }
     return {};

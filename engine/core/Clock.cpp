@@ -22,4 +22,6 @@ int Clock::BeginFrame(float seconds) noexcept {
     return steps;
 }
 
-void Clock::AdvanceFixedStep() noexcept { mPhysicsTime += mLastStepLength; }
+void Clock::AdvanceFixedStep() noexcept {
+    mPhysicsTime += mLastStepLength;
+}

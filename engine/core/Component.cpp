@@ -3,8 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 Component::~Component() = default;
@@ -12,8 +12,8 @@ Component::~Component() = default;
 std::string Component::TypeName() const {
     if (mType) return mType->Name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(*this).name());
 }
 
@@ -30,8 +30,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return GetScene().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetScene().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineHandle handle) { GetScene().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetScene().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { GetScene().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    GetScene().StopRoutines(*this);
+}

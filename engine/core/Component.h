@@ -65,7 +65,7 @@ private:
     const class ComponentType* mType = nullptr;
     bool mEnabled = true;
     bool mWantsUpdate = false;
-    bool mCreated = false;     // OnCreate ran
+    bool mCreated = false;       // OnCreate ran
     bool mEnabledCalled = false; // OnEnable ran without a matching OnDisable
     bool mStarted = false;
     bool mStartQueued = false;
@@ -73,7 +73,8 @@ private:
 };
 
 /// True when T overrides Component::Update, so the scene visits it every frame.
-template <class T> inline constexpr bool OverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+inline constexpr bool OverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 
 template <class T, class... Args> T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-Curve::Curve(std::vector<Key> keys, Wrap pre, Wrap post) : mPre(pre), mPost(post) { SetKeys(std::move(keys)); }
+Curve::Curve(std::vector<Key> keys, Wrap pre, Wrap post) : mPre(pre), mPost(post) {
+    SetKeys(std::move(keys));
+}
 
 Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0;
@@ -35,7 +37,8 @@ float Curve::Evaluate(float time) const {
     }
     if (time <= start) return mKeys.front().Value;
     if (time >= end) return mKeys.back().Value;
-    auto next = std::upper_bound(mKeys.begin(), mKeys.end(), time, [](float t, const Key& k) { return t < k.Time; });
+    auto next =
+        std::upper_bound(mKeys.begin(), mKeys.end(), time, [](float t, const Key& k) { return t < k.Time; });
     const Key& k1 = *next;
     const Key& k0 = *(next - 1);
     const float dt = k1.Time - k0.Time;

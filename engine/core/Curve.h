@@ -27,7 +27,9 @@ public:
     [[nodiscard]] Wrap PostWrap() const noexcept { return mPost; }
     void SetPreWrap(Wrap w) noexcept { mPre = w; }
     void SetPostWrap(Wrap w) noexcept { mPost = w; }
-    [[nodiscard]] float Duration() const noexcept { return mKeys.empty() ? 0 : mKeys.back().Time - mKeys.front().Time; }
+    [[nodiscard]] float Duration() const noexcept {
+        return mKeys.empty() ? 0 : mKeys.back().Time - mKeys.front().Time;
+    }
 
     friend bool operator==(const Curve&, const Curve&) = default;
 

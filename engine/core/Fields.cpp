@@ -1,8 +1,8 @@
 #include "engine/core/Fields.h"
 
 #include <algorithm>
-#include <string>
 #include <map>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 
@@ -30,8 +30,8 @@ std::string number(double v) {
 std::string FieldLimits::Expected(double value) const {
     const bool within = (AboveMin ? value > Min : value >= Min) && value <= Max;
     if (within) return {};
-    return "a number " + std::string(AboveMin ? "above " : "from ") + number(Min) + (AboveMin ? " and at most " : " to ") +
-           number(Max);
+    return "a number " + std::string(AboveMin ? "above " : "from ") + number(Min) +
+           (AboveMin ? " and at most " : " to ") + number(Max);
 }
 
 std::string FieldLimits::Expected(const Vec3& value) const {
@@ -46,7 +46,8 @@ void Fields::Require(std::string_view name, std::string why) {
 ComponentType::ComponentType(std::string name, const std::type_info& cppType, std::vector<FieldInfo> fields,
                              std::function<std::unique_ptr<Component>()> factory, bool wantsUpdate)
     : mName(std::move(name)), mCppType(&cppType), mFields(std::move(fields)), mFactory(std::move(factory)),
-      mWantsUpdate(wantsUpdate) {}
+      mWantsUpdate(wantsUpdate) {
+}
 
 const FieldInfo* ComponentType::FindField(std::string_view name) const {
     for (const FieldInfo& f : mFields)
@@ -54,10 +55,13 @@ const FieldInfo* ComponentType::FindField(std::string_view name) const {
     return nullptr;
 }
 
-std::unique_ptr<Component> ComponentType::Create() const { return mFactory ? mFactory() : nullptr; }
+std::unique_ptr<Component> ComponentType::Create() const {
+    return mFactory ? mFactory() : nullptr;
+}
 
 void ComponentType::CopyFields(Component& src, Component& dst, const RefRemap& remap) const {
-    for (const FieldInfo& f : mFields) f.Type->Copy(f.Access(dst), f.Access(src), remap);
+    for (const FieldInfo& f : mFields)
+        f.Type->Copy(f.Access(dst), f.Access(src), remap);
 }
 
 namespace {
@@ -111,6 +115,7 @@ const ComponentType* ComponentRegistry::Find(const std::type_info& type) {
 
 std::vector<const ComponentType*> ComponentRegistry::All() {
     std::vector<const ComponentType*> out;
-    for (const auto& [name, type] : Registry().byName) out.push_back(type.get());
+    for (const auto& [name, type] : Registry().byName)
+        out.push_back(type.get());
     return out;
 }

@@ -22,7 +22,22 @@
 #include <utility>
 #include <vector>
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Rgba, Enum, Curve, NodeRef, ObjectRef, ComponentRef, Asset, List };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Rgba,
+    Enum,
+    Curve,
+    NodeRef,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    List
+};
 
 struct EnumInfo {
     std::string Name;
@@ -43,9 +58,10 @@ public:
 struct FieldType {
     FieldKind Kind;
     const std::type_info* CppType = nullptr;
-    const EnumInfo* Enum = nullptr;             // Enum
-    const std::type_info* Target = nullptr;     // NodeRef: node class; ComponentRef: component class; Asset: asset class
-    const FieldType* Element = nullptr;         // List
+    const EnumInfo* Enum = nullptr; // Enum
+    const std::type_info* Target =
+        nullptr; // NodeRef: node class; ComponentRef: component class; Asset: asset class
+    const FieldType* Element = nullptr; // List
     void (*Copy)(void* dst, const void* src, const RefRemap& remap) = nullptr;
 
     // Enum values as integers
@@ -53,14 +69,14 @@ struct FieldType {
     void (*SetInt)(void*, int) = nullptr;
     // ComponentRef
     Component* (*GetComponent)(const void*) = nullptr;
-    void (*SetComponent)(void*, Component*) = nullptr;      // null or a component of the Target type
-    Component* (*FindOn)(const SceneObject&) = nullptr;     // the Target component on an object
+    void (*SetComponent)(void*, Component*) = nullptr;  // null or a component of the Target type
+    Component* (*FindOn)(const SceneObject&) = nullptr; // the Target component on an object
     // NodeRef: accepts a node of the Target class
     bool (*AcceptsNode)(const Node&) = nullptr;
     // NodeRef, ObjectRef, ComponentRef: the handle as a plain object, for loaders and printers
     Object* (*GetRef)(const void*) = nullptr;
-    void (*SetRef)(void*, Object*) = nullptr;           // an object that is not a Target empties the handle
-    bool (*AcceptsRef)(const Object&) = nullptr;        // the object is a Target
+    void (*SetRef)(void*, Object*) = nullptr;    // an object that is not a Target empties the handle
+    bool (*AcceptsRef)(const Object&) = nullptr; // the object is a Target
     // Asset
     std::shared_ptr<void> (*GetAsset)(const void*) = nullptr;
     void (*SetAsset)(void*, std::shared_ptr<void>) = nullptr;
@@ -105,9 +121,12 @@ public:
     /// The new field, for its limits; valid until the next Add.
     template <class C, class M> FieldInfo& Add(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<Component, C>, "fields belong to components");
-        return mFields.emplace_back(FieldInfo{std::move(name), &FieldTraits<M>::Type(),
-                                              [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); },
-                                              {}, {}});
+        return mFields.emplace_back(
+            FieldInfo{std::move(name),
+                      &FieldTraits<M>::Type(),
+                      [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); },
+                      {},
+                      {}});
     }
     /// Marks a field added before as required; `why` ends the check's line ("the item template to copy").
     void Require(std::string_view name, std::string why);
@@ -156,10 +175,10 @@ private:
     static void Add(std::unique_ptr<ComponentType> type, std::string_view registrant);
 };
 
-#define GAME_ENUM_NAMES(E, ...)                                           \
-    inline const ::EnumInfo& EnumInfoOf(E*) {                            \
-        static const ::EnumInfo info{#E, {__VA_ARGS__}};                 \
-        return info;                                                      \
+#define GAME_ENUM_NAMES(E, ...)                                                                              \
+    inline const ::EnumInfo& EnumInfoOf(E*) {                                                                \
+        static const ::EnumInfo info{#E, {__VA_ARGS__}};                                                     \
+        return info;                                                                                         \
     }
 
 /// The names templates and clips write a curve's wraps with.
@@ -168,16 +187,18 @@ GAME_ENUM_NAMES(Curve::Wrap, {"Hold", 0}, {"Loop", 1}, {"PingPong", 2})
 // ---- field traits ----
 
 template <class T> struct PlainField {
-    static void Copy(void* d, const void* s, const RefRemap&) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+    static void Copy(void* d, const void* s, const RefRemap&) {
+        *static_cast<T*>(d) = *static_cast<const T*>(s);
+    }
 };
 
-#define GAME_PLAIN_FIELD(CppT, K)                                                       \
-    template <> struct FieldTraits<CppT> {                                              \
-        static const FieldType& Type() {                                                \
-            static const FieldType t{.Kind = FieldKind::K, .CppType = &typeid(CppT),    \
-                                     .Copy = &PlainField<CppT>::Copy};                  \
-            return t;                                                                   \
-        }                                                                               \
+#define GAME_PLAIN_FIELD(CppT, K)                                                                            \
+    template <> struct FieldTraits<CppT> {                                                                   \
+        static const FieldType& Type() {                                                                     \
+            static const FieldType t{                                                                        \
+                .Kind = FieldKind::K, .CppType = &typeid(CppT), .Copy = &PlainField<CppT>::Copy};            \
+            return t;                                                                                        \
+        }                                                                                                    \
     };
 GAME_PLAIN_FIELD(bool, Bool)
 GAME_PLAIN_FIELD(int, Int)
@@ -191,11 +212,13 @@ GAME_PLAIN_FIELD(Curve, Curve)
 
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const FieldType& Type() {
-        static const FieldType t{.Kind = FieldKind::Enum, .CppType = &typeid(E),
-                                 .Enum = &EnumInfoOf(static_cast<E*>(nullptr)),
-                                 .Copy = &PlainField<E>::Copy,
-                                 .GetInt = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); },
-                                 .SetInt = [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); }};
+        static const FieldType t{
+            .Kind = FieldKind::Enum,
+            .CppType = &typeid(E),
+            .Enum = &EnumInfoOf(static_cast<E*>(nullptr)),
+            .Copy = &PlainField<E>::Copy,
+            .GetInt = [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); },
+            .SetInt = [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); }};
         return t;
     }
 };
@@ -212,10 +235,14 @@ template <class T> void CopyHandle(void* d, const void* s, const RefRemap& remap
 template <class T> struct FieldTraits<Handle<T>> {
     static const FieldType& Type() {
         static const FieldType t = [] {
-            FieldType f{.Kind = FieldKind::NodeRef, .CppType = &typeid(Handle<T>), .Target = &typeid(T),
+            FieldType f{.Kind = FieldKind::NodeRef,
+                        .CppType = &typeid(Handle<T>),
+                        .Target = &typeid(T),
                         .Copy = &fields_detail::CopyHandle<T>};
             f.GetRef = [](const void* p) -> Object* { return static_cast<const Handle<T>*>(p)->Get(); };
-            f.SetRef = [](void* p, Object* o) { *static_cast<Handle<T>*>(p) = Handle<T>(dynamic_cast<T*>(o)); };
+            f.SetRef = [](void* p, Object* o) {
+                *static_cast<Handle<T>*>(p) = Handle<T>(dynamic_cast<T*>(o));
+            };
             f.AcceptsRef = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
             if constexpr (std::is_base_of_v<Node, T>) {
                 if constexpr (std::is_same_v<Node, T>)
@@ -225,9 +252,12 @@ template <class T> struct FieldTraits<Handle<T>> {
             } else if constexpr (std::is_same_v<SceneObject, T>) {
                 f.Kind = FieldKind::ObjectRef;
             } else {
-                static_assert(std::is_base_of_v<Component, T>, "handles in fields name nodes, objects or components");
+                static_assert(std::is_base_of_v<Component, T>,
+                              "handles in fields name nodes, objects or components");
                 f.Kind = FieldKind::ComponentRef;
-                f.GetComponent = [](const void* p) -> Component* { return static_cast<const Handle<T>*>(p)->Get(); };
+                f.GetComponent = [](const void* p) -> Component* {
+                    return static_cast<const Handle<T>*>(p)->Get();
+                };
                 f.SetComponent = [](void* p, Component* c) {
                     *static_cast<Handle<T>*>(p) = Handle<T>(dynamic_cast<T*>(c));
                 };
@@ -241,15 +271,19 @@ template <class T> struct FieldTraits<Handle<T>> {
 
 template <class A> struct FieldTraits<std::shared_ptr<A>> {
     static const FieldType& Type() {
-        static const FieldType t{
-            .Kind = FieldKind::Asset, .CppType = &typeid(std::shared_ptr<A>), .Target = &typeid(A),
-            .Copy = &PlainField<std::shared_ptr<A>>::Copy,
-            .GetAsset = [](const void* p) -> std::shared_ptr<void> {
-                return std::const_pointer_cast<std::remove_const_t<A>>(*static_cast<const std::shared_ptr<A>*>(p));
-            },
-            .SetAsset = [](void* p, std::shared_ptr<void> v) {
-                *static_cast<std::shared_ptr<A>*>(p) = std::static_pointer_cast<A>(std::move(v));
-            }};
+        static const FieldType t{.Kind = FieldKind::Asset,
+                                 .CppType = &typeid(std::shared_ptr<A>),
+                                 .Target = &typeid(A),
+                                 .Copy = &PlainField<std::shared_ptr<A>>::Copy,
+                                 .GetAsset = [](const void* p) -> std::shared_ptr<void> {
+                                     return std::const_pointer_cast<std::remove_const_t<A>>(
+                                         *static_cast<const std::shared_ptr<A>*>(p));
+                                 },
+                                 .SetAsset =
+                                     [](void* p, std::shared_ptr<void> v) {
+                                         *static_cast<std::shared_ptr<A>*>(p) =
+                                             std::static_pointer_cast<A>(std::move(v));
+                                     }};
         return t;
     }
 };
@@ -257,13 +291,17 @@ template <class A> struct FieldTraits<std::shared_ptr<A>> {
 template <class E> struct FieldTraits<std::vector<E>> {
     static const FieldType& Type() {
         static const FieldType t{
-            .Kind = FieldKind::List, .CppType = &typeid(std::vector<E>), .Element = &FieldTraits<E>::Type(),
-            .Copy = [](void* d, const void* s, const RefRemap& remap) {
-                auto& dst = *static_cast<std::vector<E>*>(d);
-                const auto& src = *static_cast<const std::vector<E>*>(s);
-                dst.resize(src.size());
-                for (size_t i = 0; i < src.size(); ++i) FieldTraits<E>::Type().Copy(&dst[i], &src[i], remap);
-            },
+            .Kind = FieldKind::List,
+            .CppType = &typeid(std::vector<E>),
+            .Element = &FieldTraits<E>::Type(),
+            .Copy =
+                [](void* d, const void* s, const RefRemap& remap) {
+                    auto& dst = *static_cast<std::vector<E>*>(d);
+                    const auto& src = *static_cast<const std::vector<E>*>(s);
+                    dst.resize(src.size());
+                    for (size_t i = 0; i < src.size(); ++i)
+                        FieldTraits<E>::Type().Copy(&dst[i], &src[i], remap);
+                },
             .Size = [](const void* p) { return static_cast<const std::vector<E>*>(p)->size(); },
             .Resize = [](void* p, size_t n) { static_cast<std::vector<E>*>(p)->resize(n); },
             .At = [](void* p, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(p))[i]; }};

@@ -28,8 +28,8 @@ public:
     }
     Handle(T& object) : Handle(&object) {}
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Handle(const Handle<U>& other) : mIndex(other.RawIndex()), mGeneration(other.RawGeneration()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Handle(const Handle<U>& other)
+        : mIndex(other.RawIndex()), mGeneration(other.RawGeneration()) {}
 
     /// The object, or null once it has been destroyed.
     [[nodiscard]] T* Get() const noexcept {
@@ -58,8 +58,9 @@ public:
 private:
     T& Checked() const {
         T* object = Get();
-        if (!object) throw DeadHandleError(mGeneration ? "dereferenced a handle to a destroyed object"
-                                                       : "dereferenced an empty handle");
+        if (!object)
+            throw DeadHandleError(mGeneration ? "dereferenced a handle to a destroyed object"
+                                              : "dereferenced an empty handle");
         return *object;
     }
 
@@ -72,4 +73,3 @@ template <class T> struct std::hash<Handle<T>> {
         return std::hash<uint64_t>()((uint64_t(h.RawIndex()) << 32) | h.RawGeneration());
     }
 };
-

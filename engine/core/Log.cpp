@@ -67,8 +67,12 @@ std::string SafeText(std::string_view text, std::size_t maxBytes) {
     return out;
 }
 
-void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::Write(LogLevel level, std::string_view raw) {
     // Lines carry text from files: nothing in one may drive the terminal or flood it.
@@ -81,23 +85,28 @@ void Log::Write(LogLevel level, std::string_view raw) {
     LogState& s = State();
     if (s.consoleOff == 0) {
         std::FILE* out = level == LogLevel::Error ? stderr : stdout;
-        std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "", static_cast<int>(line.size()),
-                     line.data());
+        std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                     static_cast<int>(line.size()), line.data());
         std::fflush(out); // a run that is killed, or read while it runs, has every line so far
     }
     // Copy: a sink may remove itself while being written to.
     const std::vector<LogSink*> sinks = s.sinks;
-    for (LogSink* sink : sinks) sink->Write(level, line);
+    for (LogSink* sink : sinks)
+        sink->Write(level, line);
 }
 
-void Log::AddSink(LogSink& sink) { State().sinks.push_back(&sink); }
+void Log::AddSink(LogSink& sink) {
+    State().sinks.push_back(&sink);
+}
 
 void Log::RemoveSink(LogSink& sink) {
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), &sink), sinks.end());
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleOff = enabled ? 0 : 1; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleOff = enabled ? 0 : 1;
+}
 
 LogCapture::LogCapture(bool quiet) : mQuiet(quiet) {
     if (mQuiet) ++State().consoleOff;

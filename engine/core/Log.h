@@ -49,7 +49,9 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    void Write(LogLevel level, std::string_view line) override { mLines.push_back({level, std::string(line)}); }
+    void Write(LogLevel level, std::string_view line) override {
+        mLines.push_back({level, std::string(line)});
+    }
     [[nodiscard]] const std::vector<Line>& Lines() const noexcept { return mLines; }
     [[nodiscard]] std::vector<std::string> Texts(LogLevel level) const;
     [[nodiscard]] bool Contains(std::string_view text) const;

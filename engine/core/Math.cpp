@@ -11,14 +11,18 @@ Vec2 Vec2::Normalized() const {
     return len > kTiny ? Vec2(*this / len) : Vec2::Zero();
 }
 
-Vec2 Vec2::Lerp(Vec2 a, Vec2 b, float t) { return LerpUnclamped(a, b, math::Clamp01(t)); }
+Vec2 Vec2::Lerp(Vec2 a, Vec2 b, float t) {
+    return LerpUnclamped(a, b, math::Clamp01(t));
+}
 
 Vec3 Vec3::Normalized() const {
     const float len = Length();
     return len > kTiny ? Vec3(*this / len) : Vec3::Zero();
 }
 
-Vec3 Vec3::Lerp(const Vec3& a, const Vec3& b, float t) { return LerpUnclamped(a, b, math::Clamp01(t)); }
+Vec3 Vec3::Lerp(const Vec3& a, const Vec3& b, float t) {
+    return LerpUnclamped(a, b, math::Clamp01(t));
+}
 
 Rgba Rgba::Lerp(const Rgba& x, const Rgba& y, float t) {
     t = math::Clamp01(t);
@@ -39,14 +43,15 @@ void sinCos(float radians, float* sine, float* cosine) {
     const double r2 = r * r;
     const double s =
         r + r * r2 *
-                (-1.0 / 6 +
-                 r2 * (1.0 / 120 +
-                       r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800))))));
+                (-1.0 / 6 + r2 * (1.0 / 120 +
+                                  r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
+                                                                                 r2 * (1.0 / 6227020800))))));
     const double c =
-        1.0 + r2 * (-0.5 + r2 * (1.0 / 24 +
-                                 r2 * (-1.0 / 720 +
-                                       r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
-                                                                 r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200)))))));
+        1.0 +
+        r2 * (-0.5 + r2 * (1.0 / 24 +
+                           r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
+                                                                        r2 * (1.0 / 479001600 +
+                                                                              r2 * (-1.0 / 87178291200)))))));
     const int quadrant = static_cast<int>(static_cast<long long>(k) & 3);
     const double sines[4] = {s, c, -s, -c};
     const double cosines[4] = {c, -s, -c, s};

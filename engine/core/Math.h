@@ -43,8 +43,12 @@ struct Vec3 : glm::vec3 {
     [[nodiscard]] float SqrLength() const { return glm::dot(glm::vec3(*this), glm::vec3(*this)); }
     /// Unit vector in the same direction; a zero vector stays zero (never NaN).
     [[nodiscard]] Vec3 Normalized() const;
-    [[nodiscard]] static float Dot(const Vec3& a, const Vec3& b) { return glm::dot(glm::vec3(a), glm::vec3(b)); }
-    [[nodiscard]] static Vec3 Cross(const Vec3& a, const Vec3& b) { return glm::cross(glm::vec3(a), glm::vec3(b)); }
+    [[nodiscard]] static float Dot(const Vec3& a, const Vec3& b) {
+        return glm::dot(glm::vec3(a), glm::vec3(b));
+    }
+    [[nodiscard]] static Vec3 Cross(const Vec3& a, const Vec3& b) {
+        return glm::cross(glm::vec3(a), glm::vec3(b));
+    }
     [[nodiscard]] static float Distance(const Vec3& a, const Vec3& b) { return Vec3(a - b).Length(); }
     /// t clamped to 0..1.
     [[nodiscard]] static Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
@@ -76,11 +80,15 @@ inline constexpr float Pi = 3.1415927f;
 inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
 
-[[nodiscard]] inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
-[[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+[[nodiscard]] inline float Clamp01(float t) {
+    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+}
+[[nodiscard]] inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-/// Sine and cosine of radians, the same to the bit on every platform (the C libraries' differ in the last bit,
-/// and a level's simulation amplifies that); correctly rounded in practice for |x| below 1e5.
+/// Sine and cosine of radians, the same to the bit on every platform (the C libraries' differ in the last
+/// bit, and a level's simulation amplifies that); correctly rounded in practice for |x| below 1e5.
 [[nodiscard]] float Sin(float radians);
 [[nodiscard]] float Cos(float radians);
 

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 
-Node::Node(SceneObject& owner) : mOwner(owner) {}
+Node::Node(SceneObject& owner) : mOwner(owner) {
+}
 
 Node::~Node() = default;
 
-const std::string& Node::Name() const { return mOwner.Name(); }
+const std::string& Node::Name() const {
+    return mOwner.Name();
+}
 
 void Node::MarkDirty() {
     // Stamps only grow, so the newest along the chain of parents moves whenever any of them changes; the
@@ -24,12 +27,14 @@ void Node::MarkDirty() {
 void Node::markWorldDirty() {
     if (mWorldDirty) return;
     mWorldDirty = true;
-    for (Node* child : mChildren) child->markWorldDirty();
+    for (Node* child : mChildren)
+        child->markWorldDirty();
 }
 
 uint64_t Node::PlacementVersion() const noexcept {
     uint64_t version = mStamp;
-    for (const Node* p = mParent; p; p = p->mParent) version = std::max(version, p->mStamp);
+    for (const Node* p = mParent; p; p = p->mParent)
+        version = std::max(version, p->mStamp);
     return version;
 }
 
@@ -68,21 +73,33 @@ void Node::SetPosition(const Vec3& position) {
     SetLocalPosition(Vec3(glm::inverse(mParent->LocalToWorld()) * glm::vec4(glm::vec3(position), 1.0f)));
 }
 
-Quat Node::Rotation() const { return mParent ? mParent->Rotation() * mLocalRotation : mLocalRotation; }
+Quat Node::Rotation() const {
+    return mParent ? mParent->Rotation() * mLocalRotation : mLocalRotation;
+}
 
 void Node::SetRotation(const Quat& rotation) {
     SetLocalRotation(mParent ? glm::inverse(mParent->Rotation()) * rotation : rotation);
 }
 
-Vec3 Node::EulerAngles() const { return math::EulerFromQuat(Rotation()); }
+Vec3 Node::EulerAngles() const {
+    return math::EulerFromQuat(Rotation());
+}
 
-void Node::SetEulerAngles(const Vec3& degrees) { SetRotation(math::QuatFromEuler(degrees)); }
+void Node::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(math::QuatFromEuler(degrees));
+}
 
-Vec3 Node::Forward() const { return Vec3(Rotation() * glm::vec3(0, 0, 1)); }
+Vec3 Node::Forward() const {
+    return Vec3(Rotation() * glm::vec3(0, 0, 1));
+}
 
-Vec3 Node::Right() const { return Vec3(Rotation() * glm::vec3(1, 0, 0)); }
+Vec3 Node::Right() const {
+    return Vec3(Rotation() * glm::vec3(1, 0, 0));
+}
 
-Vec3 Node::Up() const { return Vec3(Rotation() * glm::vec3(0, 1, 0)); }
+Vec3 Node::Up() const {
+    return Vec3(Rotation() * glm::vec3(0, 1, 0));
+}
 
 void Node::SetForward(const Vec3& direction) {
     if (direction.SqrLength() == 0.0f) return;
@@ -97,7 +114,9 @@ void Node::Rotate(const Vec3& axis, float degrees, bool worldAxis) {
         SetLocalRotation(mLocalRotation * turn);
 }
 
-Vec3 Node::LossyScale() const { return mParent ? Vec3(mParent->LossyScale() * mLocalScale) : mLocalScale; }
+Vec3 Node::LossyScale() const {
+    return mParent ? Vec3(mParent->LossyScale() * mLocalScale) : mLocalScale;
+}
 
 void Node::SetLocalPosition(const Vec3& position) {
     mLocalPosition = position;
@@ -109,9 +128,13 @@ void Node::SetLocalRotation(const Quat& rotation) {
     MarkDirty();
 }
 
-Vec3 Node::LocalEulerAngles() const { return math::EulerFromQuat(mLocalRotation); }
+Vec3 Node::LocalEulerAngles() const {
+    return math::EulerFromQuat(mLocalRotation);
+}
 
-void Node::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::QuatFromEuler(degrees)); }
+void Node::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(math::QuatFromEuler(degrees));
+}
 
 void Node::SetLocalScale(const Vec3& scale) {
     mLocalScale = scale;
@@ -133,7 +156,8 @@ std::vector<Node*>& Node::SiblingList() const {
 void Node::SetParent(Node* parent, bool keepWorld) {
     if (parent == mParent) return;
     for (const Node* p = parent; p; p = p->mParent)
-        if (p == this) throw std::invalid_argument("SetParent: '" + Name() + "' cannot become its own descendant");
+        if (p == this)
+            throw std::invalid_argument("SetParent: '" + Name() + "' cannot become its own descendant");
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -142,7 +166,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     SiblingList().push_back(this);
     if (keepWorld) {
         mLocalPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
-        mLocalRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
+        mLocalRotation =
+            parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
         mLocalScale = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                            parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
@@ -164,7 +189,9 @@ void Node::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, const_cast<Node*>(this));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
 
 Node* Node::Find(std::string_view path) const {
     const Node* current = this;
@@ -194,6 +221,7 @@ bool Node::IsChildOf(const Node& ancestor) const {
 
 std::string Node::PathFrom(const Node& ancestor) const {
     std::string path;
-    for (const Node* p = this; p && p != &ancestor; p = p->mParent) path = path.empty() ? p->Name() : p->Name() + "/" + path;
+    for (const Node* p = this; p && p != &ancestor; p = p->mParent)
+        path = path.empty() ? p->Name() : p->Name() + "/" + path;
     return path;
 }

@@ -56,7 +56,8 @@ public:
 
     // Hierarchy
     [[nodiscard]] Node* Parent() const noexcept { return mParent; }
-    /// Re-parents under `parent` (null: scene root). keepWorld keeps the world placement, else the local values.
+    /// Re-parents under `parent` (null: scene root). keepWorld keeps the world placement, else the local
+    /// values.
     void SetParent(Node* parent, bool keepWorld = true);
     [[nodiscard]] size_t ChildCount() const noexcept { return mChildren.size(); }
     [[nodiscard]] Node& Child(size_t index) const { return *mChildren.at(index); }

@@ -1,7 +1,8 @@
 #pragma once
 // A string-keyed map that iterates in the order of its places: a new key takes the place of the most
 // recently removed key whose place is still free, otherwise a new place after all others. With no removals
-// this is insertion order. The scheduler and the window manager depend on this order for ties and call orders.
+// this is insertion order. The scheduler and the window manager depend on this order for ties and call
+// orders.
 
 #include <stdexcept>
 #include <string>

@@ -24,17 +24,21 @@ public:
 };
 } // namespace
 
-Scene::Scene(uint32_t seed) : mRandom(seed), mPreviousCurrent(gCurrent) { gCurrent = this; }
+Scene::Scene(uint32_t seed) : mRandom(seed), mPreviousCurrent(gCurrent) {
+    gCurrent = this;
+}
 
 Scene::~Scene() {
     Scene* const previous = gCurrent;
     gCurrent = this; // services and callbacks of the teardown still reach this scene
     mDestroyQueue.clear();
-    while (!mRoots.empty()) DestroyNow(mRoots.back()->Owner(), true);
+    while (!mRoots.empty())
+        DestroyNow(mRoots.back()->Owner(), true);
     mRoutines.clear();
     reportRepeatsOf(nullptr);
     mSystems.clear();
-    while (!mServices.empty()) mServices.pop_back(); // newest first
+    while (!mServices.empty())
+        mServices.pop_back(); // newest first
     gCurrent = previous == this ? mPreviousCurrent : previous;
 }
 
@@ -43,9 +47,13 @@ Scene& Scene::Current() {
     return *gCurrent;
 }
 
-Scene* Scene::CurrentOrNull() noexcept { return gCurrent; }
+Scene* Scene::CurrentOrNull() noexcept {
+    return gCurrent;
+}
 
-void Scene::MakeCurrent() noexcept { gCurrent = this; }
+void Scene::MakeCurrent() noexcept {
+    gCurrent = this;
+}
 
 // ---- objects ----
 
@@ -72,15 +80,20 @@ SceneObject& Scene::NewObject(std::string name, Node* parent, bool ui) {
     return ref;
 }
 
-SceneObject& Scene::CreateObject(std::string name, Node* parent) { return NewObject(std::move(name), parent, false); }
+SceneObject& Scene::CreateObject(std::string name, Node* parent) {
+    return NewObject(std::move(name), parent, false);
+}
 
-SceneObject& Scene::CreateUIObject(std::string name, Node* parent) { return NewObject(std::move(name), parent, true); }
+SceneObject& Scene::CreateUIObject(std::string name, Node* parent) {
+    return NewObject(std::move(name), parent, true);
+}
 
 namespace {
 void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& remap,
                std::vector<std::pair<Component*, Component*>>& pairs) {
     const bool ui = original.GetUINode() != nullptr;
-    SceneObject& copy = ui ? scene.CreateUIObject(original.Name(), parent) : scene.CreateObject(original.Name(), parent);
+    SceneObject& copy =
+        ui ? scene.CreateUIObject(original.Name(), parent) : scene.CreateObject(original.Name(), parent);
     remap.map[&original] = &copy;
     remap.map[&original.GetNode()] = &copy.GetNode();
     Node& from = original.GetNode();
@@ -112,7 +125,8 @@ void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& rema
     }
     // Copy the child list first: the original may be a child of the new parent.
     const std::vector<Node*> children = from.Children();
-    for (Node* child : children) CloneTree(scene, child->Owner(), &to, remap, pairs);
+    for (Node* child : children)
+        CloneTree(scene, child->Owner(), &to, remap, pairs);
 }
 } // namespace
 
@@ -122,7 +136,8 @@ SceneObject& Scene::Instantiate(SceneObject& original, Node* parent) {
     std::vector<std::pair<Component*, Component*>> pairs;
     CloneTree(*this, original, parent, remap, pairs);
     for (auto& [from, to] : pairs) {
-        if (const ComponentType* type = ComponentRegistry::Find(typeid(*from))) type->CopyFields(*from, *to, remap);
+        if (const ComponentType* type = ComponentRegistry::Find(typeid(*from)))
+            type->CopyFields(*from, *to, remap);
     }
     return static_cast<SceneObject&>(*remap.map.at(&original));
 }
@@ -132,14 +147,17 @@ void Scene::Destroy(SceneObject& object) {
     struct Mark {
         static void Down(SceneObject& o) {
             o.mDestroying = true;
-            for (Node* child : o.GetNode().Children()) Down(child->Owner());
+            for (Node* child : o.GetNode().Children())
+                Down(child->Owner());
         }
     };
     Mark::Down(object);
     mDestroyQueue.push_back(Handle<SceneObject>(object));
 }
 
-void Scene::DestroyImmediate(SceneObject& object) { DestroyNow(object, true); }
+void Scene::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object, true);
+}
 
 void Scene::UnloadAll() {
     const std::vector<Node*> roots = mRoots;
@@ -164,13 +182,15 @@ void Scene::DestroyNow(SceneObject& object, bool callbacks) {
     struct Collect {
         static void Down(SceneObject& o, std::vector<SceneObject*>& out) {
             out.push_back(&o);
-            for (Node* child : o.GetNode().Children()) Down(child->Owner(), out);
+            for (Node* child : o.GetNode().Children())
+                Down(child->Owner(), out);
         }
     };
     const size_t first = mDestroyStack.size();
     Collect::Down(object, mDestroyStack);
     const size_t end = mDestroyStack.size();
-    for (size_t t = first; t < end; ++t) mDestroyStack[t]->mDestroying = true;
+    for (size_t t = first; t < end; ++t)
+        mDestroyStack[t]->mDestroying = true;
     if (callbacks) {
         for (size_t t = first; t < end; ++t) {
             SceneObject* o = mDestroyStack[t];
@@ -273,7 +293,8 @@ void Scene::Activate(SceneObject& object) {
 }
 
 void Scene::Deactivate(SceneObject& object) {
-    for (size_t i = 0; i < object.mComponents.size(); ++i) DisableComponent(*object.mComponents[i]);
+    for (size_t i = 0; i < object.mComponents.size(); ++i)
+        DisableComponent(*object.mComponents[i]);
 }
 
 void Scene::RefreshActive(SceneObject& object) {
@@ -292,11 +313,14 @@ void Scene::RefreshActive(SceneObject& object) {
     const size_t first = mRefreshStack.size();
     mRefreshStack.insert(mRefreshStack.end(), children.begin(), children.end());
     const size_t end = mRefreshStack.size();
-    for (size_t i = first; i < end; ++i) RefreshActive(mRefreshStack[i]->Owner());
+    for (size_t i = first; i < end; ++i)
+        RefreshActive(mRefreshStack[i]->Owner());
     mRefreshStack.resize(first);
 }
 
-Scene::Batch::Batch(Scene& scene) : mScene(scene) { ++mScene.mBatchDepth; }
+Scene::Batch::Batch(Scene& scene) : mScene(scene) {
+    ++mScene.mBatchDepth;
+}
 
 Scene::Batch::~Batch() {
     if (--mScene.mBatchDepth == 0) mScene.EndBatch();

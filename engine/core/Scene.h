@@ -53,8 +53,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    /// The scene that the engine's static shortcuts (Time, Input, singletons) reach. The newest scene is current
-    /// until it is destroyed or another is made current.
+    /// The scene that the engine's static shortcuts (Time, Input, singletons) reach. The newest scene is
+    /// current until it is destroyed or another is made current.
     [[nodiscard]] static Scene& Current();
     [[nodiscard]] static Scene* CurrentOrNull() noexcept;
     void MakeCurrent() noexcept;
@@ -62,8 +62,8 @@ public:
     // Objects
     SceneObject& CreateObject(std::string name, Node* parent = nullptr);
     SceneObject& CreateUIObject(std::string name, Node* parent = nullptr);
-    /// Deep copy of `original` under `parent` (null: scene root), keeping its local placement. References inside
-    /// the copied tree point into the copy; creation callbacks run after every field is copied.
+    /// Deep copy of `original` under `parent` (null: scene root), keeping its local placement. References
+    /// inside the copied tree point into the copy; creation callbacks run after every field is copied.
     SceneObject& Instantiate(SceneObject& original, Node* parent = nullptr);
     /// Deferred to the end of the frame; takes the children along.
     void Destroy(SceneObject& object);
@@ -78,8 +78,8 @@ public:
     /// Objects created since the scene was made, copies included; it never goes down.
     [[nodiscard]] uint64_t ObjectsCreated() const noexcept { return mObjectsCreated; }
 
-    /// While a batch lives, new objects and components wait for their creation callbacks; they run in creation
-    /// order when the outermost batch ends. Instantiation and template loading build inside one.
+    /// While a batch lives, new objects and components wait for their creation callbacks; they run in
+    /// creation order when the outermost batch ends. Instantiation and template loading build inside one.
     class Batch {
     public:
         explicit Batch(Scene& scene);
@@ -201,7 +201,9 @@ template <class T> T& Scene::Service() {
     return ref;
 }
 
-template <class T> T* Scene::FindService() const { return static_cast<T*>(LookupService(typeid(T))); }
+template <class T> T* Scene::FindService() const {
+    return static_cast<T*>(LookupService(typeid(T)));
+}
 
 template <class F> void Scene::Guard(Component& component, const char* callback, F&& f) {
     try {

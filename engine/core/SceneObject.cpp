@@ -7,7 +7,8 @@
 
 SceneObject::SceneObject(Scene& scene, std::string name, bool ui)
     : mScene(scene), mName(std::move(name)),
-      mNode(ui ? std::make_unique<UINode>(*this) : std::make_unique<Node>(*this)) {}
+      mNode(ui ? std::make_unique<UINode>(*this) : std::make_unique<Node>(*this)) {
+}
 
 SceneObject::~SceneObject() {
     // Components go before the node they sit on.

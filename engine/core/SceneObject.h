@@ -27,7 +27,8 @@ public:
     [[nodiscard]] bool ActiveSelf() const noexcept { return mActiveSelf; }
     /// Own flag and every parent's flag.
     [[nodiscard]] bool ActiveInHierarchy() const noexcept { return mActiveInHierarchy; }
-    /// Takes effect at once: creation, enable and disable callbacks of the objects below run before it returns.
+    /// Takes effect at once: creation, enable and disable callbacks of the objects below run before it
+    /// returns.
     void SetActive(bool active);
     /// Destroy has been requested; the object goes at the end of the frame.
     [[nodiscard]] bool IsDestroying() const noexcept { return mDestroying; }
@@ -39,14 +40,17 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args);
     /// Adds a component made by a registered type (templates use this).
     Component& AddComponent(const ComponentType& type);
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept { return mComponents; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept {
+        return mComponents;
+    }
     /// The first component that is a T (derived classes count), or null.
     template <class T> [[nodiscard]] T* GetComponent() const;
     template <class T> void GetComponents(std::vector<T*>& out) const;
     /// Depth first, node first, skipping inactive objects unless includeInactive.
     template <class T> [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <class T> [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     /// This object, then its parents, nearest first.
     template <class T> [[nodiscard]] T* GetComponentInParent() const;
 
@@ -68,9 +72,9 @@ private:
     bool mActiveInHierarchy = true;
     bool mDestroying = false;
     bool mKeepAcrossLoads = false;
-    bool mAwake = false;        // creation callbacks have run
-    bool mDeferred = false;     // built inside an instantiation batch, callbacks pending
-    size_t mSceneIndex = 0;     // place in the scene's object list
+    bool mAwake = false;    // creation callbacks have run
+    bool mDeferred = false; // built inside an instantiation batch, callbacks pending
+    size_t mSceneIndex = 0; // place in the scene's object list
 };
 
 // ---- templates ----
@@ -98,10 +102,12 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
     return nullptr;
 }
 
-template <class T> void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !mActiveInHierarchy) return;
     GetComponents<T>(out);
-    for (Node* child : mNode->Children()) child->Owner().GetComponentsInChildren<T>(out, includeInactive);
+    for (Node* child : mNode->Children())
+        child->Owner().GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
@@ -116,4 +122,6 @@ template <class T> T* SceneObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Node::GetComponent() const { return mOwner.GetComponent<T>(); }
+template <class T> T* Node::GetComponent() const {
+    return mOwner.GetComponent<T>();
+}

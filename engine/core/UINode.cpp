@@ -51,7 +51,9 @@ Rect UINode::ScreenRect() const {
     return {low.x, low.y, place.Layout.width * place.Scale.x, place.Layout.height * place.Scale.y};
 }
 
-Vec2 UINode::ScreenScale() const { return Place().Scale; }
+Vec2 UINode::ScreenScale() const {
+    return Place().Scale;
+}
 
 Vec2 UINode::PivotScreenPoint() const {
     const Placement parent = ParentPlace();

@@ -39,7 +39,9 @@ constexpr float kFirstRaySegment = 4.0f; // units; each later segment is twice a
 void* bulletAlloc(size_t size, int alignment) {
     return BlockRecycler::Get().Allocate(size, static_cast<size_t>(alignment));
 }
-void bulletFree(void* block) { BlockRecycler::Get().Free(block); }
+void bulletFree(void* block) {
+    BlockRecycler::Get().Free(block);
+}
 
 // Every block Bullet takes for a world must come from the recycler, so the hook goes in before the
 // first Bullet object is built.

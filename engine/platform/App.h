@@ -179,7 +179,7 @@ private:
     bool mVisible = true;
     bool mQuit = false;
     bool mScreenshotFailed = false;
-    bool mRenderFailed = false; // the backend reported an error (a shader that did not build, say)
+    bool mRenderFailed = false;    // the backend reported an error (a shader that did not build, say)
     int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
     double mLastFrameStart = -1.0; // steady seconds, live runs
 #if defined(__EMSCRIPTEN__)

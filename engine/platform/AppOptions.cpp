@@ -83,10 +83,11 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("FILE.png");
     auto* sizeOpt =
         cli.add_option("--size", size, "screen size in pixels (default 540x960)")->type_name("WxH");
-    auto* samplesOpt = cli.add_option("--msaa", samples,
-                                      "samples per pixel for smooth edges: 0, 2, 4 or 8 (default 4 in a window, "
-                                      "0 headless)")
-                           ->type_name("N");
+    auto* samplesOpt =
+        cli.add_option("--msaa", samples,
+                       "samples per pixel for smooth edges: 0, 2, 4 or 8 (default 4 in a window, "
+                       "0 headless)")
+            ->type_name("N");
     cli.add_flag("--check", o.Check, "validate every template and asset under the assets root, then exit");
     auto* levelOpt = cli.add_option("--level", level, "the level to start with")->type_name("N");
     auto* levelsOpt = cli.add_option("--levels", levels, "levels to play before exiting")->type_name("N");

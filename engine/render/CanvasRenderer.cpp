@@ -85,7 +85,9 @@ TextSettings CanvasRenderer::settingsOf(const Text& text) const {
     return s;
 }
 
-float CanvasRenderer::PreferredHeight(const Text& text) { return text.PreferredHeight(); }
+float CanvasRenderer::PreferredHeight(const Text& text) {
+    return text.PreferredHeight();
+}
 
 // ---- drawing ----
 

@@ -14,7 +14,8 @@
 #include <cmath>
 #include <cstring>
 
-// FreeType, not a hand-rolled parser: fonts are data from outside, and FreeType is hardened against broken ones.
+// FreeType, not a hand-rolled parser: fonts are data from outside, and FreeType is hardened against broken
+// ones.
 struct Font::Impl {
     std::vector<std::uint8_t> Bytes; // the face reads the font from here for as long as it lives
     FT_Library Library = nullptr;    // one per font: faces are not shared between threads or fonts
@@ -78,13 +79,14 @@ Font::Parsed Font::Parse(std::vector<std::uint8_t> bytes, std::string name) {
     impl->Descent = face->descender;
     impl->LineGap = face->height - (face->ascender - face->descender);
     if (impl->Ascent - impl->Descent <= 0)
-        return {nullptr, "the font has no line height (ascent " + std::to_string(impl->Ascent) + ", descent " +
-                             std::to_string(impl->Descent) + ")"};
+        return {nullptr, "the font has no line height (ascent " + std::to_string(impl->Ascent) +
+                             ", descent " + std::to_string(impl->Descent) + ")"};
     // Broken glyph data shows here rather than as missing text in the middle of a level.
     for (char32_t c = U'!'; c <= U'~'; ++c) {
         const unsigned index = impl->glyphIndex(c);
         if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
-            return {nullptr, std::string("the glyph of '") + static_cast<char>(c) + "' cannot be read" + size};
+            return {nullptr,
+                    std::string("the glyph of '") + static_cast<char>(c) + "' cannot be read" + size};
     }
     return {std::shared_ptr<Font>(new Font(std::move(impl), std::move(name))), {}};
 }

@@ -1,11 +1,11 @@
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/internal/GlDrawing.h"
 #include "engine/render/internal/GlResourceCache.h"
 #include "engine/render/internal/GlShaderProgram.h"
 #include "engine/render/internal/GlState.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <utility>

@@ -54,8 +54,9 @@ std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
             problem(line, "shader '" + shader->Name() + "' has no property '" + name + "'");
         } else if (w[0] == "color") {
             float c[4];
-            if (declared->Type != ShaderPropertyType::Color || w.size() != 6 || !textwords::ParseFloat(w[2], c[0]) ||
-                !textwords::ParseFloat(w[3], c[1]) || !textwords::ParseFloat(w[4], c[2]) || !textwords::ParseFloat(w[5], c[3])) {
+            if (declared->Type != ShaderPropertyType::Color || w.size() != 6 ||
+                !textwords::ParseFloat(w[2], c[0]) || !textwords::ParseFloat(w[3], c[1]) ||
+                !textwords::ParseFloat(w[4], c[2]) || !textwords::ParseFloat(w[5], c[3])) {
                 problem(line,
                         "'" + name + "' wants a " +
                             (declared->Type == ShaderPropertyType::Color ? "colour of four numbers r g b a"
@@ -65,7 +66,8 @@ std::shared_ptr<Material> loadMaterial(const AssetBytes& bytes) {
             }
         } else if (w[0] == "float") {
             float v = 0.0f;
-            if (declared->Type != ShaderPropertyType::Float || w.size() != 3 || !textwords::ParseFloat(w[2], v)) {
+            if (declared->Type != ShaderPropertyType::Float || w.size() != 3 ||
+                !textwords::ParseFloat(w[2], v)) {
                 problem(line, "'" + name + "' wants " +
                                   (declared->Type == ShaderPropertyType::Float ? "one number"
                                                                                : "a value of another kind"));

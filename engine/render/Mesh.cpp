@@ -68,10 +68,10 @@ void lathe(Builder& b, const std::vector<ProfilePoint>& profile, int segments, b
             const std::uint32_t va = b.Vertex(a, normal(low, s), {u(s), low.V});
             const std::uint32_t vc = b.Vertex(c, normal(high, s + 1), {u(s + 1), high.V});
             if (low.Radius > 0.0f) {
-                b.Triangle(va,
-                           b.Vertex(around(low.Radius, low.Y, angle(s + 1)), normal(low, s + 1),
-                                    {u(s + 1), low.V}),
-                           vc);
+                b.Triangle(
+                    va,
+                    b.Vertex(around(low.Radius, low.Y, angle(s + 1)), normal(low, s + 1), {u(s + 1), low.V}),
+                    vc);
             }
             if (high.Radius > 0.0f) {
                 b.Triangle(va, vc,

@@ -97,9 +97,9 @@ void ParticleEmitter::Play(bool withChildren) {
 int ParticleEmitter::capacity() {
     if (MaxParticles <= limits::kMaxParticles) return std::max(MaxParticles, 0);
     if (!mCapReported)
-        Log::Error(fmt::format("ParticleEmitter on '{}': MaxParticles {} is above the limit of {}; it holds {}",
-                               SafeText(GetSceneObject().Name()), MaxParticles, limits::kMaxParticles,
-                               limits::kMaxParticles));
+        Log::Error(fmt::format(
+            "ParticleEmitter on '{}': MaxParticles {} is above the limit of {}; it holds {}",
+            SafeText(GetSceneObject().Name()), MaxParticles, limits::kMaxParticles, limits::kMaxParticles));
     mCapReported = true;
     return limits::kMaxParticles;
 }

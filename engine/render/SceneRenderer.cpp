@@ -213,8 +213,8 @@ void SceneRenderer::drawCamera(Camera& camera) {
     const Frustum frustum(view.Projection * view.View);
     // Past the fog's end a surface takes the colour of what is behind it, which a cleared target already
     // shows: such items need not be drawn at all.
-    const bool fogHides = view.FogEnd > view.FogStart &&
-                          (camera.ClearFlags == CameraClear::Sky || camera.ClearFlags == CameraClear::SolidColor);
+    const bool fogHides = view.FogEnd > view.FogStart && (camera.ClearFlags == CameraClear::Sky ||
+                                                          camera.ClearFlags == CameraClear::SolidColor);
     // A mesh with stand-ins in less detail is drawn as the one its width on the screen calls for; only a
     // perspective camera's sizes shrink with distance.
     const bool perspective = view.Projection[2][3] != 0.0f;

@@ -7,9 +7,12 @@
 
 #if defined(GAME_NO_SHADER_CHECK)
 
-void RegisterShaderCheck() {}
+void RegisterShaderCheck() {
+}
 
-AssetProblems CheckShaderSources(const Shader&) { return {}; }
+AssetProblems CheckShaderSources(const Shader&) {
+    return {};
+}
 
 #else
 
@@ -72,11 +75,13 @@ AssetProblems CheckShaderSources(const Shader& shader) {
             const std::string source = shader.Source(stage, d.Value);
             const char* text = source.c_str();
             unit->setStrings(&text, 1);
-            if (unit->parse(GetDefaultResources(), d.Version, d.Profile, false, false, EShMsgDefault)) continue;
+            if (unit->parse(GetDefaultResources(), d.Version, d.Profile, false, false, EShMsgDefault))
+                continue;
             compiled = false;
             const auto [line, message] = firstError(unit->getInfoLog());
-            problems.push_back({shader.File(), "", line, 0,
-                                std::string(d.Name) + " " + name + " stage does not compile: " + SafeText(message)});
+            problems.push_back(
+                {shader.File(), "", line, 0,
+                 std::string(d.Name) + " " + name + " stage does not compile: " + SafeText(message)});
         }
         if (!compiled) continue;
         glslang::TProgram program;

@@ -1,5 +1,6 @@
 #pragma once
-// Offline compilation of a shader's stages, as --check runs it: a GLSL error shows before a run draws nothing.
+// Offline compilation of a shader's stages, as --check runs it: a GLSL error shows before a run draws
+// nothing.
 
 #include "engine/assets/AssetProblem.h"
 

@@ -14,9 +14,11 @@ inline std::vector<std::string_view> Split(std::string_view line) {
     std::size_t i = 0;
     auto space = [&](std::size_t k) { return line[k] == ' ' || line[k] == '\t' || line[k] == '\r'; };
     while (i < line.size()) {
-        while (i < line.size() && space(i)) ++i;
+        while (i < line.size() && space(i))
+            ++i;
         const std::size_t start = i;
-        while (i < line.size() && !space(i)) ++i;
+        while (i < line.size() && !space(i))
+            ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;

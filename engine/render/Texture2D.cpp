@@ -109,7 +109,8 @@ Texture2D::Decoded Texture2D::Decode(std::span<const std::uint8_t> bytes, std::s
     int height = 0;
     int channels = 0;
     // The header first: a small file can claim a huge image, which must be refused before it is decoded.
-    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) == 0) {
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) ==
+        0) {
         return fail(std::string("not a readable PNG or JPEG image (") + stbi_failure_reason() + ")");
     }
     if (width < 1 || height < 1 || width > limits::kMaxTextureSize || height > limits::kMaxTextureSize) {

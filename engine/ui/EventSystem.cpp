@@ -162,9 +162,9 @@ void EventSystem::press(SceneObject* hit) {
     mData.UseDragThreshold = true;
     mClickTarget = Handle<SceneObject>(handlerOf<IPointerClickHandler>(hit));
     mData.PointerDrag = Handle<SceneObject>(handlerOf<IDragHandler>(hit));
-    send<IInitializePotentialDragHandler>(mData.PointerDrag.Get(), [this](IInitializePotentialDragHandler& h) {
-        h.OnInitializePotentialDrag(mData);
-    });
+    send<IInitializePotentialDragHandler>(
+        mData.PointerDrag.Get(),
+        [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(mData); });
     SceneObject* down = handlerOf<IPointerDownHandler>(hit);
     mData.PointerPress = Handle<SceneObject>(down ? down : mClickTarget.Get());
     send<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(mData); });

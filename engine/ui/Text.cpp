@@ -89,7 +89,8 @@ float Text::PreferredHeight() const {
     const float width = node ? node->ScreenRect().width : 0.0f;
     if (const auto font = fontOf(*this))
         return font->PreferredHeight(mText, settingsOf(*this), width) / unitPixels(*this);
-    const float glyph = kGlyphWidth * static_cast<float>(FontSize) * unitPixels(*this); // pixels, as the width
+    const float glyph =
+        kGlyphWidth * static_cast<float>(FontSize) * unitPixels(*this); // pixels, as the width
     const size_t perLine = glyph > 0 && width > 0 ? static_cast<size_t>(std::floor(width / glyph)) : SIZE_MAX;
     int lines = 0;
     forEachLine(mText, [&](std::string_view line) { lines += wrappedLines(line, perLine); });
@@ -97,7 +98,8 @@ float Text::PreferredHeight() const {
 }
 
 float Text::PreferredWidth() const {
-    if (const auto font = fontOf(*this)) return font->PreferredWidth(mText, settingsOf(*this)) / unitPixels(*this);
+    if (const auto font = fontOf(*this))
+        return font->PreferredWidth(mText, settingsOf(*this)) / unitPixels(*this);
     size_t longest = 0;
     forEachLine(mText, [&](std::string_view line) { longest = std::max(longest, glyphCount(line)); });
     return static_cast<float>(longest) * kGlyphWidth * static_cast<float>(FontSize);

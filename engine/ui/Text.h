@@ -11,7 +11,7 @@ public:
     using TextAnchor = ::TextAnchor;
 
     std::string Font = "DejaVuSans-Bold"; // assets/Fonts/<Font>.ttf
-    int FontSize = 14; // UI units per em
+    int FontSize = 14;                    // UI units per em
     float LineSpacing = 1.0f;
     TextAnchor Alignment = TextAnchor::UpperLeft;
 
@@ -32,4 +32,3 @@ public:
 private:
     std::string mText;
 };
-

@@ -4,5 +4,6 @@
 #include "engine/core/SceneObject.h"
 
 void SetFigureAnimation(SceneObject& figure, int value) {
-    if (Animator* animator = figure.GetComponentInChildren<Animator>()) animator->SetInteger("animation", value);
+    if (Animator* animator = figure.GetComponentInChildren<Animator>())
+        animator->SetInteger("animation", value);
 }

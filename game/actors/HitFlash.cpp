@@ -12,7 +12,8 @@ void HitFlash::Reflect(Fields& f) {
 void HitFlash::Flash() {
     if (mLit.empty())
         for (MeshRenderer* r : GetSceneObject().GetComponentsInChildren<MeshRenderer>())
-            if (std::shared_ptr<Material> own = r->GetMaterial()) mLit.push_back({own, own->GetColor("_Color")});
+            if (std::shared_ptr<Material> own = r->GetMaterial())
+                mLit.push_back({own, own->GetColor("_Color")});
     for (const Lit& l : mLit) {
         const Rgba& c = l.Own;
         l.Surface->SetColor("_Color", {c.r + (1 - c.r) * Strength, c.g + (1 - c.g) * Strength,

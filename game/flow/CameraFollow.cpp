@@ -1,8 +1,8 @@
 #include "game/flow/CameraFollow.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/core/ContentError.h"
 #include "game/flow/Controller.h"
 
 #include <algorithm>
@@ -45,7 +45,8 @@ void CameraFollow::place(float blend) {
     const Vec2 size = camera->PixelSize();
     const float aspect = size.y > 0 ? size.x / size.y : 1.0f;
     const float keep = std::clamp(1.0f - Margin, 0.1f, 1.0f);
-    const float ky = keep * std::tan(glm::radians(camera->FieldOfView) * 0.5f); // half height per unit of depth
+    const float ky =
+        keep * std::tan(glm::radians(camera->FieldOfView) * 0.5f); // half height per unit of depth
     const float kx = ky * aspect;
     const glm::mat4 toRest = glm::inverse(rest->LocalToWorld());
     float spreadLo = -1e30f, spreadHi = 1e30f; // offsets that show every point, before backing away

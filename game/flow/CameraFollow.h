@@ -14,10 +14,10 @@ class Controller;
 class CameraFollow : public Component {
 public:
     Handle<Controller> Squad;
-    float Smoothing = 0.35f;    // seconds: the time constant of the sideways follow and of coming back in
-    float Margin = 0.08f;       // part of the half screen kept clear at each edge
-    float FigureRadius = 0.6f;  // world units around a figure's position that must show
-    float FigureHeight = 2.4f;  // from its feet up
+    float Smoothing = 0.35f;   // seconds: the time constant of the sideways follow and of coming back in
+    float Margin = 0.08f;      // part of the half screen kept clear at each edge
+    float FigureRadius = 0.6f; // world units around a figure's position that must show
+    float FigureHeight = 2.4f; // from its feet up
 
     /// Sideways offset and distance backed away, world units, as placed this frame.
     [[nodiscard]] float Offset() const noexcept { return mOffset; }

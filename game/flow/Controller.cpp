@@ -75,7 +75,8 @@ void Controller::Start() {
     // NaN fails both tests, as a zero does.
     const bool noDir = !(Dir.Length() > 0.0f) || !std::isfinite(Dir.Length());
     if (noDir || !(Speed > 0.0f)) {
-        const std::string value = noDir ? fmt::format("[{}, {}, {}]", Dir.x, Dir.y, Dir.z) : fmt::format("{}", Speed);
+        const std::string value =
+            noDir ? fmt::format("[{}, {}, {}]", Dir.x, Dir.y, Dir.z) : fmt::format("{}", Speed);
         const bool zero = noDir ? Dir.Length() == 0.0f : Speed == 0.0f;
         ReportContentError(*this, noDir ? "Dir" : "Speed",
                            (zero ? std::string("is zero") : "is " + value) +
@@ -109,8 +110,8 @@ void Controller::checkRun() {
     // Faster than this the squad passes what it should meet within a frame: say so once and run at the most.
     if (Speed > kMaxSpeed) {
         ReportContentError(*this, "Speed",
-                           fmt::format("is {}; it must be at most {} units per second; the squad runs at {}", Speed,
-                                       kMaxSpeed, kMaxSpeed));
+                           fmt::format("is {}; it must be at most {} units per second; the squad runs at {}",
+                                       Speed, kMaxSpeed, kMaxSpeed));
         Speed = kMaxSpeed;
     }
 }

@@ -55,7 +55,8 @@ void FinishUI::startStarBurst() {
 
 void FinishUI::onStarArrived() {
     ++mStars;
-    if (Text* text = StarCount ? StarCount->GetComponent<Text>() : nullptr) text->SetText(std::to_string(mStars));
+    if (Text* text = StarCount ? StarCount->GetComponent<Text>() : nullptr)
+        text->SetText(std::to_string(mStars));
 }
 
 void FinishUI::onRestartBtnClicked(Handle<Node>, Any) {

@@ -17,11 +17,11 @@ class SquadCounter : public Component {
 public:
     Handle<UINode> Bubble;     // shows the number in a Text at "Count"
     Handle<UINode> PopupModel; // inactive, with a Text at "Label"; copied for every +1 and -1
-    float Lift = 2.9f;        // world units above the squad's feet
-    float PopTime = 0.3f;     // seconds the bubble pops for
+    float Lift = 2.9f;         // world units above the squad's feet
+    float PopTime = 0.3f;      // seconds the bubble pops for
     float PopScale = 1.35f;
-    float RiseTime = 0.9f;    // seconds a +1 floats for
-    float Rise = 70.0f;       // UI units it floats up
+    float RiseTime = 0.9f; // seconds a +1 floats for
+    float Rise = 70.0f;    // UI units it floats up
     Rgba GainColor{0.45f, 1.0f, 0.5f, 1.0f};
     Rgba LossColor{1.0f, 0.25f, 0.2f, 1.0f};
 
@@ -42,7 +42,7 @@ private:
     };
     struct Popup {
         Handle<Node> Label;
-        Vec3 From;   // where in the world it rose from
+        Vec3 From;     // where in the world it rose from
         float Age = 0; // seconds
     };
 
@@ -51,9 +51,9 @@ private:
     void place(const Camera& camera, float scale);
 
     Handle<Controller> mLevel;
-    std::vector<Member> mMembers;   // the squad as last seen
-    std::vector<Member> mSeen;      // scratch
-    std::vector<Popup> mPopups;     // pooled: an inactive label is free
+    std::vector<Member> mMembers; // the squad as last seen
+    std::vector<Member> mSeen;    // scratch
+    std::vector<Popup> mPopups;   // pooled: an inactive label is free
     int mShown = 0;
-    float mPopAge = 1e9f;           // seconds since the number changed
+    float mPopAge = 1e9f; // seconds since the number changed
 };

@@ -12,7 +12,8 @@ public:
     Scene& scene() { return mScene; }
     /// Runs `count` frames of `seconds` each.
     void Frames(int count, float seconds = kFrame) {
-        for (int i = 0; i < count; ++i) mScene.Frame(seconds);
+        for (int i = 0; i < count; ++i)
+            mScene.Frame(seconds);
     }
     /// Runs frames until `seconds` of real time have passed.
     void RunFor(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }

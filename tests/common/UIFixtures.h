@@ -55,7 +55,8 @@ inline SceneObject& Stretched(Scene& scene, const std::string& name, Node& paren
 /// An instance of template JSON written in the test, under `parent`; fails the test on any problem.
 inline SceneObject* FromTemplate(Scene& scene, std::string_view json, Node* parent = nullptr) {
     AssetProblems problems;
-    const auto made = ObjectTemplate::Parse(json, "Test.json", "Test", scene.Service<ResourceStore>(), problems);
+    const auto made =
+        ObjectTemplate::Parse(json, "Test.json", "Test", scene.Service<ResourceStore>(), problems);
     if (!made) {
         ADD_FAILURE() << ToString(problems);
         return nullptr;

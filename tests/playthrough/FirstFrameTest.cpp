@@ -1,6 +1,7 @@
 // The frame a level is made in is drawn before any of its Start calls: it already shows what the level
 // starts with, the squad's and the idle figures' head colours and the start screen, not the templates'.
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,6 @@
 #include "engine/render/Renderer.h"
 #include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
-#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameUI.h"
@@ -28,7 +28,8 @@ void ExpectTheLevelsStartScreen(const Controller& level) {
         const Node* head = figure->GetNode().Find("Stickman_heads_sphere");
         ASSERT_NE(head, nullptr);
         const Rgba shown = head->GetComponent<Renderer>()->GetMaterial()->GetColor("_Color");
-        const Rgba expected = figure->CurState == PlayerMove::State::Move ? figure->MoveColor : figure->IdleColor;
+        const Rgba expected =
+            figure->CurState == PlayerMove::State::Move ? figure->MoveColor : figure->IdleColor;
         EXPECT_EQ(shown, expected) << figure->GetSceneObject().Name();
     }
     const UIManager& ui = UIManager::Instance();

@@ -34,7 +34,8 @@ std::string gameExecutable() {
 
 Output runGame(const std::string& arguments) {
     // `timeout`: a run that blocks (on a pipe, say) fails the case instead of the whole suite.
-    const std::string command = "SDL_AUDIODRIVER=dummy timeout 120 '" + gameExecutable() + "' " + arguments + " 2>&1";
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy timeout 120 '" + gameExecutable() + "' " + arguments + " 2>&1";
     Output out;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -103,10 +104,12 @@ const Hostile kCases[] = {
              write(r / ("Prefabs/Doubling/L" + std::to_string(k) + ".json"),
                    R"({"children": [{"template": "Prefabs/Doubling/L)" + std::to_string(k - 1) +
                        R"("}, {"template": "Prefabs/Doubling/L)" + std::to_string(k - 1) + R"("}]})");
-         edit(r / "Levels/Level1.json", R"("children": [)", R"("children": [{"template": "Prefabs/Doubling/L22"},)");
+         edit(r / "Levels/Level1.json", R"("children": [)",
+              R"("children": [{"template": "Prefabs/Doubling/L22"},)");
      },
      "Prefabs/Doubling/L16.json: $.children[1].template: the template would create more than 100000"},
-    {"GlslSyntaxError", [](const fs::path& r) { edit(r / "Shaders/Lit.glsl", "gl_Position =", "gl_Position = ="); },
+    {"GlslSyntaxError",
+     [](const fs::path& r) { edit(r / "Shaders/Lit.glsl", "gl_Position =", "gl_Position = ="); },
      "Shaders/Lit.glsl:"},
     {"FontIsAFolder", [](const fs::path& r) { replaceByFolder(r / "Fonts/DejaVuSans-Bold.ttf"); },
      "Fonts/DejaVuSans-Bold.ttf: cannot be read: it is a folder"},
@@ -123,11 +126,13 @@ const Hostile kCases[] = {
      "Fonts/DejaVuSans-Bold.ttf: "},
     {"SoundIsAFolder", [](const fs::path& r) { replaceByFolder(r / "Audios/Hit.wav"); },
      "Audios/Hit.wav: cannot be read: it is a folder"},
-    {"GarbageOggBesideAGoodWav", [](const fs::path& r) { write(r / "Audios/Hit.ogg", "OggS but not really"); },
+    {"GarbageOggBesideAGoodWav",
+     [](const fs::path& r) { write(r / "Audios/Hit.ogg", "OggS but not really"); },
      "Audios/Hit.ogg: never loaded: Audios/Hit.wav has the same resource path"},
     {"GarbageSound", [](const fs::path& r) { write(r / "Audios/Shot.wav", std::string(3000, '\x07')); },
      "Audios/Shot.wav: "},
-    {"HugeBrokenMaterial", [](const fs::path& r) { write(r / "Materials/Crate.mat", std::string(6 << 20, '{')); },
+    {"HugeBrokenMaterial",
+     [](const fs::path& r) { write(r / "Materials/Crate.mat", std::string(6 << 20, '{')); },
      "Materials/Crate.mat: the file is 6291456 bytes"},
     {"EmptyAssetsFolder",
      [](const fs::path& r) {
@@ -138,7 +143,8 @@ const Hostile kCases[] = {
     {"EscapeSequencesInAFile",
      [](const fs::path& r) {
          // JSON's own escapes put the terminal's control characters into a key.
-         edit(r / "Levels/Level1.json", R"("name": "Level1")", R"("name": "Level1", "\u001b]0;owned\u0007\u001b[2J": 1)");
+         edit(r / "Levels/Level1.json", R"("name": "Level1")",
+              R"("name": "Level1", "\u001b]0;owned\u0007\u001b[2J": 1)");
      },
      "Levels/Level1.json: $.\\x1b]0;owned\\x07\\x1b[2J: unknown key"},
     {"JsonNestedThousandsDeep",
@@ -153,7 +159,8 @@ const Hostile kCases[] = {
          for (int k = 1; k <= 3000; ++k)
              write(r / ("Prefabs/Chain/C" + std::to_string(k) + ".json"),
                    R"({"children": [{"template": "Prefabs/Chain/C)" + std::to_string(k - 1) + R"("}]})");
-         edit(r / "Levels/Level1.json", R"("children": [)", R"("children": [{"template": "Prefabs/Chain/C3000"},)");
+         edit(r / "Levels/Level1.json", R"("children": [)",
+              R"("children": [{"template": "Prefabs/Chain/C3000"},)");
      },
      "includes deep, from "},
     {"NumberBeyondADouble",
@@ -162,21 +169,30 @@ const Hostile kCases[] = {
     // Numbers that would break the game's arithmetic: refused by their fields' limits, or (a zero scale hides
     // an object, which is no fault) coped with at run time.
     {"LevelRootOfZeroScale",
-     [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("name": "Level1",)", R"("name": "Level1", "scale": [0, 0, 0],)"); },
+     [](const fs::path& r) {
+         edit(r / "Levels/Level1.json", R"("name": "Level1",)", R"("name": "Level1", "scale": [0, 0, 0],)");
+     },
      nullptr},
-    {"ClipOfAlmostNoLength", [](const fs::path& r) { edit(r / "Anims/Stickman/Run.anim", R"("length": 0.5)", R"("length": 1e-30)"); },
+    {"ClipOfAlmostNoLength",
+     [](const fs::path& r) { edit(r / "Anims/Stickman/Run.anim", R"("length": 0.5)", R"("length": 1e-30)"); },
      "Anims/Stickman/Run.anim: $.length: expected a number of seconds from 0.001"},
-    {"RunWithoutDirection", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Dir": [0, 0, 1])", R"("Dir": [0, 0, 0])"); },
+    {"RunWithoutDirection",
+     [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Dir": [0, 0, 1])", R"("Dir": [0, 0, 0])"); },
      "Levels/Level1.json: $.components[0].fields.Dir: expected a direction, not [0, 0, 0]"},
-    {"HugeRunSpeed", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e30)"); },
-     "Levels/Level1.json: $.components[0].fields.Speed: expected a number above 0 and at most 100, got 1e+30"},
-    {"NegativeRunSpeed", [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": -6.5)"); },
+    {"HugeRunSpeed",
+     [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e30)"); },
+     "Levels/Level1.json: $.components[0].fields.Speed: expected a number above 0 and at most 100, got "
+     "1e+30"},
+    {"NegativeRunSpeed",
+     [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": -6.5)"); },
      "Levels/Level1.json: $.components[0].fields.Speed: expected a number above 0 and at most 100, got -6.5"},
     {"HugeParticleCount",
      [](const fs::path& r) {
-         edit(r / "Prefabs/Effects/BloodEffect.json", R"("MaxParticles": 32)", R"("MaxParticles": 2147483647)");
+         edit(r / "Prefabs/Effects/BloodEffect.json", R"("MaxParticles": 32)",
+              R"("MaxParticles": 2147483647)");
      },
-     "Prefabs/Effects/BloodEffect.json: $.components[0].fields.MaxParticles: expected a number from 0 to 10000"},
+     "Prefabs/Effects/BloodEffect.json: $.components[0].fields.MaxParticles: expected a number from 0 to "
+     "10000"},
 };
 
 class HostileAssets : public ::testing::TestWithParam<Hostile> {
@@ -191,7 +207,8 @@ protected:
 };
 
 bool sanitizerSpoke(const std::string& text) {
-    static const std::regex kReport("runtime error:|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer");
+    static const std::regex kReport(
+        "runtime error:|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer");
     return std::regex_search(text, kReport);
 }
 
@@ -217,4 +234,6 @@ TEST_P(HostileAssets, TheCheckNamesTheFileAndARunRefusesOrPlaysOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Planted, HostileAssets, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Hostile>& c) { return std::string(c.param.Name); });
+                         [](const ::testing::TestParamInfo<Hostile>& c) {
+                             return std::string(c.param.Name);
+                         });

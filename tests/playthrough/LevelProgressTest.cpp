@@ -1,11 +1,11 @@
 // The progress bar at the top of the in-game window over two shipped levels played by the autopilot.
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "framework/UIManager.h"
-#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "tests/common/SceneRunner.h"
 #include "widgets/ProccessBar.h"

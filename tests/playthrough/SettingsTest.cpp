@@ -1,6 +1,7 @@
 // The settings window of the shipped game, reached the way a player reaches it: the autopilot wins level 1,
 // then the pointer opens the settings from the finish window and works its switches and slider.
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/audio/AudioSource.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Toggle.h"
 #include "framework/MusicManager.h"
 #include "framework/UIManager.h"
-#include "autoplay/Autopilot.h"
 #include "game/flow/FinishUI.h"
 #include "game/flow/SettingsUI.h"
 #include "tests/common/SceneRunner.h"

@@ -1,15 +1,15 @@
 // The squad counter in a played level: the bubble over the squad shows its size in every frame, and every
 // figure that joins or falls sends up a +1 or a red -1.
 
+#include "game/flow/SquadCounter.h"
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
-#include "game/flow/SquadCounter.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ int freshLabels(const SquadCounter& counter, const char* text, const Rgba& colou
         Node* label = child->Find("Label");
         const Text* t = label ? label->GetComponent<Text>() : nullptr;
         if (!t || !child->Owner().ActiveSelf() || child == counter.PopupModel.Get()) continue;
-        if (t->GetText() == text && t->Color.r == colour.r && t->Color.g == colour.g && t->Color.a == 1.0f) ++n;
+        if (t->GetText() == text && t->Color.r == colour.r && t->Color.g == colour.g && t->Color.a == 1.0f)
+            ++n;
     }
     return n;
 }

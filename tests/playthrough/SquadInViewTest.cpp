@@ -2,6 +2,7 @@
 // the screen in every frame of an autopilot run of every shipped level, on tall phone screens and held
 // sideways.
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -10,13 +11,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderView.h"
-#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/SceneRunner.h"
 
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -32,7 +32,8 @@ struct ScreenBox {
 };
 
 /// What the figure's meshes cover on a screen of `size` seen through `view`.
-ScreenBox Projected(const RenderView& view, Vec2 size, const Node& figure, std::vector<MeshFilter*>& scratch) {
+ScreenBox Projected(const RenderView& view, Vec2 size, const Node& figure,
+                    std::vector<MeshFilter*>& scratch) {
     ScreenBox box;
     scratch.clear();
     figure.Owner().GetComponentsInChildren<MeshFilter>(scratch);
@@ -91,11 +92,12 @@ TEST_P(SquadInView, EveryFigureIsOnTheScreenInEveryFrameOfEveryLevel) {
             if (!figure || !figure->Owner().ActiveInHierarchy()) continue;
             const ScreenBox box = Projected(view, screen, *figure, scratch);
             ++checked;
-            if (!box.Behind && box.X0 >= 0 && box.Y0 >= 0 && box.X1 <= screen.x && box.Y1 <= screen.y) continue;
+            if (!box.Behind && box.X0 >= 0 && box.Y0 >= 0 && box.X1 <= screen.x && box.Y1 <= screen.y)
+                continue;
             if (++failureCount <= 5)
                 failures += fmt::format("frame {} level {} {}: x {:.0f}..{:.0f}, y {:.0f}..{:.0f}{}\n", frame,
-                                        GameManager::Instance->CurLevel, figure->Name(), box.X0, box.X1, box.Y0,
-                                        box.Y1, box.Behind ? ", behind the camera" : "");
+                                        GameManager::Instance->CurLevel, figure->Name(), box.X0, box.X1,
+                                        box.Y0, box.Y1, box.Behind ? ", behind the camera" : "");
         }
     }
     ASSERT_TRUE(pilot.Done()) << pilot.Reports().size() << " levels ended";

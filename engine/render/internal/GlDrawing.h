@@ -1,9 +1,9 @@
 #pragma once
 // Internal to engine/render (includes GL): a view's items sorted and drawn in instanced batches, and blits.
 
+#include "engine/render/RenderBackend.h"
 #include "engine/render/internal/GlResourceCache.h"
 #include "engine/render/internal/GlState.h"
-#include "engine/render/RenderBackend.h"
 
 #include "engine/render/internal/GlHeaders.h"
 #include <glm/mat4x4.hpp>

@@ -1,11 +1,11 @@
 #pragma once
 // Internal to engine/render (includes GL): device copies of meshes, textures, render targets and programs.
 
-#include "engine/render/internal/GlShaderProgram.h"
-#include "engine/render/internal/GlState.h"
 #include "engine/render/GpuResource.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/GlShaderProgram.h"
+#include "engine/render/internal/GlState.h"
 
 #include "engine/render/internal/GlHeaders.h"
 
@@ -122,5 +122,5 @@ private:
     GlCache<GlTexture> mTextures;
     GlCache<GlProgram> mPrograms;
     GLuint mDefaultTextures[3] = {0, 0, 0}; // white, black, grey
-    float mMaxAnisotropy = 1.0f; // of trilinear textures; 1 where the device has no such filtering
+    float mMaxAnisotropy = 1.0f;            // of trilinear textures; 1 where the device has no such filtering
 };

@@ -203,6 +203,7 @@ TEST(Animator, ExtremeClipLengthsAndSpeedsKeepCountingWithoutOverflow) {
         EXPECT_TRUE(std::isfinite(fast.animator->ClipTime())) << speed;
     }
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"Animator on 'Figure': Speed inf takes clip 'Slide' past any time; it holds still",
-                                        "Animator on 'Figure': Speed nan takes clip 'Slide' past any time; it holds still"}));
+              (std::vector<std::string>{
+                  "Animator on 'Figure': Speed inf takes clip 'Slide' past any time; it holds still",
+                  "Animator on 'Figure': Speed nan takes clip 'Slide' past any time; it holds still"}));
 }

@@ -161,11 +161,13 @@ TEST(BadTemplate, NestingAndNumbersBeyondWhatTheGameCanHoldAreRefused) {
     } cases[] = {
         {"Deep", "{\"name\": \"X\",\n \"children\": " + nested(5000) + "}",
          "Deep.json:2:213: the JSON nests deeper than 200 levels of arrays and objects"},
-        {"DeepEnough", "{\"components\": [{\"type\": \"Probe\", \"fields\": {\"Label\": \"" + nested(300) +
-                           "\"}}]} // " + nested(300) + "\n/* " + std::string(300, '{') + " */",
+        {"DeepEnough",
+         "{\"components\": [{\"type\": \"Probe\", \"fields\": {\"Label\": \"" + nested(300) + "\"}}]} // " +
+             nested(300) + "\n/* " + std::string(300, '{') + " */",
          ""},
         {"HugeFloat", R"({"components": [{"type": "Probe", "fields": {"Speed": 1e39}}]})",
-         "HugeFloat.json: $.components[0].fields.Speed: expected a number within a float's range, got 1e+39 (a "
+         "HugeFloat.json: $.components[0].fields.Speed: expected a number within a float's range, got 1e+39 "
+         "(a "
          "number)"},
         {"InfinitePosition", R"({"position": [1e400, 0, 0]})",
          "InfinitePosition.json: malformed JSON: number overflow parsing '1e400'"},
@@ -189,7 +191,8 @@ TEST(BadTemplate, NestingAndNumbersBeyondWhatTheGameCanHoldAreRefused) {
 }
 
 TEST(BadTemplate, AChainOfIncludesLongerThanTheLimitIsRefusedNotFollowed) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("chain-" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("chain-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     std::ofstream(root / "C0.json") << R"({"name": "End"})";
     for (int k = 1; k <= 1000; ++k)
@@ -203,7 +206,8 @@ TEST(BadTemplate, AChainOfIncludesLongerThanTheLimitIsRefusedNotFollowed) {
     std::filesystem::remove_all(root);
     EXPECT_FALSE(result);
     ASSERT_FALSE(result.Problems.empty());
-    EXPECT_EQ(result.Problems[0].ToString(),
-              "C937.json: $.children[0].template: 'C936' is nested 64 includes deep, from C1000; at most 64 are "
-              "followed");
+    EXPECT_EQ(
+        result.Problems[0].ToString(),
+        "C937.json: $.children[0].template: 'C936' is nested 64 includes deep, from C1000; at most 64 are "
+        "followed");
 }

@@ -174,7 +174,8 @@ TEST(ResourceStore, RefusesWhatIsNoFileOrTooBigBeforeReadingIt) {
     } cases[] = {
         {"Folder", "Folder.txt: cannot be read: it is a folder, not a file"},
         {"Pipe", "Pipe.txt: cannot be read: it is a named pipe, not a file"},
-        {"Huge", "Huge.txt: the file is 10737418240 bytes; files of this kind may have at most 1048576 (1 MiB)"},
+        {"Huge",
+         "Huge.txt: the file is 10737418240 bytes; files of this kind may have at most 1048576 (1 MiB)"},
     };
     for (const Case& c : cases) {
         LoadResult<const TextNote> loaded = store.TryLoad<const TextNote>(c.Path);
@@ -232,5 +233,6 @@ TEST(ResourceStore, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn) {
         if (f.File.ends_with(".txt")) files.push_back(f.File);
     EXPECT_EQ(ToString(problems),
               "Locked/: cannot read this folder (Permission denied); its assets were not checked");
-    EXPECT_EQ(files, (std::vector<std::string>{"Fake.txt", "InLink.txt", "Inside.txt", "Link.txt", "Sub/Deep.txt"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"Fake.txt", "InLink.txt", "Inside.txt", "Link.txt", "Sub/Deep.txt"}));
 }

@@ -51,8 +51,7 @@ TEST(SpriteSheet, BadSheetsAndUnknownNamesAreReportedWithFileAndPlace) {
     EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].rect: the rect leaves the 64x64 texture"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[2]: a sprite needs \"name\""),
-              std::string::npos)
+    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[2]: a sprite needs \"name\""), std::string::npos)
         << text;
     text = ToString(all);
     EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].name"), std::string::npos) << text;

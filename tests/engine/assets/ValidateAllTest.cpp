@@ -22,7 +22,8 @@ TEST(ValidateAll, ReportsEveryBadFileOnceAndNothingForGoodOnes) {
         EXPECT_TRUE(lines.insert(p.ToString()).second) << "repeated: " << p.ToString();
     }
     // These fail only through an asset they use, which is reported in its own file alone.
-    const std::set<std::string> throughOthers = {"Bad/BadNested.json", "Bad/BrokenAsset.json", "Bad/CycleA.json"};
+    const std::set<std::string> throughOthers = {"Bad/BadNested.json", "Bad/BrokenAsset.json",
+                                                 "Bad/CycleA.json"};
     std::set<std::string> expected;
     for (const auto& entry : std::filesystem::directory_iterator(FixtureRoot() / "Bad"))
         if (!throughOthers.contains("Bad/" + entry.path().filename().string()))

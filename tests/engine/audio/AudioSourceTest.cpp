@@ -2,8 +2,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Fields.h"
-#include "tests/engine/audio/AudioFixtures.h"
 #include "tests/common/SceneRunner.h"
+#include "tests/engine/audio/AudioFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,8 @@ TEST(Curve, WrapModesBeyondTheKeys) {
         float expected;
     };
     const Case cases[] = {
-        {Curve::Wrap::Hold, 5.0f, 1.0f},     {Curve::Wrap::Hold, -1.0f, 0.0f},
-        {Curve::Wrap::Loop, 1.25f, 0.25f},   {Curve::Wrap::Loop, -0.25f, 0.75f},
+        {Curve::Wrap::Hold, 5.0f, 1.0f},       {Curve::Wrap::Hold, -1.0f, 0.0f},
+        {Curve::Wrap::Loop, 1.25f, 0.25f},     {Curve::Wrap::Loop, -0.25f, 0.75f},
         {Curve::Wrap::PingPong, 1.25f, 0.75f}, {Curve::Wrap::PingPong, 2.5f, 0.5f},
     };
     for (const Case& k : cases) {

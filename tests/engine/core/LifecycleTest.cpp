@@ -28,75 +28,75 @@ TEST_P(LifecycleOrder, CallbacksArriveInTheDocumentedOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Component, LifecycleOrder,
-    ::testing::Values(
-        LifecycleCase{"CreatedActive",
-                      [](SceneRunner& run, Journal& j) {
-                          auto& o = run.scene().CreateObject("A");
-                          Record(o, j);
-                          j.push_back("--frame");
-                          run.Frames(2);
-                      },
-                      {"A:create", "A:enable", "--frame", "A:start", "A:update", "A:update"}},
-        LifecycleCase{"CreatedUnderInactiveParentWaitsForActivation",
-                      [](SceneRunner& run, Journal& j) {
-                          auto& parent = run.scene().CreateObject("P");
-                          parent.SetActive(false);
-                          auto& child = run.scene().CreateObject("C", &parent.GetNode());
-                          Record(child, j);
-                          run.Frames(1);
-                          j.push_back("--activate");
-                          parent.SetActive(true);
-                          run.Frames(1);
-                      },
-                      {"--activate", "C:create", "C:enable", "C:start", "C:update"}},
-        LifecycleCase{"DeactivatingParentDisablesChildrenNodeFirst",
-                      [](SceneRunner& run, Journal& j) {
-                          auto& parent = run.scene().CreateObject("P");
-                          auto& child = run.scene().CreateObject("C", &parent.GetNode());
-                          Record(parent, j);
-                          Record(child, j);
-                          run.Frames(1);
-                          j.clear();
-                          parent.SetActive(false);
-                          run.Frames(1);
-                          parent.SetActive(true);
-                      },
-                      {"P:disable", "C:disable", "P:enable", "C:enable"}},
-        LifecycleCase{"DestroyIsDeferredToTheEndOfTheFrame",
-                      [](SceneRunner& run, Journal& j) {
-                          auto& parent = run.scene().CreateObject("P");
-                          auto& child = run.scene().CreateObject("C", &parent.GetNode());
-                          Record(parent, j);
-                          Record(child, j);
-                          run.Frames(1);
-                          j.clear();
-                          run.scene().Destroy(parent);
-                          j.push_back("--frame");
-                          run.Frames(2);
-                      },
-                      {"--frame", "P:update", "C:update", "P:disable", "P:destroy", "C:disable", "C:destroy"}},
-        LifecycleCase{"DisabledComponentGetsNoUpdateButStartsWhenEnabled",
-                      [](SceneRunner& run, Journal& j) {
-                          auto& o = run.scene().CreateObject("A");
-                          auto& r = Record(o, j);
-                          r.SetEnabled(false);
-                          run.Frames(1);
-                          r.SetEnabled(true);
-                          run.Frames(1);
-                      },
-                      {"A:create", "A:enable", "A:disable", "A:enable", "A:start", "A:update"}},
-        LifecycleCase{"BatchDelaysCreationUntilTheTreeIsBuilt",
-                      [](SceneRunner& run, Journal& j) {
-                          {
-                              Scene::Batch batch(run.scene());
-                              auto& a = run.scene().CreateObject("A");
-                              Record(a, j);
-                              auto& b = run.scene().CreateObject("B", &a.GetNode());
-                              Record(b, j);
-                              j.push_back("--built");
-                          }
-                      },
-                      {"--built", "A:create", "A:enable", "B:create", "B:enable"}}),
+    ::testing::Values(LifecycleCase{"CreatedActive",
+                                    [](SceneRunner& run, Journal& j) {
+                                        auto& o = run.scene().CreateObject("A");
+                                        Record(o, j);
+                                        j.push_back("--frame");
+                                        run.Frames(2);
+                                    },
+                                    {"A:create", "A:enable", "--frame", "A:start", "A:update", "A:update"}},
+                      LifecycleCase{"CreatedUnderInactiveParentWaitsForActivation",
+                                    [](SceneRunner& run, Journal& j) {
+                                        auto& parent = run.scene().CreateObject("P");
+                                        parent.SetActive(false);
+                                        auto& child = run.scene().CreateObject("C", &parent.GetNode());
+                                        Record(child, j);
+                                        run.Frames(1);
+                                        j.push_back("--activate");
+                                        parent.SetActive(true);
+                                        run.Frames(1);
+                                    },
+                                    {"--activate", "C:create", "C:enable", "C:start", "C:update"}},
+                      LifecycleCase{"DeactivatingParentDisablesChildrenNodeFirst",
+                                    [](SceneRunner& run, Journal& j) {
+                                        auto& parent = run.scene().CreateObject("P");
+                                        auto& child = run.scene().CreateObject("C", &parent.GetNode());
+                                        Record(parent, j);
+                                        Record(child, j);
+                                        run.Frames(1);
+                                        j.clear();
+                                        parent.SetActive(false);
+                                        run.Frames(1);
+                                        parent.SetActive(true);
+                                    },
+                                    {"P:disable", "C:disable", "P:enable", "C:enable"}},
+                      LifecycleCase{"DestroyIsDeferredToTheEndOfTheFrame",
+                                    [](SceneRunner& run, Journal& j) {
+                                        auto& parent = run.scene().CreateObject("P");
+                                        auto& child = run.scene().CreateObject("C", &parent.GetNode());
+                                        Record(parent, j);
+                                        Record(child, j);
+                                        run.Frames(1);
+                                        j.clear();
+                                        run.scene().Destroy(parent);
+                                        j.push_back("--frame");
+                                        run.Frames(2);
+                                    },
+                                    {"--frame", "P:update", "C:update", "P:disable", "P:destroy", "C:disable",
+                                     "C:destroy"}},
+                      LifecycleCase{"DisabledComponentGetsNoUpdateButStartsWhenEnabled",
+                                    [](SceneRunner& run, Journal& j) {
+                                        auto& o = run.scene().CreateObject("A");
+                                        auto& r = Record(o, j);
+                                        r.SetEnabled(false);
+                                        run.Frames(1);
+                                        r.SetEnabled(true);
+                                        run.Frames(1);
+                                    },
+                                    {"A:create", "A:enable", "A:disable", "A:enable", "A:start", "A:update"}},
+                      LifecycleCase{"BatchDelaysCreationUntilTheTreeIsBuilt",
+                                    [](SceneRunner& run, Journal& j) {
+                                        {
+                                            Scene::Batch batch(run.scene());
+                                            auto& a = run.scene().CreateObject("A");
+                                            Record(a, j);
+                                            auto& b = run.scene().CreateObject("B", &a.GetNode());
+                                            Record(b, j);
+                                            j.push_back("--built");
+                                        }
+                                    },
+                                    {"--built", "A:create", "A:enable", "B:create", "B:enable"}}),
     [](const ::testing::TestParamInfo<LifecycleCase>& p) { return std::string(p.param.name); });
 
 TEST(Component, ExceptionInOneUpdateDoesNotStopTheOthers) {

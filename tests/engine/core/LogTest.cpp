@@ -13,7 +13,9 @@ TEST(SafeText, EscapesWhatCouldDriveATerminalAndCutsLongText) {
         {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"}, // UTF-8 stays
         {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
         {"a\nb\tc\rd\x7f", "a\\nb\\tc\\rd\\x7f"},
-        {"\xC2\x9B" "31m", "\\xc2\\x9b31m"},          // a C1 control in UTF-8
+        {"\xC2\x9B"
+         "31m",
+         "\\xc2\\x9b31m"},                                      // a C1 control in UTF-8
         {"\xFF\xFE cut \xE2\x82", "\\xff\\xfe cut \\xe2\\x82"}, // malformed and cut-short sequences
         {std::string(300, 'x'), std::string(200, 'x') + "... (300 bytes)"},
     };

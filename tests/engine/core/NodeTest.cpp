@@ -11,8 +11,8 @@ namespace {
 TEST(Node, SetForwardFacesEachAxisAndStaysValidStraightUpOrDown) {
     SceneRunner run;
     Node& n = run.scene().CreateObject("N").GetNode();
-    const Vec3 dirs[] = {Vec3::Forward(), Vec3::Back(), Vec3::Right(), Vec3::Left(), Vec3::Up(), Vec3::Down(),
-                         Vec3(1, 0, 1), Vec3(0.2f, -3, 0.1f)};
+    const Vec3 dirs[] = {Vec3::Forward(), Vec3::Back(), Vec3::Right(), Vec3::Left(),
+                         Vec3::Up(),      Vec3::Down(), Vec3(1, 0, 1), Vec3(0.2f, -3, 0.1f)};
     for (const Vec3& d : dirs) {
         n.SetForward(d * 3.0f);
         ExpectNear(n.Forward(), d.Normalized());

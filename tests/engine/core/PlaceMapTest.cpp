@@ -6,7 +6,8 @@ namespace {
 
 TEST(PlaceMap, NewKeyTakesTheMostRecentlyFreedPlace) {
     PlaceMap<int> m;
-    for (const char* k : {"a", "b", "c", "d"}) m.Insert(k, 0);
+    for (const char* k : {"a", "b", "c", "d"})
+        m.Insert(k, 0);
     m.Erase("b");
     m.Erase("d");
     m.Insert("x", 1); // takes d's place (freed last)

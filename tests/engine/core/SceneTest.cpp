@@ -1,5 +1,5 @@
-#include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Fields.h"
 #include "tests/common/Recorder.h"
 #include "tests/common/SceneRunner.h"
 

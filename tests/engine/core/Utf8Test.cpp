@@ -14,9 +14,9 @@ TEST(Utf8, DecodeReplacesEveryByteThatStartsNoWellFormedSequence) {
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
         {"a\xFFz", U"a\uFFFDz"},
-        {"\xC3", U"\uFFFD"},             // cut short at the end
-        {"\xE2\x82z", U"\uFFFD\uFFFDz"}, // a continuation byte alone is malformed too
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},   // overlong '/'
+        {"\xC3", U"\uFFFD"},                     // cut short at the end
+        {"\xE2\x82z", U"\uFFFD\uFFFDz"},         // a continuation byte alone is malformed too
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
     };
     std::u32string out;

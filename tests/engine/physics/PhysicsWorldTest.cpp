@@ -182,7 +182,8 @@ TEST(PhysicsWorld, FindsPairsAcrossFiltersWhicheverBodyMovesAfterBothRested) {
         bullet.Mask = Enemy;
         const BodyId e = world.CreateBody(enemy);
         const BodyId b = world.CreateBody(bullet);
-        for (int i = 0; i < 5; ++i) EXPECT_TRUE(world.Step().empty()); // both at rest by now
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(world.Step().empty()); // both at rest by now
         if (enemyMoves)
             world.SetPose(e, At({10, 0, 0.3f}));
         else

@@ -560,10 +560,9 @@ TEST(App, ARenderErrorIsAnErrorLineAndFailsAHeadlessRun) {
         RenderStats Stats() const override { return {}; }
         int ScreenWidth() const override { return 360; }
         int ScreenHeight() const override { return 640; }
-        std::vector<std::string> TakeErrors() override {
-            return std::exchange(mPending, {});
-        }
-        std::vector<std::string> mPending{"shader 'Lit' (Shaders/Lit.glsl) does not build: 0:20: syntax error"};
+        std::vector<std::string> TakeErrors() override { return std::exchange(mPending, {}); }
+        std::vector<std::string> mPending{
+            "shader 'Lit' (Shaders/Lit.glsl) does not build: 0:20: syntax error"};
     };
     class Surface : public AppDisplay {
     public:
@@ -577,7 +576,8 @@ TEST(App, ARenderErrorIsAnErrorLineAndFailsAHeadlessRun) {
     options.Frames = 3;
     options.ScreenshotPath = "out.png";
     AppHooks hooks;
-    hooks.OpenDisplay = [](Scene& scene, const DisplaySettings&, std::string&) -> std::unique_ptr<AppDisplay> {
+    hooks.OpenDisplay = [](Scene& scene, const DisplaySettings&,
+                           std::string&) -> std::unique_ptr<AppDisplay> {
         scene.Service<SceneRenderer>().SetBackend(std::make_shared<FailingBackend>());
         return std::make_unique<Surface>();
     };

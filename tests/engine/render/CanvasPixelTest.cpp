@@ -11,8 +11,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "tests/common/ExpectNear.h"
 #include "tests/common/CanvasScreen.h"
+#include "tests/common/ExpectNear.h"
 #include "tests/common/GlTestContext.h"
 #include "tests/common/UIFixtures.h"
 

@@ -173,7 +173,8 @@ TEST_F(FontFixture, MetricsMatchTheFiguresTheGameWasLaidOutWith) {
         int Pixels;
         float LineHeight;
         float A, W, I, Space;
-    } cases[] = {{14, 16.2969f, 10.835f, 15.442f, 4.799f, 4.874f}, {20, 23.2812f, 15.479f, 22.061f, 6.855f, 6.963f},
+    } cases[] = {{14, 16.2969f, 10.835f, 15.442f, 4.799f, 4.874f},
+                 {20, 23.2812f, 15.479f, 22.061f, 6.855f, 6.963f},
                  {32, 37.25f, 24.766f, 35.297f, 10.969f, 11.141f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(mFont->LineHeight(c.Pixels), c.LineHeight, 0.01f) << c.Pixels;

@@ -1,13 +1,13 @@
 // The shipped levels as a player sees them late in the run: the side walls still stand out from the sky
 // behind them, however far their ends are from the camera.
 
+#include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "autoplay/Autopilot.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/GlTestContext.h"
@@ -49,8 +49,8 @@ TEST(LevelLook, TheSideWallsShowLateInEveryLevel) {
         Controller* squad = nullptr;
         for (int frame = 0; frame < 60 * 90; ++frame) {
             squad = Controller::Instance.Get();
-            if (squad && GameManager::Instance->CurLevel == level && squad->Cam.Get() && squad->BossPoint.Get() &&
-                squad->Cam->Position().z >= squad->BossPoint->Position().z - kLate)
+            if (squad && GameManager::Instance->CurLevel == level && squad->Cam.Get() &&
+                squad->BossPoint.Get() && squad->Cam->Position().z >= squad->BossPoint->Position().z - kLate)
                 break;
             const Autopilot::Pointer p = pilot.Step();
             Input::Current().FeedPointer(p.Held, p.Position);

@@ -84,8 +84,8 @@ TEST(ParticleEmitter, CountsAboveTheLimitAreHeldAtItAndSaidOnce) {
     run.Frames(3);
     EXPECT_EQ(e.Particles().size(), 10000u);
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{
-                  "ParticleEmitter on 'Flood': MaxParticles 2147483647 is above the limit of 10000; it holds 10000"});
+              std::vector<std::string>{"ParticleEmitter on 'Flood': MaxParticles 2147483647 is above the "
+                                       "limit of 10000; it holds 10000"});
 }
 
 TEST(ParticleEmitter, EffectObjectRemovesItselfAfterItsLifetime) {

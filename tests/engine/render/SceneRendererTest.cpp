@@ -11,8 +11,8 @@
 #include "engine/render/PostRenderPass.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/common/ExpectNear.h"
-#include "tests/common/SceneRunner.h"
 #include "tests/common/RecordingBackend.h"
+#include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -51,7 +51,8 @@ TEST(Texture2D, UndecodableBytesNameTheFile) {
 
 TEST(Texture2D, AnImageAboveTheSizeLimitIsRefusedFromItsHeader) {
     for (const auto& [width, height] : {std::pair{4097, 1}, std::pair{1, 4097}}) {
-        const Texture2D::Decoded loaded = Texture2D::Decode(Texture2D(width, height).EncodePng(), "Textures/Wide.png");
+        const Texture2D::Decoded loaded =
+            Texture2D::Decode(Texture2D(width, height).EncodePng(), "Textures/Wide.png");
         EXPECT_FALSE(loaded.Asset);
         EXPECT_EQ(loaded.Reason, "the image is " + std::to_string(width) + "x" + std::to_string(height) +
                                      " pixels; textures may have at most 4096x4096");

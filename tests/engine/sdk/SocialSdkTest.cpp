@@ -1,5 +1,5 @@
-#include "engine/sdk/AnalyticsSdk.h"
 #include "engine/sdk/SocialSdk.h"
+#include "engine/sdk/AnalyticsSdk.h"
 
 #include <gtest/gtest.h>
 

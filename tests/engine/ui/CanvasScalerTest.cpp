@@ -17,12 +17,16 @@ TEST(CanvasScaler, MatchesTheWidthOnNarrowerScreensAndTheHeightOnWiderOnes) {
         float Factor;
     };
     const Case cases[] = {
-        {{540, 960}, 1.0f},   {{1080, 1920}, 2.0f}, {{540, 1260}, 1.0f}, // 9:21 keeps the width
-        {{720, 1280}, 1.3333334f}, {{1280, 720}, 0.75f},                 // landscape keeps the height
+        {{540, 960}, 1.0f},
+        {{1080, 1920}, 2.0f},
+        {{540, 1260}, 1.0f}, // 9:21 keeps the width
+        {{720, 1280}, 1.3333334f},
+        {{1280, 720}, 0.75f}, // landscape keeps the height
         {{0, 0}, 1.0f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(CanvasScaler::FactorFor(c.Screen, {540, 960}), c.Factor) << c.Screen.x << "x" << c.Screen.y;
+        EXPECT_FLOAT_EQ(CanvasScaler::FactorFor(c.Screen, {540, 960}), c.Factor)
+            << c.Screen.x << "x" << c.Screen.y;
 }
 
 TEST(CanvasScaler, TheFailWindowsPanelCoversTheSamePartOfTheScreenAtEverySize) {

@@ -1,9 +1,9 @@
 #include "game/actors/BaseBoss.h"
 #include "engine/anim/Animator.h"
-#include "framework/UIManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "framework/UIManager.h"
 #include "game/actors/BossHand.h"
 #include "game/actors/HitFlash.h"
 #include "game/actors/PlayerMove.h"
@@ -98,7 +98,8 @@ TEST_F(BaseBossTest, EveryHitFlashesTheBossBrieflyAndItsFallLeavesItsDeathEffect
     // Where it fell: its death effect.
     bool effect = false;
     for (Node* root : scene().Roots())
-        effect = effect || (root->Name().rfind("Blood1", 0) == 0 && Vec3::Distance(root->Position(), fellAt) < 0.5f);
+        effect = effect ||
+                 (root->Name().rfind("Blood1", 0) == 0 && Vec3::Distance(root->Position(), fellAt) < 0.5f);
     EXPECT_TRUE(effect);
 }
 

@@ -138,22 +138,41 @@ TEST_P(ControllerRunValues, ARunThatCannotBePlayedStopsAndATooHighSpeedIsHeldAtT
     EXPECT_EQ(fmt::format("{}", controller.Dir.x), fmt::format("{}", c.RunsAlong.x));
     EXPECT_EQ(controller.Dir.z, c.RunsAlong.z);
     EXPECT_EQ(controller.Speed, c.RunsAt);
-    EXPECT_EQ(mLog.Texts(LogLevel::Error), c.Error ? std::vector<std::string>{c.Error} : std::vector<std::string>{});
+    EXPECT_EQ(mLog.Texts(LogLevel::Error),
+              c.Error ? std::vector<std::string>{c.Error} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerRunValues,
     ::testing::Values(
         RunValues{{0, 0, 2}, 6, {0, 0, 2}, 6, nullptr},
-        RunValues{{0, 0, 0}, 6, {0, 0, 0}, 6,
+        RunValues{{0, 0, 0},
+                  6,
+                  {0, 0, 0},
+                  6,
                   "Controller on 'Run': Dir is zero; the squad never reaches the boss, the controller stops"},
-        RunValues{{NAN, 0, 1}, 6, {NAN, 0, 1}, 6,
-                  "Controller on 'Run': Dir is [nan, 0, 1]; the squad never reaches the boss, the controller stops"},
-        RunValues{{0, 0, 1}, -3, {0, 0, 1}, -3,
+        RunValues{{NAN, 0, 1},
+                  6,
+                  {NAN, 0, 1},
+                  6,
+                  "Controller on 'Run': Dir is [nan, 0, 1]; the squad never reaches the boss, the controller "
+                  "stops"},
+        RunValues{{0, 0, 1},
+                  -3,
+                  {0, 0, 1},
+                  -3,
                   "Controller on 'Run': Speed is -3; the squad never reaches the boss, the controller stops"},
-        RunValues{{0, 0, 1}, 1e30f, {0, 0, 1}, 100,
-                  "Controller on 'Run': Speed is 1e+30; it must be at most 100 units per second; the squad runs at "
-                  "100"},
-        RunValues{{0, 0, 1}, INFINITY, {0, 0, 1}, 100,
-                  "Controller on 'Run': Speed is inf; it must be at most 100 units per second; the squad runs at "
-                  "100"}));
+        RunValues{
+            {0, 0, 1},
+            1e30f,
+            {0, 0, 1},
+            100,
+            "Controller on 'Run': Speed is 1e+30; it must be at most 100 units per second; the squad runs at "
+            "100"},
+        RunValues{
+            {0, 0, 1},
+            INFINITY,
+            {0, 0, 1},
+            100,
+            "Controller on 'Run': Speed is inf; it must be at most 100 units per second; the squad runs at "
+            "100"}));

@@ -96,7 +96,8 @@ TEST_F(HudsFixture, OnALargerScreenTheBarGrowsWithTheWindowsAndKeepsItsPlaceOnIt
         const Rect r = bar().Find("Image")->AsUI()->ScreenRect();
         const Vec2 at = screenOf(*boss);
         EXPECT_EQ(anchored(bar()), at) << "the bar root stays at one unit per pixel";
-        return Rect{(r.x - at.x) / screen.x, (r.y - at.y) / screen.x, r.width / screen.x, r.height / screen.x};
+        return Rect{(r.x - at.x) / screen.x, (r.y - at.y) / screen.x, r.width / screen.x,
+                    r.height / screen.x};
     };
     const Rect small = placed({540, 960});
     const Rect large = placed({1080, 1920});
@@ -106,7 +107,9 @@ TEST_F(HudsFixture, OnALargerScreenTheBarGrowsWithTheWindowsAndKeepsItsPlaceOnIt
     EXPECT_NEAR(large.height, small.height, 1e-5f);
     // Laid out in its own units, drawn at its scale on the screen: the canvas bakes it at 32 pixels.
     const Node& label = *bar().Find("Image/ProgressTxt");
-    EXPECT_EQ(std::lround(static_cast<float>(label.GetComponent<Text>()->PixelSize()) * label.AsUI()->ScreenScale().y), 32);
+    EXPECT_EQ(std::lround(static_cast<float>(label.GetComponent<Text>()->PixelSize()) *
+                          label.AsUI()->ScreenScale().y),
+              32);
 }
 
 TEST_F(HudsFixture, FollowStepSkipsDestroyedNodesAndClearedBars) {

@@ -6,8 +6,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "tests/common/SceneRunner.h"
 #include "tests/common/RecordingBackend.h"
+#include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
 
