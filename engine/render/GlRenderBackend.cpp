@@ -79,6 +79,10 @@ std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
 int GlRenderBackend::SetMultisampling(int samples) {
+#if defined(__EMSCRIPTEN__)
+    // A page's canvas smooths its own edges, and WebGL refuses a blit into its multisampled screen.
+    samples = 0;
+#endif
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     mImpl->State.SetSamples(std::clamp(samples, 0, static_cast<int>(most)));
