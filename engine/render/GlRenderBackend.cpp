@@ -80,7 +80,7 @@ std::string GlRenderBackend::Description() const {
 }
 int GlRenderBackend::SetMultisampling(int samples) {
 #if defined(__EMSCRIPTEN__)
-    // A page's canvas smooths its own edges, and WebGL refuses a blit into its multisampled screen.
+    // Not in a page: WebGL refuses the screen's blit from a multisampled buffer of ours.
     samples = 0;
 #endif
     GLint most = 0;
@@ -141,6 +141,10 @@ void GlRenderBackend::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     m.Resources.Purge();
+#if defined(__EMSCRIPTEN__)
+    // The browser paces a page's frames itself, and WebGL allows no waiting on a fence.
+    glFlush();
+#else
     const GLsync previous = std::exchange(m.FrameFence, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     glFlush();
     if (previous != nullptr) {
@@ -150,6 +154,7 @@ void GlRenderBackend::EndFrame() {
         }
         glDeleteSync(previous);
     }
+#endif
     m.State.CollectGlErrors();
 }
 
