@@ -52,6 +52,22 @@ def fmt(value, indent=0, used=0):
     return "{\n" + ",\n".join(lines) + "\n" + " " * indent + "}"
 
 
+def write_png(root, path, width, height, rows):
+    """Writes <root>/Textures/<path>.png from rows already filtered (a 0 byte, then RGBA bytes), top row first."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + \
+        chunk(b"IEND", b"")
+    full = os.path.join(root, "Textures", path + ".png")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+
 def write(path, value, header=HEADER):
     full = os.path.join(ASSETS, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -187,17 +203,7 @@ def png(path, pixel):
             a = rgba[3] if len(rgba) > 3 else 255
             rows += bytes(max(0, min(255, int(c))) for c in (rgba[0], rgba[1], rgba[2], a))
 
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", TEX, TEX, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + \
-        chunk(b"IEND", b"")
-    full = os.path.join(ASSETS, "Textures", path + ".png")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
+    write_png(ASSETS, path, TEX, TEX, rows)
 
 
 def grain(x, y, seed):

@@ -10,9 +10,9 @@ Usage: python3 tools/make_sprites.py [assets folder]
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+from make_content import write_png as write_png_rows
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 TAU = 2.0 * math.pi
@@ -29,17 +29,7 @@ def write_png(path, width, height, pixel):
             r, g, b, a = pixel(x, y)
             rows += bytes(max(0, min(255, int(round(v * 255)))) for v in (r, g, b, a))
 
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + \
-        chunk(b"IEND", b"")
-    full = os.path.join(ASSETS, "Textures", path + ".png")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
+    write_png_rows(ASSETS, path, width, height, rows)
 
 
 def write_sheet(path, frame, count, draw):
