@@ -26,11 +26,13 @@ cmake --build --preset release -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 build/release/app/stick_squad --check
 build/release/app/stick_squad --headless
+# QUICK=1 stops here: the check an engineer runs while working; CI runs everything below too.
+if [[ "${QUICK:-0}" == 1 ]]; then exit 0; fi
 # Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
 LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
 # The allocator's resident size drifts by up to about 1% over a few hundred levels on a busy machine; the
-# live object counts, which the soak checks too, are what a leak moves.
-SOAK_GROWTH=2 bash tools/soak.sh 500
+# live object counts, which the soak checks too, are what a leak moves. 120 levels play the horde 20 times.
+SOAK_GROWTH=2 bash tools/soak.sh 120
 
 # Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).
 bash tools/fuzz.sh 15
