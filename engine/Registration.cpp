@@ -14,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
@@ -49,6 +51,8 @@ void RegisterEngine() {
     ComponentRegistry::Register<Toggle>("Toggle", kRegistrant);
     ComponentRegistry::Register<ToggleGroup>("ToggleGroup", kRegistrant);
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", kRegistrant);
+    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", kRegistrant);
+    ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup", kRegistrant);
 
     RegisterObjectTemplateLoader(kRegistrant);
     RegisterAnimationClipLoader(kRegistrant);
