@@ -3,13 +3,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-
-class UINode;
+#include "engine/ui/HorizontalLayoutGroup.h"
 
 class CircleChoose : public Component {
 public:
     float CenterPos = 0;
-    Handle<UINode> Content;
+    Handle<HorizontalLayoutGroup> Content;
 
     static void Reflect(Fields& f) {
         f.Add("CenterPos", &CircleChoose::CenterPos);

@@ -3,18 +3,22 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/core/UINode.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 
 void CircleScroll::Reflect(Fields& f) {
     f.Add("Content", &CircleScroll::Content);
     f.Add("Speed", &CircleScroll::Speed);
-    f.Require("Content", "the container whose children are the items");
+    f.Require("Content", "the HorizontalLayoutGroup whose node slides and holds the items");
 }
 
 UINode* CircleScroll::container() {
-    UINode* box = Content.Get();
+    HorizontalLayoutGroup* group = Content.Get();
+    UINode* box = group ? group->GetSceneObject().GetUINode() : nullptr;
     if (!box && !mReported) {
         mReported = true;
-        ReportContentError(*this, "Content", "is not set; the carousel does not move");
+        ReportContentError(*this, "Content",
+                           group ? "is not on a UI node; the carousel does not move"
+                                 : "is not set; the carousel does not move");
     }
     return box;
 }

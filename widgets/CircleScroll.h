@@ -12,12 +12,13 @@
 
 #include <vector>
 
+class HorizontalLayoutGroup;
 class UINode;
 
 class CircleScroll : public Component {
 public:
-    Handle<UINode> Content; // the container that slides; its children are the items
-    float Speed = 1500;     // units a second
+    Handle<HorizontalLayoutGroup> Content; // its node slides; the node's children are the items
+    float Speed = 1500;                    // units a second
 
     /// Starts a move to the next item (the container slides left); false, changing nothing, while moving.
     bool ToNext();
@@ -35,6 +36,7 @@ public:
     static void Reflect(Fields& f);
 
 private:
+    /// The container's node, or null (reported once) when Content is missing or not on a UI node.
     [[nodiscard]] UINode* container();
     [[nodiscard]] bool canMove() const noexcept { return !mChilds.empty() && mItemSize > 0; }
     bool startMove(bool& direction);

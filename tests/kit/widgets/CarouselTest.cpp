@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace ui_fixtures;
@@ -17,7 +19,7 @@ using Names = std::vector<std::string>;
 
 // ---- CircleScroll ----
 
-/// Five items 200 wide, "0" to "4", in the carousel's container.
+/// Five items 200 wide, "0" to "4", in the row of a carousel one item wide; the row starts at its left edge.
 struct Endless {
     Endless() {
         std::string items;
@@ -27,15 +29,23 @@ struct Endless {
         Scene& s = run.scene();
         SceneObject* root =
             FromTemplate(s,
-                         fmt::format(R"({{"name": "Carousel", "rect": {{"sizeDelta": [600, 100]}},
-  "components": [{{"type": "CircleScroll", "fields": {{"Content": "Content"}}}}],
-  "children": [{{"name": "Content", "rect": {{"sizeDelta": [1000, 100]}}, "children": [{}]}}]}})",
+                         fmt::format(R"({{"name": "Carousel", "rect": {{"sizeDelta": [200, 100]}},
+  "components": [{{"type": "CircleScroll", "fields": {{"Content": {{"node": "Content", "component": "HorizontalLayoutGroup"}}}}}}],
+  "children": [{{"name": "Content", "rect": {{"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [1000, 100]}},
+    "components": [{{"type": "HorizontalLayoutGroup"}}], "children": [{}]}}]}})",
                                      items),
                          &CanvasRoot(s).GetNode());
         scroll = root->GetComponent<CircleScroll>();
         content = root->GetNode().Find("Content")->AsUI();
     }
     [[nodiscard]] float x() const { return content->AnchoredPosition.x; }
+    /// The item the layout group has placed in the carousel's window.
+    [[nodiscard]] std::string shown() const {
+        const float left = content->Parent()->AsUI()->ScreenRect().x;
+        for (Node* child : content->Children())
+            if (std::abs(child->AsUI()->ScreenRect().x - left) < 0.01f) return child->Name();
+        return "none";
+    }
     [[nodiscard]] std::string order() const {
         std::string out;
         for (Node* child : content->Children())
@@ -67,6 +77,7 @@ TEST(CircleScroll, AMoveCoversExactlyOneItemWithTheRemainderInItsLastFrame) {
         e.run.Frames(1, c.frame); // the first wrap: the last item to the front
         EXPECT_EQ(e.x(), -200);
         EXPECT_EQ(e.order(), "40123");
+        EXPECT_EQ(e.shown(), "0");
         EXPECT_TRUE(c.next ? e.scroll->ToNext() : e.scroll->ToPre());
         for (float x : c.xs) {
             e.run.Frames(1, c.frame);
@@ -76,6 +87,7 @@ TEST(CircleScroll, AMoveCoversExactlyOneItemWithTheRemainderInItsLastFrame) {
         e.run.Frames(1, c.frame);
         EXPECT_EQ(e.x(), c.next ? -400 : -200) << c.what;
         EXPECT_EQ(e.order(), c.next ? "40123" : "34012") << c.what;
+        EXPECT_EQ(e.shown(), c.next ? "1" : "4") << c.what;
     }
 }
 
@@ -116,9 +128,9 @@ TEST(CircleScroll, WithoutItemsItRefusesToMove) {
     Scene& s = run.scene();
     SceneObject* root = FromTemplate(
         s,
-        R"({"name": "Carousel", "components": [{"type": "CircleScroll", "fields": {"Content": "Content"}}],
+        R"({"name": "Carousel", "components": [{"type": "CircleScroll", "fields": {"Content": {"node": "Content", "component": "HorizontalLayoutGroup"}}}],
                          "rect": {},
-                         "children": [{"name": "Content", "rect": {}, "children": [{"name": "Off", "active": false, "rect": {}}]}]})",
+                         "children": [{"name": "Content", "rect": {}, "components": [{"type": "HorizontalLayoutGroup"}], "children": [{"name": "Off", "active": false, "rect": {}}]}]})",
         &CanvasRoot(s).GetNode());
     auto& scroll = *root->GetComponent<CircleScroll>();
     EXPECT_FALSE(scroll.ToNext());
