@@ -1,9 +1,9 @@
 #include "widgets/AutoScroll.h"
 
-#include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/core/UINode.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "widgets/GroupNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +17,7 @@ void AutoScroll::Reflect(Fields& f) {
 }
 
 UINode* AutoScroll::container() {
-    VerticalLayoutGroup* group = Content.Get();
-    UINode* box = group ? group->GetSceneObject().GetUINode() : nullptr;
-    if (!box && !mReported) {
-        mReported = true;
-        ReportContentError(*this, "Content",
-                           group ? "is not on a UI node; the list does not scroll"
-                                 : "is not set; the list has no items and does not scroll");
-    }
-    return box;
+    return GroupNode(*this, Content.Get(), "Content", "the list has no items and does not scroll", mReported);
 }
 
 void AutoScroll::OnCreate() {

@@ -1,9 +1,9 @@
 #include "widgets/CircleScroll.h"
 
-#include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/core/UINode.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "widgets/GroupNode.h"
 
 void CircleScroll::Reflect(Fields& f) {
     f.Add("Content", &CircleScroll::Content);
@@ -12,15 +12,7 @@ void CircleScroll::Reflect(Fields& f) {
 }
 
 UINode* CircleScroll::container() {
-    HorizontalLayoutGroup* group = Content.Get();
-    UINode* box = group ? group->GetSceneObject().GetUINode() : nullptr;
-    if (!box && !mReported) {
-        mReported = true;
-        ReportContentError(*this, "Content",
-                           group ? "is not on a UI node; the carousel does not move"
-                                 : "is not set; the carousel does not move");
-    }
-    return box;
+    return GroupNode(*this, Content.Get(), "Content", "the carousel does not move", mReported);
 }
 
 void CircleScroll::OnCreate() {
