@@ -71,6 +71,7 @@ void AutoScroll::Update() {
 }
 
 void AutoScroll::transfer(UINode& box) {
+    std::erase_if(mChilds, [](const Handle<Node>& child) { return !child; }); // destroyed by someone else
     const Node* firstNode = mChilds.empty() ? nullptr : mChilds.front().Get();
     const UINode* first = firstNode ? firstNode->AsUI() : nullptr;
     if (!first) {
