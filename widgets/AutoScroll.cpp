@@ -3,7 +3,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/UINode.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "widgets/GroupNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,35 +15,32 @@ void AutoScroll::Reflect(Fields& f) {
     f.Require("Content", "the VerticalLayoutGroup whose node scrolls and holds the items");
 }
 
-UINode* AutoScroll::container() {
-    return GroupNode(*this, Content.Get(), "Content", "the list has no items and does not scroll", mReported);
+UINode* AutoScroll::container() const {
+    return Content ? Content->GetSceneObject().GetUINode() : nullptr;
 }
 
 void AutoScroll::OnCreate() {
-    if (const UINode* box = container()) mStartPos = box->AnchoredPosition;
+    if (const UINode* box = list_children::ContainerOf(*this, Content.Get()))
+        mStartPos = box->AnchoredPosition;
 }
 
-void AutoScroll::AddChildWithOutResizeContent(Node& itemExample, OnAddChildCallBack callBack, Any param) {
-    UINode* box = container();
+void AutoScroll::AddChildWithOutResizeContent(Node& itemExample, const OnAddChildCallBack& callBack,
+                                              const Any& param) {
+    UINode* box = list_children::ContainerOf(*this, Content.Get());
     if (!box) return;
-    AddLiveChild(mChilds, mChildsBuffer, *box, itemExample, [&](Node& child) {
-        if (callBack) callBack(Handle<Node>(child), param);
-    });
+    list_children::Add(mChilds, mChildsBuffer, itemExample, *box, callBack, param,
+                       {.Place = list_children::SiblingPlace::AfterCallBack});
 }
 
 void AutoScroll::ResizeContent() {
-    UINode* box = container();
+    UINode* box = list_children::ContainerOf(*this, Content.Get());
     if (!box) return;
-    float height = 0;
-    for (const Handle<Node>& child : mChilds)
-        if (const UINode* ui = child ? child->AsUI() : nullptr) height += ui->SizeDelta.y;
-    height += Content->Spacing * static_cast<float>(static_cast<int>(mChilds.size()) - 1);
-    box->SizeDelta = Vec2(box->SizeDelta.x, height);
+    list_children::SetSizeAlong(*box, 1, list_children::LineLength(mChilds, 1, Content->Spacing));
     StartRoutine(rescaleAtEndOfFrame());
 }
 
 void AutoScroll::ClearChilds() {
-    ClearLiveChildren(mChilds, mChildsBuffer);
+    list_children::Clear(mChilds, mChildsBuffer);
 }
 
 void AutoScroll::Play() {
@@ -97,7 +93,8 @@ void AutoScroll::recycleFirst(UINode& box) {
             break;
         }
     if (leaving) {
-        BufferChild(mChildsBuffer, *leaving);
+        leaving->Owner().SetActive(false);
+        mChildsBuffer.emplace_back(*leaving);
         std::erase(mChilds, Handle<Node>(leaving));
     }
     if (Change) {

@@ -8,12 +8,12 @@
 // Beyond the basic rule: a move with no live child ends at once; a TransTime of 0 or less, or a first item
 // of no height, scrolls the item out in the first moving frame; a ScaleFactor of 0 or less shows every child
 // at scale 1. The item recycled is the first live one in sibling order, so an owner that adds nothing from
-// Change still sees the next item leave next.
+// Change still sees the next item leave next. The child buffer and the sizing are those of the layout lists.
 
 #include "engine/core/Any.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "widgets/ChildBuffer.h"
+#include "widgets/ListChildren.h"
 
 #include <functional>
 
@@ -24,7 +24,7 @@ class AutoScroll : public Component {
 public:
     enum class State { Stay = 0, Transfer = 1 };
     using ChangeCallBack = std::function<void(AutoScroll& scroll)>;
-    using OnAddChildCallBack = std::function<void(Handle<Node> item, Any param)>;
+    using OnAddChildCallBack = list_children::ChildCallBack;
 
     Handle<VerticalLayoutGroup> Content; // the container that scrolls; its Spacing is read
     float StayTimePerUnit = 2;           // seconds of rest between two moves
@@ -34,7 +34,8 @@ public:
 
     /// Takes the oldest buffered child or a copy of `itemExample`, fills it through `callBack` and appends
     /// it; the container keeps its size.
-    void AddChildWithOutResizeContent(Node& itemExample, OnAddChildCallBack callBack, Any param);
+    void AddChildWithOutResizeContent(Node& itemExample, const OnAddChildCallBack& callBack,
+                                      const Any& param);
     /// Fits the container's height to the live children; the children are rescaled at the end of the frame,
     /// once the layout group has placed them.
     void ResizeContent();
@@ -43,8 +44,8 @@ public:
     void Play();
 
     [[nodiscard]] State CurState() const noexcept { return mState; }
-    [[nodiscard]] const LiveChildren& Childs() const noexcept { return mChilds; }
-    [[nodiscard]] const BufferedChildren& ChildsBuffer() const noexcept { return mChildsBuffer; }
+    [[nodiscard]] const list_children::Live& Childs() const noexcept { return mChilds; }
+    [[nodiscard]] const list_children::Buffer& ChildsBuffer() const noexcept { return mChildsBuffer; }
 
     void OnCreate() override;
     void Update() override;
@@ -52,20 +53,19 @@ public:
     static void Reflect(Fields& f);
 
 private:
-    /// The container's node, or null (reported once) when Content is missing or not on a UI node.
-    [[nodiscard]] UINode* container();
+    /// The container's node, or null; the operations and creation report a missing one, the frames do not.
+    [[nodiscard]] UINode* container() const;
     void transfer(UINode& box);
     void recycleFirst(UINode& box);
     void rescaleChilds(const UINode& box);
     Routine rescaleAtEndOfFrame();
 
-    LiveChildren mChilds;
-    BufferedChildren mChildsBuffer;
+    list_children::Live mChilds;
+    list_children::Buffer mChildsBuffer;
     bool mIsPlaying = false;
     float mTimeCount = 0;
     State mState = State::Stay;
     Vec2 mStartPos;
-    bool mReported = false;
 };
 
 GAME_ENUM_NAMES(AutoScroll::State, {"Stay", 0}, {"Transfer", 1})

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/UINode.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "widgets/GroupNode.h"
+#include "widgets/ListChildren.h"
 
 void CircleScroll::Reflect(Fields& f) {
     f.Add("Content", &CircleScroll::Content);
@@ -11,12 +11,12 @@ void CircleScroll::Reflect(Fields& f) {
     f.Require("Content", "the HorizontalLayoutGroup whose node slides and holds the items");
 }
 
-UINode* CircleScroll::container() {
-    return GroupNode(*this, Content.Get(), "Content", "the carousel does not move", mReported);
+UINode* CircleScroll::container() const {
+    return Content ? Content->GetSceneObject().GetUINode() : nullptr;
 }
 
 void CircleScroll::OnCreate() {
-    UINode* box = container();
+    UINode* box = list_children::ContainerOf(*this, Content.Get());
     if (!box) return;
     for (Node* child : box->Children())
         if (child->Owner().ActiveSelf())

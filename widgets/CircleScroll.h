@@ -36,8 +36,8 @@ public:
     static void Reflect(Fields& f);
 
 private:
-    /// The container's node, or null (reported once) when Content is missing or not on a UI node.
-    [[nodiscard]] UINode* container();
+    /// The container's node, or null; creation reports a missing one, the frames do not.
+    [[nodiscard]] UINode* container() const;
     [[nodiscard]] bool canMove() const noexcept { return !mChilds.empty() && mItemSize > 0; }
     bool startMove(bool& direction);
     void wrap(UINode& box);
@@ -48,5 +48,4 @@ private:
     bool mLeftMove = false;  // to the previous item
     bool mRightMove = false; // to the next item
     float mMoveCount = 0;
-    bool mReported = false;
 };

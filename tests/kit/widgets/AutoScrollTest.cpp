@@ -48,7 +48,7 @@ struct Ticker {
     void add(const std::string& name) {
         scroll->AddChildWithOutResizeContent(
             *root->GetNode().Find("Item"),
-            [](Handle<Node> item, Any param) { item->Owner().SetName(std::any_cast<std::string>(param)); },
+            [](Node& item, const Any& param) { item.Owner().SetName(std::any_cast<std::string>(param)); },
             name);
     }
     void frames(int n) { run.Frames(n, kFrame); }
@@ -194,13 +194,13 @@ TEST(AutoScroll, GuardsEndInARestWithoutMovingForever) {
     }
 }
 
-TEST(AutoScroll, AMissingContentIsReportedOnceNamingTheObjectAndTheField) {
-    Ticker t(1, false);
+TEST(AutoScroll, AMissingContentIsReportedByEachOperationNamingTheObjectAndTheFieldButNotEachFrame) {
+    Ticker t(1, false); // created, one item added, resized
+    const Names expected(3, "AutoScroll on 'Ticker': Content is not set; the list has no container");
+    EXPECT_EQ(t.log.Texts(LogLevel::Error), expected);
     t.scroll->Play();
     t.frames(30);
-    EXPECT_EQ(
-        t.log.Texts(LogLevel::Error),
-        (Names{"AutoScroll on 'Ticker': Content is not set; the list has no items and does not scroll"}));
+    EXPECT_EQ(t.log.Texts(LogLevel::Error), expected);
 }
 
 } // namespace

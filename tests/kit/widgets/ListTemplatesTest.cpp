@@ -52,9 +52,9 @@ TEST(WidgetTemplates, TheTickerFillsItsWindowFromTheTopAndScrollsOneItemOn) {
     auto add = [&] {
         scroll.AddChildWithOutResizeContent(
             t.at("Examples/Item"),
-            [](Handle<Node> item, Any n) {
-                item->Owner().SetName("News" + std::to_string(std::any_cast<int>(n)));
-                item->Find("Label")->GetComponent<Text>()->SetText("NEWS");
+            [](Node& item, const Any& n) {
+                item.Owner().SetName("News" + std::to_string(std::any_cast<int>(n)));
+                item.Find("Label")->GetComponent<Text>()->SetText("NEWS");
             },
             ++added);
     };
