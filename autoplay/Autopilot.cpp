@@ -104,6 +104,25 @@ Vec2 gripPoint() {
 
 Autopilot::Autopilot(int levels, ReportCallBack onReport) : mLevels(levels), mOnReport(std::move(onReport)) {
     mPointer.Position = gripPoint();
+    // Planning and reporting allocate nothing once a level plays.
+    mReports.reserve(static_cast<size_t>(std::max(levels, 0)));
+    const auto cells = static_cast<size_t>(std::ceil(2 * kSpan / kStep)) + 1;
+    mCost.reserve(cells);
+    mImminent.reserve(cells);
+    mClaimed.reserve(cells);
+}
+
+void Autopilot::reserveFor(const Controller& level) {
+    const Node* root = &level.GetNode();
+    while (root->Parent())
+        root = root->Parent();
+    mColliders.clear();
+    root->Owner().GetComponentsInChildren<Collider>(mColliders, true);
+    // Pooled bullets and effects come and go; every figure has a collider.
+    mColliders.reserve(4 * mColliders.size());
+    mBoxes.reserve(mColliders.capacity());
+    mBoxParents.reserve(mColliders.capacity());
+    mMembers.reserve(mColliders.capacity());
 }
 
 Autopilot::Pointer Autopilot::Step() {
@@ -124,6 +143,7 @@ Autopilot::Pointer Autopilot::Step() {
     Controller* level = Controller::Instance.Get();
     if (level && Handle<Controller>(level) != mLevel && mPhase != Phase::Window) {
         mLevel = Handle<Controller>(level);
+        reserveFor(*level);
         mPhase = Phase::Starting;
         mWait = kStartDelay;
         mPointer = {false, gripPoint()};

@@ -40,6 +40,8 @@ private:
         float Reward = 0; ///< 0 for an obstacle
     };
 
+    /// Room in the scratch lists for everything the level holds.
+    void reserveFor(const Controller& level);
     void look(const Controller& squad);
     /// The shift to aim for now, from candidates on a grid: clear of what lies ahead, onto what is worth
     /// touching, and reachable without sliding through what is beside the squad.

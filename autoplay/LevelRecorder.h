@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class BaseEnemy;
 class Controller;
 class Node;
 
@@ -35,10 +36,13 @@ public:
     [[nodiscard]] static std::string Format(const Report& report);
 
 private:
-    [[nodiscard]] Report score(const Controller& level, const char* window) const;
+    [[nodiscard]] Report score(const Controller& level, const char* window);
+    /// The level's root object (the controller's own, or one above it).
+    [[nodiscard]] static const Node& levelRoot(const Controller& level);
 
     Handle<Controller> mLevel;
-    std::vector<Handle<Node>> mSeen; // every node that has been in the squad, in order of joining
+    std::vector<Handle<Node>> mSeen;  // every node that has been in the squad, in order of joining
+    std::vector<BaseEnemy*> mEnemies; // scratch of score, sized when the level is first seen
     size_t mStartSquad = 0;
     float mRunStart = -1;  // game time of the first touch; -1 before it
     float mBossStart = -1; // game time the boss stage began; -1 before it
