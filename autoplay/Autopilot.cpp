@@ -113,11 +113,8 @@ Autopilot::Autopilot(int levels, ReportCallBack onReport) : mLevels(levels), mOn
 }
 
 void Autopilot::reserveFor(const Controller& level) {
-    const Node* root = &level.GetNode();
-    while (root->Parent())
-        root = root->Parent();
     mColliders.clear();
-    root->Owner().GetComponentsInChildren<Collider>(mColliders, true);
+    LevelRecorder::LevelRoot(level).Owner().GetComponentsInChildren<Collider>(mColliders, true);
     // Pooled bullets and effects come and go; every figure has a collider.
     mColliders.reserve(4 * mColliders.size());
     mSolids.reserve(mColliders.capacity());
@@ -228,11 +225,9 @@ void Autopilot::refreshSolids(const Controller& squad) {
     if (mSolidsTaken && scene.ObjectsCreated() == mSolidsMade) return;
     mSolidsTaken = true;
     mSolidsMade = scene.ObjectsCreated();
-    const Node* root = &squad.GetNode();
-    while (root->Parent())
-        root = root->Parent();
     mColliders.clear();
-    root->Owner().GetComponentsInChildren<Collider>(mColliders, true); // activity is checked at each look
+    // Activity is checked at each look.
+    LevelRecorder::LevelRoot(squad).Owner().GetComponentsInChildren<Collider>(mColliders, true);
     mSolids.clear();
     for (Collider* c : mColliders) {
         const SceneObject& owner = c->GetSceneObject();

@@ -18,9 +18,9 @@ std::optional<LevelRecorder::Report> LevelRecorder::Watch() {
         mLevel = Handle<Controller>(level);
         // Room for every figure and enemy of the level, so that watching it allocates nothing.
         mEnemies.clear();
-        levelRoot(*level).Owner().GetComponentsInChildren<BaseEnemy>(mEnemies, true);
+        LevelRoot(*level).Owner().GetComponentsInChildren<BaseEnemy>(mEnemies, true);
         mSeen.clear();
-        mSeen.reserve(levelRoot(*level).Owner().GetComponentsInChildren<PlayerMove>(true).size());
+        mSeen.reserve(LevelRoot(*level).Owner().GetComponentsInChildren<PlayerMove>(true).size());
         mSeen.insert(mSeen.end(), level->Players.begin(), level->Players.end());
         mStartSquad = mSeen.size();
         mRunStart = mBossStart = -1;
@@ -48,7 +48,7 @@ std::optional<LevelRecorder::Report> LevelRecorder::Watch() {
     return score(*level, window);
 }
 
-const Node& LevelRecorder::levelRoot(const Controller& level) {
+const Node& LevelRecorder::LevelRoot(const Controller& level) {
     const Node* root = &level.GetNode();
     while (root->Parent())
         root = root->Parent();
@@ -71,7 +71,7 @@ LevelRecorder::Report LevelRecorder::score(const Controller& level, const char* 
     }
     // Enemies killed are inactive, so look at inactive ones too.
     mEnemies.clear();
-    levelRoot(level).Owner().GetComponentsInChildren<BaseEnemy>(mEnemies, true);
+    LevelRoot(level).Owner().GetComponentsInChildren<BaseEnemy>(mEnemies, true);
     for (const BaseEnemy* enemy : mEnemies) {
         const bool dead = enemy->CurState == BaseEnemy::State::Dead;
         if (const auto* boss = dynamic_cast<const BaseBoss*>(enemy)) {

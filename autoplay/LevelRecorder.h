@@ -34,11 +34,11 @@ public:
     /// "level 2: recruited 5, lost 1, killed 4, boss hp 0, window FinishUI, squad at boss 7 (run 19.6 s,
     /// boss 6.1 s)"
     [[nodiscard]] static std::string Format(const Report& report);
+    /// The root of the level's tree: the controller's node, or the topmost above it.
+    [[nodiscard]] static const Node& LevelRoot(const Controller& level);
 
 private:
     [[nodiscard]] Report score(const Controller& level, const char* window);
-    /// The level's root object (the controller's own, or one above it).
-    [[nodiscard]] static const Node& levelRoot(const Controller& level);
 
     Handle<Controller> mLevel;
     std::vector<Handle<Node>> mSeen;  // every node that has been in the squad, in order of joining
