@@ -104,6 +104,24 @@ Vec2 gripPoint() {
 
 Autopilot::Autopilot(int levels, ReportCallBack onReport) : mLevels(levels), mOnReport(std::move(onReport)) {
     mPointer.Position = gripPoint();
+    // Planning and reporting allocate nothing once a level plays.
+    mReports.reserve(static_cast<size_t>(std::max(levels, 0)));
+    const auto cells = static_cast<size_t>(std::ceil(2 * kSpan / kStep)) + 1;
+    mCost.reserve(cells);
+    mImminent.reserve(cells);
+    mClaimed.reserve(cells);
+}
+
+void Autopilot::reserveFor(const Controller& level) {
+    mColliders.clear();
+    LevelRecorder::LevelRoot(level).Owner().GetComponentsInChildren<Collider>(mColliders, true);
+    // Pooled bullets and effects come and go; every figure has a collider.
+    mColliders.reserve(4 * mColliders.size());
+    mSolids.reserve(mColliders.capacity());
+    mSolidsTaken = false; // a new level: take its colliders at the first look
+    mBoxes.reserve(mColliders.capacity());
+    mBoxParents.reserve(mColliders.capacity());
+    mMembers.reserve(mColliders.capacity());
 }
 
 Autopilot::Pointer Autopilot::Step() {
@@ -124,6 +142,7 @@ Autopilot::Pointer Autopilot::Step() {
     Controller* level = Controller::Instance.Get();
     if (level && Handle<Controller>(level) != mLevel && mPhase != Phase::Window) {
         mLevel = Handle<Controller>(level);
+        reserveFor(*level);
         mPhase = Phase::Starting;
         mWait = kStartDelay;
         mPointer = {false, gripPoint()};
@@ -199,6 +218,28 @@ void Autopilot::clickWindow(const char* window) {
     }
 }
 
+void Autopilot::refreshSolids(const Controller& squad) {
+    // Colliders come with objects, and objects are neither moved between parents nor given colliders in
+    // play: the list stands until an object is made.
+    Scene& scene = squad.GetScene();
+    if (mSolidsTaken && scene.ObjectsCreated() == mSolidsMade) return;
+    mSolidsTaken = true;
+    mSolidsMade = scene.ObjectsCreated();
+    mColliders.clear();
+    // Activity is checked at each look.
+    LevelRecorder::LevelRoot(squad).Owner().GetComponentsInChildren<Collider>(mColliders, true);
+    mSolids.clear();
+    for (Collider* c : mColliders) {
+        const SceneObject& owner = c->GetSceneObject();
+        if (owner.GetComponent<Ground>() || owner.GetComponent<BaseBullet>() ||
+            owner.GetComponent<BossHand>() || owner.GetComponent<BaseBoss>())
+            continue;
+        mSolids.push_back({Handle<Collider>(c), owner.GetComponent<PlayerMove>(),
+                           owner.GetComponent<DoorSwitch>(), owner.GetComponentInParent<MoveSaw>(),
+                           owner.GetComponentInParent<Rotater>(), owner.GetComponent<BaseEnemy>()});
+    }
+}
+
 void Autopilot::look(const Controller& squad) {
     mMembers.clear();
     mBoxes.clear();
@@ -215,45 +256,38 @@ void Autopilot::look(const Controller& squad) {
         nearZ = std::min(nearZ, m.y);
     }
 
-    const Node* root = &squad.GetNode();
-    while (root->Parent())
-        root = root->Parent();
-    mColliders.clear();
-    root->Owner().GetComponentsInChildren<Collider>(mColliders);
-    for (const Collider* c : mColliders) {
-        const SceneObject& owner = c->GetSceneObject();
+    refreshSolids(squad);
+    for (const Solid& solid : mSolids) {
+        const Collider* c = solid.Source.Get();
         Vec3 center, half;
-        if (!c->IsActiveAndEnabled() || !localBox(*c, center, half)) continue;
-        if (owner.GetComponent<Ground>() || owner.GetComponent<BaseBullet>() ||
-            owner.GetComponent<BossHand>() || owner.GetComponent<BaseBoss>())
-            continue;
+        if (!c || !c->IsActiveAndEnabled() || !localBox(*c, center, half)) continue;
         const std::array<Vec3, 8> corners = worldCorners(*c, center, half);
         Bounds b;
         for (const Vec3& p : corners)
             b.Add(p);
         if (b.Max.z < nearZ - kReach) continue; // passed
         Box box{b.Min.x, b.Max.x, b.Min.z, b.Max.z, 0.0f};
-        if (const auto* figure = owner.GetComponent<PlayerMove>()) {
+        if (const PlayerMove* figure = solid.Figure) {
             if (figure->CurState != PlayerMove::State::Idle) continue;
             const Vec3 p = c->GetNode().Position();
             mBoxes.push_back({p.x, p.x, p.z, p.z, kRecruitReward});
             mBoxParents.push_back(nullptr);
             continue;
         }
-        if (const auto* plate = owner.GetComponent<DoorSwitch>()) {
+        if (const DoorSwitch* plate = solid.Plate) {
             if (plate->IsOn()) continue;
             const float inset = std::min(0.4f, (box.X1 - box.X0) * 0.5f);
             mBoxes.push_back({box.X0 + inset, box.X1 - inset, box.Z0, box.Z1, kSwitchReward});
             mBoxParents.push_back(nullptr);
             continue;
         }
-        if (const auto* saw = owner.GetComponentInParent<MoveSaw>()) {
+        if (const MoveSaw* saw = solid.Saw) {
             // Wherever it is on its run now, it sweeps the whole run.
             const float x = saw->GetNode().Position().x;
             box.X0 = saw->LeftX - (x - box.X0);
             box.X1 = saw->RightX + (box.X1 - x);
         }
-        if (const auto* spinner = owner.GetComponentInParent<Rotater>()) {
+        if (const Rotater* spinner = solid.Spinner) {
             // It turns about its forward axis: take the circle it sweeps.
             const Vec3 hub = spinner->GetNode().Position();
             float radius = 0;
@@ -262,7 +296,7 @@ void Autopilot::look(const Controller& squad) {
             box.X0 = std::min(box.X0, hub.x - radius);
             box.X1 = std::max(box.X1, hub.x + radius);
         }
-        if (const auto* enemy = owner.GetComponent<BaseEnemy>()) {
+        if (const BaseEnemy* enemy = solid.Enemy) {
             // A patrolling guard is carried along its route.
             const float hx = (b.Max.x - b.Min.x) * 0.5f;
             for (const Handle<Node>& point : enemy->PatrolPoints)

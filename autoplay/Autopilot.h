@@ -5,14 +5,21 @@
 // the game only through the pointer it returns for each frame.
 
 #include "autoplay/LevelRecorder.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
+class BaseEnemy;
 class Collider;
 class Controller;
+class DoorSwitch;
+class MoveSaw;
 class Node;
+class PlayerMove;
+class Rotater;
 
 class Autopilot {
 public:
@@ -40,6 +47,21 @@ private:
         float Reward = 0; ///< 0 for an obstacle
     };
 
+    /// A collider the squad may meet, with what it belongs to: components of its object or of a parent, so
+    /// they live as long as Source does.
+    struct Solid {
+        Handle<Collider> Source;
+        const PlayerMove* Figure = nullptr;
+        const DoorSwitch* Plate = nullptr;
+        const MoveSaw* Saw = nullptr;     // of the collider or one of its parents
+        const Rotater* Spinner = nullptr; // likewise
+        const BaseEnemy* Enemy = nullptr;
+    };
+
+    /// Room in the scratch lists for everything the level holds.
+    void reserveFor(const Controller& level);
+    /// The level's colliders, taken once and kept until an object is made, rather than walked every frame.
+    void refreshSolids(const Controller& squad);
     void look(const Controller& squad);
     /// The shift to aim for now, from candidates on a grid: clear of what lies ahead, onto what is worth
     /// touching, and reachable without sliding through what is beside the squad.
@@ -58,7 +80,10 @@ private:
     bool mRegrip = false; // lifted to press again at the middle
     Pointer mPointer;
     // What the squad sees ahead this frame
-    std::vector<Collider*> mColliders;
+    std::vector<Collider*> mColliders; // scratch of refreshSolids
+    std::vector<Solid> mSolids;
+    bool mSolidsTaken = false;
+    uint64_t mSolidsMade = 0;   // the scene's count of objects made when mSolids was taken
     std::vector<Vec2> mMembers; // x, z
     std::vector<Box> mBoxes;
     std::vector<const Node*> mBoxParents; // of each obstacle's collider (null for goals)

@@ -16,7 +16,12 @@ std::optional<LevelRecorder::Report> LevelRecorder::Watch() {
     if (!level) return std::nullopt;
     if (Handle<Controller>(level) != mLevel) {
         mLevel = Handle<Controller>(level);
-        mSeen = level->Players;
+        // Room for every figure and enemy of the level, so that watching it allocates nothing.
+        mEnemies.clear();
+        LevelRoot(*level).Owner().GetComponentsInChildren<BaseEnemy>(mEnemies, true);
+        mSeen.clear();
+        mSeen.reserve(LevelRoot(*level).Owner().GetComponentsInChildren<PlayerMove>(true).size());
+        mSeen.insert(mSeen.end(), level->Players.begin(), level->Players.end());
         mStartSquad = mSeen.size();
         mRunStart = mBossStart = -1;
         mSquadAtBoss = 0;
@@ -43,7 +48,14 @@ std::optional<LevelRecorder::Report> LevelRecorder::Watch() {
     return score(*level, window);
 }
 
-LevelRecorder::Report LevelRecorder::score(const Controller& level, const char* window) const {
+const Node& LevelRecorder::LevelRoot(const Controller& level) {
+    const Node* root = &level.GetNode();
+    while (root->Parent())
+        root = root->Parent();
+    return *root;
+}
+
+LevelRecorder::Report LevelRecorder::score(const Controller& level, const char* window) {
     Report r;
     r.Window = window;
     const float now = Time::GameTime();
@@ -57,11 +69,10 @@ LevelRecorder::Report LevelRecorder::score(const Controller& level, const char* 
         const PlayerMove* figure = node ? node->GetComponent<PlayerMove>() : nullptr;
         if (figure && figure->CurState == PlayerMove::State::Dead) ++r.Lost;
     }
-    // The controller's object is the level's root; enemies killed are inactive, so look at inactive ones too.
-    const Node* root = &level.GetNode();
-    while (root->Parent())
-        root = root->Parent();
-    for (const BaseEnemy* enemy : root->Owner().GetComponentsInChildren<BaseEnemy>(true)) {
+    // Enemies killed are inactive, so look at inactive ones too.
+    mEnemies.clear();
+    LevelRoot(level).Owner().GetComponentsInChildren<BaseEnemy>(mEnemies, true);
+    for (const BaseEnemy* enemy : mEnemies) {
         const bool dead = enemy->CurState == BaseEnemy::State::Dead;
         if (const auto* boss = dynamic_cast<const BaseBoss*>(enemy)) {
             ++r.Bosses;

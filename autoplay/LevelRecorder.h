@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class BaseEnemy;
 class Controller;
 class Node;
 
@@ -33,12 +34,15 @@ public:
     /// "level 2: recruited 5, lost 1, killed 4, boss hp 0, window FinishUI, squad at boss 7 (run 19.6 s,
     /// boss 6.1 s)"
     [[nodiscard]] static std::string Format(const Report& report);
+    /// The root of the level's tree: the controller's node, or the topmost above it.
+    [[nodiscard]] static const Node& LevelRoot(const Controller& level);
 
 private:
-    [[nodiscard]] Report score(const Controller& level, const char* window) const;
+    [[nodiscard]] Report score(const Controller& level, const char* window);
 
     Handle<Controller> mLevel;
-    std::vector<Handle<Node>> mSeen; // every node that has been in the squad, in order of joining
+    std::vector<Handle<Node>> mSeen;  // every node that has been in the squad, in order of joining
+    std::vector<BaseEnemy*> mEnemies; // scratch of score, sized when the level is first seen
     size_t mStartSquad = 0;
     float mRunStart = -1;  // game time of the first touch; -1 before it
     float mBossStart = -1; // game time the boss stage began; -1 before it

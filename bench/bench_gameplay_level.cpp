@@ -116,6 +116,12 @@ private:
     int mBossFrame = -1;
 };
 
+/// A frame of a squad of 150 and more, under a name of its own so that a profile can take these frames alone:
+/// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*bigSquadStep*'.
+[[gnu::noinline]] double bigSquadStep(Run& run) {
+    return run.Step();
+}
+
 /// Frames that create no object and what they allocated.
 struct SteadyCount {
     long long Frames = 0;
@@ -278,7 +284,7 @@ void BM_HordeFrames(benchmark::State& state) {
             const bool fight = run.InBossStage();
             double ms = 0;
             if (squad >= kBig)
-                steady.Measure(run.GetScene(), [&] { ms = run.Step(); });
+                steady.Measure(run.GetScene(), [&] { ms = bigSquadStep(run); });
             else
                 ms = run.Step();
             if (fight) {

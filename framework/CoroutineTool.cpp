@@ -46,6 +46,12 @@ void CoroutineTool::makeHost() {
     obj.AddComponent<DontDestroy>();
     mCoroutineComponent = Handle<CoroutineHost>(obj.AddComponent<CoroutineHost>());
     obj.SetName("CoroutineTool");
+    // Room for the few keyed actions a level runs (a boss's entrance), so that starting and stopping them
+    // mid-level allocates nothing.
+    constexpr size_t keyedActions = 8;
+    mStartList.Reserve(keyedActions);
+    mCoroutines.Reserve(keyedActions);
+    mStopList.reserve(keyedActions);
 }
 
 void CoroutineTool::StartCoroutine(const std::string& key, KeyedAction callBack) {

@@ -4,19 +4,17 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "framework/CoroutineTool.h"
 #include "framework/DontDestroy.h"
 
 namespace {
 
 constexpr const char* ClipFolder = "Audios/";
-constexpr float CleanUpDelay = 1.0f; // seconds after a one-shot clip ends
 
 /// A clip's name without its folder: "Audios/Button" names its object "Button".
-std::string objectNameOf(const AudioClip& clip) {
-    const std::string& name = clip.Name();
+std::string_view objectNameOf(const AudioClip& clip) {
+    const std::string_view name = clip.Name();
     const auto slash = name.find_last_of('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
 } // namespace
@@ -35,6 +33,8 @@ MusicManager::MusicManager(Scene& scene) : mScene(scene) {
     SceneObject& sounds = mScene.CreateObject("SoundAudios");
     sounds.AddComponent<DontDestroy>();
     mSoundRoot = sounds.GetNode();
+    mOneShots.reserve(kMaxOneShots);
+    mOneShotClips.reserve(16); // a game's worth of sound names
 }
 
 void MusicManager::SetBGMVolume(float volume) {
@@ -57,14 +57,12 @@ void MusicManager::StopBGM() {
 
 void MusicManager::PlaySound(const std::string& name) {
     if (!mActiveSound) return;
-    auto clip = loadClip(name, "PlaySound");
-    // Without a clip there is no length to time the clean-up by, so nothing is made.
-    if (!clip) return;
-    const float delay = clip->Length() + CleanUpDelay;
-    AudioSource& source = addSound(name, std::move(clip));
-    source.Play();
-    CoroutineTool::Instance().CallMethodAfterSeconds(
-        &MusicManager::removeSound, Any(Handle<SceneObject>(source.GetSceneObject())), delay);
+    // Without a clip nothing is played, and no source is taken.
+    if (auto clip = oneShotClip(name, "PlaySound")) playOneShot(name, std::move(clip));
+}
+
+void MusicManager::LoadSound(const std::string& name) {
+    (void)oneShotClip(name, "LoadSound");
 }
 
 void MusicManager::PlayButtonSound(std::shared_ptr<const AudioClip> ac) {
@@ -73,12 +71,39 @@ void MusicManager::PlayButtonSound(std::shared_ptr<const AudioClip> ac) {
         Log::Error("MusicManager.PlayButtonSound: no clip given; set the button's Sound");
         return;
     }
-    const float delay = ac->Length() + CleanUpDelay;
-    const std::string name = objectNameOf(*ac);
-    AudioSource& source = addSound(name, std::move(ac));
+    const std::string_view name = objectNameOf(*ac);
+    playOneShot(name, std::move(ac));
+}
+
+void MusicManager::playOneShot(std::string_view objectName, std::shared_ptr<const AudioClip> clip) {
+    // A source somebody destroyed leaves the pool.
+    std::erase_if(mOneShots, [](const OneShot& shot) { return !shot.Source.IsAlive(); });
+    // A finished source of the same name needs no renaming; else any finished one; else a new one while
+    // the pool has room; else the one that started longest ago, cut off.
+    OneShot* pick = nullptr;
+    OneShot* finished = nullptr;
+    OneShot* oldest = nullptr;
+    for (OneShot& shot : mOneShots) {
+        if (!shot.Source->IsPlaying()) {
+            if (shot.Source->GetSceneObject().Name() == objectName) {
+                pick = &shot;
+                break;
+            }
+            if (!finished) finished = &shot;
+        }
+        if (!oldest || shot.Started < oldest->Started) oldest = &shot;
+    }
+    if (!pick) pick = finished;
+    if (!pick && mOneShots.size() < kMaxOneShots)
+        pick = &mOneShots.emplace_back(OneShot{addSound(objectName, clip)});
+    if (!pick) pick = oldest;
+    AudioSource& source = *pick->Source;
+    SceneObject& object = source.GetSceneObject();
+    if (object.Name() != objectName) object.SetName(std::string(objectName));
+    source.SetVolume(SoundVolume());
+    source.SetClip(std::move(clip));
     source.Play();
-    CoroutineTool::Instance().CallMethodAfterSeconds(
-        &MusicManager::removeSound, Any(Handle<SceneObject>(source.GetSceneObject())), delay);
+    pick->Started = ++mOneShotStarts;
 }
 
 void MusicManager::PlaySoundLoop(const std::string& name) {
@@ -111,12 +136,6 @@ void MusicManager::ActiveSound(bool active) {
     mActiveSound = active;
 }
 
-void MusicManager::removeSound(const Any& param) {
-    const auto* object = std::any_cast<Handle<SceneObject>>(&param);
-    if (object == nullptr) return;
-    if (SceneObject* alive = object->Get()) alive->GetScene().Destroy(*alive);
-}
-
 std::shared_ptr<const AudioClip> MusicManager::loadClip(const std::string& name, const char* caller) {
     const std::string path = ClipFolder + name;
     auto loaded = ResourceStore::Current().TryLoad<const AudioClip>(path);
@@ -127,8 +146,16 @@ std::shared_ptr<const AudioClip> MusicManager::loadClip(const std::string& name,
     return std::move(loaded.Asset);
 }
 
-AudioSource& MusicManager::addSound(const std::string& objectName, std::shared_ptr<const AudioClip> clip) {
-    SceneObject& object = mScene.CreateObject(objectName, mSoundRoot.Get());
+std::shared_ptr<const AudioClip> MusicManager::oneShotClip(const std::string& name, const char* caller) {
+    for (const auto& [clipName, clip] : mOneShotClips)
+        if (clipName == name) return clip;
+    auto clip = loadClip(name, caller);
+    if (clip) mOneShotClips.emplace_back(name, clip); // a missing clip is looked for again, and logged again
+    return clip;
+}
+
+AudioSource& MusicManager::addSound(std::string_view objectName, std::shared_ptr<const AudioClip> clip) {
+    SceneObject& object = mScene.CreateObject(std::string(objectName), mSoundRoot.Get());
     AudioSource& source = object.AddComponent<AudioSource>();
     if (mSoundVolumeSet) source.SetVolume(mSoundVolume);
     source.SetClip(std::move(clip));

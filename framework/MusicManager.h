@@ -1,22 +1,30 @@
 #pragma once
 // Background music and sound effects by name. One per scene, reached through Instance(); it keeps a looping
-// music source on "BGMAudios" and gives every sound its own object under "SoundAudios". One-shot sounds are
-// removed by a delayed call of the scheduler a second after they end; loop sounds stay until StopLoopSounds.
-// Clips load from "Audios/<name>".
+// music source on "BGMAudios" and plays sounds on objects under "SoundAudios". One-shot sounds share a pool
+// of at most kMaxOneShots sources, reused once their clip is over, so a fight of hundreds of hits a second
+// makes no object per hit; with every source busy, the new sound takes the one that started longest ago.
+// Loop sounds get an object each and stay until StopLoopSounds. Clips load from "Audios/<name>", once per
+// name.
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Any.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class AudioClip;
 
 class MusicManager : public SceneService {
 public:
+    /// One-shot sounds playing at once, at most.
+    static constexpr std::size_t kMaxOneShots = 32;
+
     /// The current scene's manager, made with its two holder objects on the first call.
     static MusicManager& Instance();
     /// Use Instance(); the scene makes the manager.
@@ -35,11 +43,13 @@ public:
     // Sounds
     /// Once called, later sounds play at this volume; until then they keep the source's default.
     void SetSoundVolume(float volume);
-    /// Plays "Audios/<name>" once on a new object named `name`, removed a second after the clip ends.
+    /// Plays "Audios/<name>" once on a pooled source, whose object takes the name `name`.
     void PlaySound(const std::string& name);
+    /// Loads "Audios/<name>" now, so that its first PlaySound reads no file.
+    void LoadSound(const std::string& name);
     /// Loops "Audios/<name>" on a new object named `name`; one loop per name.
     void PlaySoundLoop(const std::string& name);
-    /// Like PlaySound for a clip at hand; the object is named after the clip.
+    /// Like PlaySound for a clip at hand; the source's object is named after the clip.
     void PlayButtonSound(std::shared_ptr<const AudioClip> ac);
     /// Destroys every loop sound's object.
     void StopLoopSounds();
@@ -55,11 +65,17 @@ public:
     [[nodiscard]] float SoundVolume() const noexcept { return mSoundVolumeSet ? mSoundVolume : 1.0f; }
 
 private:
-    /// Clean-up of one-shot sounds: destroys the scene object in `param` if it still exists.
-    static void removeSound(const Any& param);
+    struct OneShot {
+        Handle<AudioSource> Source;
+        std::uint64_t Started = 0; // the order of the latest start
+    };
+
     [[nodiscard]] static std::shared_ptr<const AudioClip> loadClip(const std::string& name,
                                                                    const char* caller);
-    AudioSource& addSound(const std::string& objectName, std::shared_ptr<const AudioClip> clip);
+    /// The clip of a one-shot sound: loaded at the name's first call, then kept.
+    [[nodiscard]] std::shared_ptr<const AudioClip> oneShotClip(const std::string& name, const char* caller);
+    AudioSource& addSound(std::string_view objectName, std::shared_ptr<const AudioClip> clip);
+    void playOneShot(std::string_view objectName, std::shared_ptr<const AudioClip> clip);
 
     Scene& mScene;
     Handle<AudioSource> mBGMAudioSource;
@@ -69,4 +85,7 @@ private:
     bool mActiveBgm = true;
     bool mActiveSound = true;
     std::vector<Handle<AudioSource>> mLoopSounds; // start order
+    std::vector<OneShot> mOneShots;               // creation order
+    std::uint64_t mOneShotStarts = 0;
+    std::vector<std::pair<std::string, std::shared_ptr<const AudioClip>>> mOneShotClips;
 };

@@ -9,11 +9,7 @@ namespace crowd {
 class AllocationCounter {
 public:
     /// Allocations since the program started.
-    [[nodiscard]] static std::uint64_t Count() noexcept { return sCount; }
-    static void Add() noexcept { ++sCount; }
-
-private:
-    static inline std::uint64_t sCount = 0;
+    [[nodiscard]] static std::uint64_t Count() noexcept;
 };
 
 } // namespace crowd

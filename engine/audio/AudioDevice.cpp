@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
 constexpr int OutputBufferFrames = 1024; // about 23 ms of latency
 constexpr int FirstChannelCount = 16;
+constexpr std::size_t FirstVoiceCount = 64; // room made at once, so that playing allocates nothing
 constexpr std::size_t MaxChannelCount = 256;
 constexpr double Forever = std::numeric_limits<double>::infinity();
 
@@ -81,6 +83,7 @@ AudioDevice& AudioDevice::Instance() {
 }
 
 AudioDevice::AudioDevice(Output output) : mOutput(output) {
+    mVoices.reserve(FirstVoiceCount);
     if (mOutput == Output::Auto) (void)openMixer();
 }
 
@@ -140,18 +143,16 @@ void AudioDevice::closeMixer() {
 
 void AudioDevice::SetTime(double seconds) {
     mTime = seconds;
-    for (auto it = mVoices.begin(); it != mVoices.end();) {
-        auto& [id, voice] = *it;
+    for (auto& [id, voice] : mVoices) {
         if (mTime >= voice.End) {
             releaseChannel(id, voice);
-            it = mVoices.erase(it);
             continue;
         }
         // Looping switched on after the start: the mixer played one pass, so start it over looping.
         if (voice.Loop && voice.Channel >= 0 && Mix_Playing(voice.Channel) == 0)
             voice.Channel = startChannel(id, voice, voice.Channel);
-        ++it;
     }
+    std::erase_if(mVoices, [this](const auto& entry) { return mTime >= entry.second.End; });
 }
 
 AudioDevice::VoiceId AudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
@@ -166,12 +167,13 @@ AudioDevice::VoiceId AudioDevice::Play(std::shared_ptr<const AudioClip> clip, fl
     if (IsOpen() && voice.Clip->HasSamples()) {
         voice.Channel = startChannel(id, voice, freeChannel());
     }
-    mVoices.emplace(id, std::move(voice));
+    mVoices.emplace_back(id, std::move(voice));
     return VoiceId{id};
 }
 
 void AudioDevice::Stop(VoiceId voice) {
-    const auto it = mVoices.find(voice.Value);
+    const auto it = std::find_if(mVoices.begin(), mVoices.end(),
+                                 [&](const auto& entry) { return entry.first == voice.Value; });
     if (it == mVoices.end()) return;
     releaseChannel(it->first, it->second);
     mVoices.erase(it);
@@ -256,11 +258,11 @@ void AudioDevice::releaseChannel(std::uint64_t id, Voice& voice) {
 }
 
 const AudioDevice::Voice* AudioDevice::find(VoiceId voice) const {
-    const auto it = mVoices.find(voice.Value);
-    return it != mVoices.end() ? &it->second : nullptr;
+    for (const auto& [id, found] : mVoices)
+        if (id == voice.Value) return &found;
+    return nullptr;
 }
 
 AudioDevice::Voice* AudioDevice::find(VoiceId voice) {
-    const auto it = mVoices.find(voice.Value);
-    return it != mVoices.end() ? &it->second : nullptr;
+    return const_cast<Voice*>(std::as_const(*this).find(voice));
 }

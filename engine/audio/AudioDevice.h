@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class AudioClip;
@@ -85,6 +85,8 @@ private:
     std::string mOpenError;
     double mTime = 0.0;
     std::uint64_t mNextId = 1;
-    std::unordered_map<std::uint64_t, Voice> mVoices;
+    // Voices by id in start order: a handful at once, so a scan beats a hash map, and ending one allocates
+    // nothing.
+    std::vector<std::pair<std::uint64_t, Voice>> mVoices;
     std::vector<std::uint64_t> mChannelOwner; // voice id per mixer channel, 0 when free of ours
 };

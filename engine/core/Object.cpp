@@ -28,6 +28,8 @@ Object::Object() {
     } else {
         mSlot = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        // The free list never outgrows the slots: room for all of them, so a destroy allocates nothing.
+        if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
     }
     Slot& s = t.slots[mSlot];
     s.object = this;

@@ -2,12 +2,12 @@
 // A string-keyed map that iterates in the order of its places: a new key takes the place of the most
 // recently removed key whose place is still free, otherwise a new place after all others. With no removals
 // this is insertion order. The scheduler and the window manager depend on this order for ties and call
-// orders.
+// orders. Keys are found by a scan: the maps hold a handful of keys, and a freed place keeps its room, so
+// taking it again allocates nothing.
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,19 +15,21 @@ template <class V> class PlaceMap {
 public:
     /// Adds key -> value; throws std::invalid_argument when the key is present (the entry is not replaced).
     V& Insert(const std::string& key, V value) {
-        if (mIndex.count(key)) throw std::invalid_argument("key already present: " + key);
+        if (Contains(key)) throw std::invalid_argument("key already present: " + key);
         size_t place;
         if (!mFree.empty()) {
             place = mFree.back();
             mFree.pop_back();
-            mPlaces[place] = Place{key, std::move(value), true};
         } else {
             place = mPlaces.size();
-            mPlaces.push_back(Place{key, std::move(value), true});
+            mPlaces.emplace_back();
         }
-        mIndex.emplace(key, place);
+        Place& p = mPlaces[place];
+        p.Key.assign(key);
+        p.Value = std::move(value);
+        p.Used = true;
         ++mCount;
-        return mPlaces[place].Value;
+        return p.Value;
     }
     /// Sets the value of a present key, or inserts it.
     V& Set(const std::string& key, V value) {
@@ -36,14 +38,13 @@ public:
     }
     /// Removes the key; false when absent.
     bool Erase(const std::string& key) {
-        auto it = mIndex.find(key);
-        if (it == mIndex.end()) return false;
-        Place& p = mPlaces[it->second];
+        const size_t place = placeOf(key);
+        if (place == kNone) return false;
+        Place& p = mPlaces[place];
         p.Used = false;
         p.Value = V();
         p.Key.clear();
-        mFree.push_back(it->second);
-        mIndex.erase(it);
+        mFree.push_back(place);
         --mCount;
         return true;
     }
@@ -51,19 +52,23 @@ public:
     void Clear() {
         mPlaces.clear();
         mFree.clear();
-        mIndex.clear();
         mCount = 0;
+    }
+    /// Room for `count` places, so that inserting up to that many allocates nothing.
+    void Reserve(size_t count) {
+        mPlaces.reserve(count);
+        mFree.reserve(count);
     }
 
     [[nodiscard]] V* Find(const std::string& key) {
-        auto it = mIndex.find(key);
-        return it == mIndex.end() ? nullptr : &mPlaces[it->second].Value;
+        const size_t place = placeOf(key);
+        return place == kNone ? nullptr : &mPlaces[place].Value;
     }
     [[nodiscard]] const V* Find(const std::string& key) const {
-        auto it = mIndex.find(key);
-        return it == mIndex.end() ? nullptr : &mPlaces[it->second].Value;
+        const size_t place = placeOf(key);
+        return place == kNone ? nullptr : &mPlaces[place].Value;
     }
-    [[nodiscard]] bool Contains(const std::string& key) const { return mIndex.count(key) != 0; }
+    [[nodiscard]] bool Contains(const std::string& key) const { return placeOf(key) != kNone; }
     [[nodiscard]] size_t Size() const noexcept { return mCount; }
     [[nodiscard]] bool Empty() const noexcept { return mCount == 0; }
 
@@ -85,6 +90,14 @@ public:
     }
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    [[nodiscard]] size_t placeOf(std::string_view key) const {
+        for (size_t i = 0; i < mPlaces.size(); ++i)
+            if (mPlaces[i].Used && mPlaces[i].Key == key) return i;
+        return kNone;
+    }
+
     struct Place {
         std::string Key;
         V Value{};
@@ -92,6 +105,5 @@ private:
     };
     std::vector<Place> mPlaces;
     std::vector<size_t> mFree; // most recently freed last
-    std::unordered_map<std::string, size_t> mIndex;
     size_t mCount = 0;
 };

@@ -26,6 +26,10 @@ public:
 
 Scene::Scene(uint32_t seed) : mRandom(seed), mPreviousCurrent(gCurrent) {
     gCurrent = this;
+    // Room for the destroys of a busy frame (effects fading, figures dying), so that they allocate nothing.
+    constexpr size_t destroysAtOnce = 256;
+    mDestroyQueue.reserve(destroysAtOnce);
+    mDestroyStack.reserve(destroysAtOnce);
 }
 
 Scene::~Scene() {
@@ -368,7 +372,8 @@ void Scene::Frame(float seconds) {
 
 void Scene::RunStarts() {
     if (mStartQueue.empty()) return;
-    std::vector<Handle<Component>> queue;
+    // The two lists trade places and keep their room; starts queued meanwhile wait for the next frame.
+    std::vector<Handle<Component>>& queue = mStartsRunning;
     queue.swap(mStartQueue);
     for (auto& h : queue) {
         Component* c = h.Get();
@@ -379,6 +384,7 @@ void Scene::RunStarts() {
         c->mStarted = true;
         Guard(*c, "Start", [&] { c->Start(); });
     }
+    queue.clear();
 }
 
 void Scene::RunUpdates() {

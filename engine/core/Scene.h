@@ -165,6 +165,7 @@ private:
     std::vector<Component*> mUpdatables; // creation order; null where destroyed
     bool mUpdatablesHoles = false;
     std::vector<Handle<Component>> mStartQueue;
+    std::vector<Handle<Component>> mStartsRunning; // RunStarts' list, kept for its room
     std::vector<Handle<SceneObject>> mDestroyQueue;
     std::vector<Handle<SceneObject>> mBatchObjects;
     std::vector<Handle<Component>> mBatchComponents;

@@ -60,6 +60,12 @@ template <class H, class F> void send(SceneObject* obj, F&& call) {
 void EventSystem::AddGraphic(Graphic& graphic) {
     const Handle<Graphic> h(graphic);
     if (std::find(mGraphics.begin(), mGraphics.end(), h) == mGraphics.end()) mGraphics.push_back(h);
+    // Room for the paths of a deep window at the first graphic, so that opening one later allocates nothing.
+    constexpr size_t depth = 32;
+    if (mBestPath.capacity() < depth) {
+        mBestPath.reserve(depth);
+        mCandidatePath.reserve(depth);
+    }
 }
 
 void EventSystem::RemoveGraphic(Graphic& graphic) {

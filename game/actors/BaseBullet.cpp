@@ -46,6 +46,8 @@ void BaseBullet::CreateBullet(const std::shared_ptr<ObjectTemplate>& temp, const
         shot = &temp->Instantiate(Scene::Current());
         shot->SetKeepAcrossLoads();
         ++pool.mCreated;
+        // Room for every shot made so far to come back, so that a return allocates nothing.
+        queue.reserve(pool.mCreated);
     }
     BaseBullet* bullet = shot->GetComponent<BaseBullet>();
     if (!bullet) {

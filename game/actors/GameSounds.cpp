@@ -7,6 +7,11 @@
 #include "framework/ButtonSound.h"
 #include "framework/MusicManager.h"
 
+void GameSounds::Preload() {
+    for (const char* name : {"Shot", "Hit", "BossHit", "Death", "Recruit", "Win", "Lose"})
+        MusicManager::Instance().LoadSound(name);
+}
+
 void GameSounds::Shot() {
     const float now = Time::RealTime();
     if (now - mLastShot < kShotInterval) return;

@@ -15,6 +15,8 @@ public:
     /// The current scene's sounds.
     [[nodiscard]] static GameSounds& Current() { return Scene::Current().Service<GameSounds>(); }
 
+    /// Loads every clip the game plays, so that no hit reads a file.
+    void Preload();
     /// A squad shot; dropped when the last one started less than kShotInterval ago.
     void Shot();
     void Play(const std::string& name);

@@ -9,11 +9,18 @@ void HitFlash::Reflect(Fields& f) {
     f.Add("Strength", &HitFlash::Strength);
 }
 
+void HitFlash::Start() {
+    takeMaterials();
+}
+
+void HitFlash::takeMaterials() {
+    if (!mLit.empty()) return;
+    for (MeshRenderer* r : GetSceneObject().GetComponentsInChildren<MeshRenderer>())
+        if (std::shared_ptr<Material> own = r->GetMaterial()) mLit.push_back({own, own->GetColor("_Color")});
+}
+
 void HitFlash::Flash() {
-    if (mLit.empty())
-        for (MeshRenderer* r : GetSceneObject().GetComponentsInChildren<MeshRenderer>())
-            if (std::shared_ptr<Material> own = r->GetMaterial())
-                mLit.push_back({own, own->GetColor("_Color")});
+    takeMaterials();
     for (const Lit& l : mLit) {
         const Rgba& c = l.Own;
         l.Surface->SetColor("_Color", {c.r + (1 - c.r) * Strength, c.g + (1 - c.g) * Strength,

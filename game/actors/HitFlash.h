@@ -19,6 +19,8 @@ public:
     /// Starts (or restarts) the flash.
     void Flash();
 
+    /// Takes the renderers' own materials while the level loads, not at the first hit.
+    void Start() override;
     void Update() override;
     void OnDisable() override { restore(); }
 
@@ -29,8 +31,9 @@ private:
         std::shared_ptr<Material> Surface;
         Rgba Own;
     };
+    void takeMaterials();
     void restore();
 
-    std::vector<Lit> mLit; // taken at the first flash
+    std::vector<Lit> mLit; // taken at Start, or at the first flash before it
     float mLeft = 0;       // seconds of the flash still to run
 };

@@ -101,8 +101,12 @@ void Controller::Start() {
     if (Huds* huds = Huds::Instance()) huds->ClearHuds();
     // In the boss fight every figure keeps a side-step change queued, and queues the next one while its
     // current one runs: room for all of them now, while the level is being made, rather than mid-fight.
+    // Every figure of the level may join the squad: room for them all, so a recruit allocates nothing.
     const size_t figures = GetSceneObject().GetComponentsInChildren<PlayerMove>(true).size();
     CoroutineTool::Instance().ReserveDelayedCalls(2 * figures);
+    Players.reserve(figures);
+    GameSounds::Current().Preload();
+    BossGroup->Owner().GetComponentsInChildren<BaseBoss>(mBosses);
     checkRun();
 }
 
@@ -220,9 +224,12 @@ void Controller::spawnEffect(const std::shared_ptr<ObjectTemplate>& effect, cons
 }
 
 void Controller::ShowBoss() {
-    if (Node* group = BossGroup.Get())
-        for (BaseBoss* boss : group->Owner().GetComponentsInChildren<BaseBoss>())
+    if (Node* group = BossGroup.Get()) {
+        mBosses.clear();
+        group->Owner().GetComponentsInChildren<BaseBoss>(mBosses);
+        for (BaseBoss* boss : mBosses)
             boss->Enter();
+    }
     WaitBoss();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class BaseBoss;
 class ObjectTemplate;
 
 class Controller : public Component {
@@ -73,6 +74,7 @@ private:
     void spawnEffect(const std::shared_ptr<ObjectTemplate>& effect, const char* field, const Vec3& at,
                      const Rgba& col, bool tintObject);
 
+    std::vector<BaseBoss*> mBosses; // scratch of ShowBoss, sized at Start
     bool mMoving = false;
     Vec3 mLastMousePos;
     bool mBossStage = false;

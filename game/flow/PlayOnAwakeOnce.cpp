@@ -2,11 +2,8 @@
 
 #include "anim/BaseAnim.h"
 
-#include <vector>
-
 void PlayOnAwakeOnce::OnDisable() {
-    std::vector<BaseAnim*> tweens;
-    GetSceneObject().GetComponents(tweens);
-    for (BaseAnim* tween : tweens)
-        tween->PlayOnAwake = false;
+    // Walked in place: a window closing mid-run lists nothing on the heap.
+    for (const auto& component : GetSceneObject().Components())
+        if (auto* tween = dynamic_cast<BaseAnim*>(component.get())) tween->PlayOnAwake = false;
 }

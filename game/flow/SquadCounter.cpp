@@ -63,6 +63,9 @@ void SquadCounter::track(Controller& level) {
         mLevel = Handle<Controller>(&level); // a new level: its squad is there from the start, no +1s
         mMembers.clear();
     }
+    // Room for the squad the level has made room for, so that a recruit allocates nothing.
+    if (mMembers.capacity() < level.Players.capacity()) mMembers.reserve(level.Players.capacity());
+    if (mSeen.capacity() < level.Players.capacity()) mSeen.reserve(level.Players.capacity());
     mSeen.clear();
     for (const Handle<Node>& member : level.Players)
         if (const Node* n = member.Get(); n && n->Owner().ActiveInHierarchy())

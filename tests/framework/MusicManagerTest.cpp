@@ -116,7 +116,7 @@ TEST_F(MusicManagerTest, MissingMusicClipLeavesTheSourceEmpty) {
     EXPECT_TRUE(log.Contains("Audios/NoSuchTune")) << "the error names the clip's path";
 }
 
-TEST_F(MusicManagerTest, OneShotObjectGoesAtTheFirstPassAfterClipLengthPlusOneSecond) {
+TEST_F(MusicManagerTest, AOneShotSourceIsReusedOnceItsClipIsOver) {
     const struct {
         const char* What;
         std::function<void()> Play;
@@ -130,24 +130,45 @@ TEST_F(MusicManagerTest, OneShotObjectGoesAtTheFirstPassAfterClipLengthPlusOneSe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        frames(2);
-        const float start = now();
+        SceneRunner runner; // a scene, and so a manager and a pool, of its own
         c.Play();
         ASSERT_EQ(sounds(), Names{"Win"}); // the 2-second clip; the object takes the clip's name
-        AudioSource& source = sound(0);
-        const Handle<SceneObject> object(source.GetSceneObject());
-        EXPECT_TRUE(source.IsPlaying());
-
-        frames(16); // 2 s: the clip is over, its object is not
-        EXPECT_FLOAT_EQ(now() - start, 2.0f);
-        EXPECT_FALSE(source.IsPlaying());
-        frames(7);
-        EXPECT_FLOAT_EQ(now() - start, 2.875f);
-        EXPECT_TRUE(object.IsAlive());
-        frames(1); // the pass at exactly 3 s removes it
-        EXPECT_FALSE(object.IsAlive());
-        EXPECT_TRUE(sounds().empty());
+        AudioSource& win = sound(0);
+        EXPECT_TRUE(win.IsPlaying());
+        runner.Frames(15, Frame);
+        EXPECT_TRUE(win.IsPlaying());
+        MusicManager::Instance().PlaySound("Hit"); // the first source is busy: a second one
+        EXPECT_EQ(sounds(), (Names{"Win", "Hit"}));
+        runner.Frames(1, Frame); // 2 s: Win is over, its object stays for the next sound
+        EXPECT_FALSE(win.IsPlaying());
+        MusicManager::Instance().PlaySound("Death");
+        EXPECT_EQ(sounds(), (Names{"Death", "Hit"}));
+        EXPECT_EQ(&sound(0), &win);
+        EXPECT_TRUE(win.IsPlaying());
+        EXPECT_EQ(win.Clip()->Name(), "Audios/Death");
     }
+}
+
+TEST_F(MusicManagerTest, WithEverySourceBusyTheSoundStartedLongestAgoGivesWay) {
+    MusicManager& manager = MusicManager::Instance();
+    manager.PlaySound("Hit"); // 0.38 s, on the first source
+    for (size_t i = 1; i < MusicManager::kMaxOneShots; ++i)
+        manager.PlaySound("Win"); // 2 s each
+    frames(4);                    // 0.5 s: Hit is over, every Win plays on
+    manager.PlaySound("Death");   // takes Hit's finished source, which is now the newest
+    ASSERT_EQ(sounds().size(), MusicManager::kMaxOneShots);
+    EXPECT_EQ(sounds().front(), "Death");
+    const size_t voices = AudioDevice::Instance().PlayingCount();
+
+    manager.PlaySound("Recruit");
+    const Names after = sounds();
+    EXPECT_EQ(after.size(), MusicManager::kMaxOneShots) << "no source beyond the bound";
+    EXPECT_EQ(after[0], "Death");
+    EXPECT_EQ(after[1], "Recruit") << "the first Win, started longest ago, is cut off for the newest sound";
+    EXPECT_EQ(sound(1).Clip()->Name(), "Audios/Recruit");
+    for (size_t i = 0; i < MusicManager::kMaxOneShots; ++i)
+        EXPECT_TRUE(sound(i).IsPlaying()) << i;
+    EXPECT_EQ(AudioDevice::Instance().PlayingCount(), voices);
 }
 
 TEST_F(MusicManagerTest, LoopSoundsAreOnePerNameUntilStopped) {
@@ -186,8 +207,7 @@ TEST_F(MusicManagerTest, SoundSwitchOnlyGatesLaterCalls) {
     manager.ActiveSound(true); // and restarts nothing
     frames(1);
     EXPECT_EQ(sounds(), Names{"Win"});
-    frames(24); // Win's clean-up still comes at 3 s: it was queued before the switch
-    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(sound(0).IsPlaying());
 }
 
 TEST_F(MusicManagerTest, SoundVolumeAppliesToLaterSoundsOnceSet) {
