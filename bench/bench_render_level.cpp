@@ -180,6 +180,7 @@ void BM_PlayLevel(benchmark::State& state) {
     const auto triangles = [](const Sample& s) { return s.Triangles; };
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["msaa_samples"] = samples;
+    state.counters["anisotropy"] = backend->Anisotropy();
     const bool horde = state.range(0) == kHordeLevel;
     const std::pair<const char*, Span> spans[] = {
         {"run", Span::Run}, {"run150", Span::Run150}, {"run200", Span::Run200}, {"boss", Span::Boss}};

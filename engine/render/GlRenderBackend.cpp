@@ -18,6 +18,7 @@ struct GlRenderBackend::Impl {
     std::string Renderer;
     bool HasDefaultFramebuffer = false;
     bool WindowVisible = true;
+    DeviceBudget Budget;
 
     GlState State;
     GlResourceCache Resources;
@@ -52,7 +53,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->HasDefaultFramebuffer = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    impl->Resources.CreateDefaults();
+    impl->Budget = DeviceBudget::ForRenderer(impl->Renderer);
+    impl->Resources.CreateDefaults(impl->Budget.MaxAnisotropy);
     impl->Drawing.Create(desktop ? ShaderDialect::Glsl330 : ShaderDialect::GlslEs300);
 
     impl->State.CollectGlErrors();
@@ -87,6 +89,14 @@ int GlRenderBackend::SetMultisampling(int samples) {
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     mImpl->State.SetSamples(std::clamp(samples, 0, static_cast<int>(most)));
     return mImpl->State.Samples;
+}
+
+const DeviceBudget& GlRenderBackend::Budget() const {
+    return mImpl->Budget;
+}
+
+float GlRenderBackend::Anisotropy() const {
+    return mImpl->Resources.Anisotropy();
 }
 
 int GlRenderBackend::Multisampling() const {

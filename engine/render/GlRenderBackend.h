@@ -1,6 +1,7 @@
 #pragma once
 // The render backend on OpenGL 3.3 core or OpenGL ES 3.0 (the WebGL2 subset of calls only).
 
+#include "engine/render/DeviceBudget.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Shader.h"
 
@@ -36,6 +37,11 @@ public:
     /// gives; returns the count in use. Render textures are never multisampled.
     int SetMultisampling(int samples);
     [[nodiscard]] int Multisampling() const;
+
+    /// What this device is judged to afford, from its renderer's name.
+    [[nodiscard]] const DeviceBudget& Budget() const;
+    /// The anisotropy trilinear textures are filtered with (1: none): the device's and the budget's least.
+    [[nodiscard]] float Anisotropy() const;
 
     /// The dialect shaders are built in for this context.
     [[nodiscard]] ShaderDialect Dialect() const;

@@ -19,7 +19,7 @@ struct Vertex {
 
 } // namespace
 
-void GlResourceCache::CreateDefaults() {
+void GlResourceCache::CreateDefaults(float maxAnisotropy) {
     const std::uint8_t texels[3][4] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {128, 128, 128, 255}};
     glGenTextures(3, mDefaultTextures);
     for (int i = 0; i < 3; ++i) {
@@ -28,11 +28,11 @@ void GlResourceCache::CreateDefaults() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    if (GlHasExtension("GL_EXT_texture_filter_anisotropic") ||
-        GlHasExtension("GL_ARB_texture_filter_anisotropic")) {
+    if (maxAnisotropy > 1.0f && (GlHasExtension("GL_EXT_texture_filter_anisotropic") ||
+                                 GlHasExtension("GL_ARB_texture_filter_anisotropic"))) {
         GLfloat most = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-        mMaxAnisotropy = std::min(most, 8.0f);
+        mMaxAnisotropy = std::min(most, maxAnisotropy);
     }
 }
 

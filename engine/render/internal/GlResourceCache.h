@@ -93,7 +93,8 @@ public:
     GlResourceCache& operator=(const GlResourceCache&) = delete;
 
     /// Makes the 1x1 white, black and grey textures that stand in for a material's missing ones.
-    void CreateDefaults();
+    /// Anisotropic filtering goes up to `maxAnisotropy` where the device has it.
+    void CreateDefaults(float maxAnisotropy);
     /// Frees every device copy; the context must still be current.
     void Clear();
     /// Drops the copies of resources that are gone or were never shared.
@@ -109,6 +110,8 @@ public:
     /// Making a render texture binds its framebuffer; `state`'s bound target is put back after.
     GlTexture& EnsureRenderTexture(const RenderTexture& texture, GlState& state);
     GlProgram& EnsureProgram(const Shader& shader, ShaderDialect dialect, GlState& state);
+    /// The anisotropy trilinear textures are filtered with (1: none).
+    [[nodiscard]] float Anisotropy() const noexcept { return mMaxAnisotropy; }
     [[nodiscard]] GLuint DefaultTextureName(DefaultTexture which) const {
         return mDefaultTextures[static_cast<int>(which)];
     }

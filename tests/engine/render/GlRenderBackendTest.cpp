@@ -603,6 +603,18 @@ TEST(GlRenderBackend, TrilinearTexturesAverageFarAwayAndFollowTheirPixelsAfterAn
     expectNoErrors(backend);
 }
 
+TEST(GlRenderBackend, AnisotropicFilteringStaysWithinTheDevicesBudget) {
+    OPEN_GL_OR_LEAVE(gl);
+    GlRenderBackend& backend = gl->Backend();
+    const DeviceBudget expected = DeviceBudget::ForRenderer(backend.Description());
+    EXPECT_EQ(backend.Budget().Software, expected.Software) << backend.Description();
+    EXPECT_GE(backend.Anisotropy(), 1.0f);
+    EXPECT_LE(backend.Anisotropy(), backend.Budget().MaxAnisotropy);
+    if (backend.Budget().Software) {
+        EXPECT_EQ(backend.Anisotropy(), 1.0f) << "a software rasteriser filters trilinear only";
+    }
+}
+
 TEST(GlRenderBackend, PicturesFromFilesAreTrilinear) {
     auto plain = std::make_shared<Texture2D>(4, 4);
     const auto png = plain->EncodePng();
