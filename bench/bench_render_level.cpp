@@ -181,7 +181,6 @@ void BM_PlayLevel(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["msaa_samples"] = samples;
     state.counters["anisotropy"] = backend->Anisotropy();
-    state.counters["edge_pass"] = backend->SmoothsEdgesInPass() ? 1 : 0;
     const bool horde = state.range(0) == kHordeLevel;
     const std::pair<const char*, Span> spans[] = {
         {"run", Span::Run}, {"run150", Span::Run150}, {"run200", Span::Run200}, {"boss", Span::Boss}};

@@ -26,8 +26,6 @@ DeviceBudget DeviceBudget::ForRenderer(std::string_view renderer) {
         // llvmpipe's 8x anisotropic filter doubled the horde's frame (about 20 ms more at 540x960), all of
         // it on the ground, whose steep view shows little of what the filter adds.
         budget.MaxAnisotropy = 1.0f;
-        // A multisampled screen cost llvmpipe 8 ms a frame there, two samples as much as four.
-        budget.EdgePassForMultisampling = true;
     }
     return budget;
 }

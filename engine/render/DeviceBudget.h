@@ -9,8 +9,6 @@ struct DeviceBudget {
     bool Software = false;
     /// Cap on the anisotropic filtering of trilinear textures (1: none).
     float MaxAnisotropy = 8.0f;
-    /// Smooth edges come from a pass over the finished image instead of a multisampled screen.
-    bool EdgePassForMultisampling = false;
 
     [[nodiscard]] static DeviceBudget ForRenderer(std::string_view renderer);
 };

@@ -18,7 +18,6 @@ struct GlRenderBackend::Impl {
     std::string Renderer;
     bool HasDefaultFramebuffer = false;
     bool WindowVisible = true;
-    bool EdgePass = false;
     DeviceBudget Budget;
 
     GlState State;
@@ -85,11 +84,6 @@ int GlRenderBackend::SetMultisampling(int samples) {
 #if defined(__EMSCRIPTEN__)
     // Not in a page: WebGL refuses the screen's blit from a multisampled buffer of ours.
     samples = 0;
-#else
-    mImpl->EdgePass = samples > 0 && mImpl->Budget.EdgePassForMultisampling;
-    if (mImpl->EdgePass) {
-        samples = 0;
-    }
 #endif
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -103,10 +97,6 @@ const DeviceBudget& GlRenderBackend::Budget() const {
 
 float GlRenderBackend::Anisotropy() const {
     return mImpl->Resources.Anisotropy();
-}
-
-bool GlRenderBackend::SmoothsEdgesInPass() const {
-    return mImpl->EdgePass;
 }
 
 int GlRenderBackend::Multisampling() const {

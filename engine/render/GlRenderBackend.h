@@ -34,10 +34,8 @@ public:
     void SetWindowVisible(bool visible) noexcept;
 
     /// Draws the screen with `samples` per pixel (0: no multisampling, the default), as many as the device
-    /// gives; returns the count in use. Render textures are never multisampled. A device whose budget has
-    /// no room for it smooths edges in a pass instead (SmoothsEdgesInPass) and returns 0.
+    /// gives; returns the count in use. Render textures are never multisampled.
     int SetMultisampling(int samples);
-    [[nodiscard]] bool SmoothsEdgesInPass() const override;
     [[nodiscard]] int Multisampling() const;
 
     /// What this device is judged to afford, from its renderer's name.

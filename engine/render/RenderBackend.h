@@ -48,9 +48,6 @@ public:
     /// copied when `material` is null. The source is "_MainTex"; when it is a render texture with depth,
     /// its depth is "_CameraDepthTexture". Source and destination must differ.
     virtual void Blit(const Texture* source, RenderTexture* destination, const Material* material) = 0;
-    /// Whether a camera that draws the whole screen smooths its edges in a pass of its own, where the device
-    /// cannot afford multisampling; what is drawn over the screen after the cameras stays sharp.
-    [[nodiscard]] virtual bool SmoothsEdgesInPass() const { return false; }
     /// Shows the screen in the window and frees the device copies of resources that are gone.
     virtual void EndFrame() = 0;
     /// Waits until the device has drawn everything asked so far (for measurements).

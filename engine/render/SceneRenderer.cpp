@@ -106,20 +106,14 @@ const Material* SceneRenderer::SkyOf(const Camera& camera) {
     if (camera.SkyMaterial) {
         return camera.SkyMaterial.get();
     }
-    return builtInMaterial(mDefaultSky, mDefaultSkyTried, "Sky", "Default sky");
-}
-
-const Material* SceneRenderer::builtInMaterial(std::shared_ptr<Material>& made, bool& tried,
-                                               const char* shaderName, const char* materialName) {
-    if (!made && !tried) {
-        tried = true; // a missing shader is reported once
-        if (std::shared_ptr<const Shader> shader =
-                Shader::Find(shaderName, mScene.Service<ResourceStore>())) {
-            made = std::make_shared<Material>(std::move(shader));
-            made->Name = materialName;
+    if (!mDefaultSky && !mDefaultSkyTried) {
+        mDefaultSkyTried = true; // a missing shader is reported once
+        if (std::shared_ptr<const Shader> shader = Shader::Find("Sky", mScene.Service<ResourceStore>())) {
+            mDefaultSky = std::make_shared<Material>(std::move(shader));
+            mDefaultSky->Name = "Default sky";
         }
     }
-    return made.get();
+    return mDefaultSky.get();
 }
 
 RenderView SceneRenderer::ViewOf(const Camera& camera) {
@@ -206,17 +200,9 @@ void SceneRenderer::drawCamera(Camera& camera) {
             mPasses.push_back(component.get());
         }
     }
-    // A camera that paints the whole screen has its edges smoothed last, where the backend does that in a
-    // pass; one drawing over another camera's image cannot, as its own image lacks what is beneath.
-    const bool paintsScreen = finalTarget == nullptr && (camera.ClearFlags == CameraClear::Sky ||
-                                                         camera.ClearFlags == CameraClear::SolidColor);
-    const Material* smoothing =
-        paintsScreen && mBackend->SmoothsEdgesInPass()
-            ? builtInMaterial(mEdgeSmoothing, mEdgeSmoothingTried, "EdgeSmoothing", "Edge smoothing")
-            : nullptr;
     // With passes the camera draws into a texture of its own, whose depth the passes can read.
     std::shared_ptr<RenderTexture> image;
-    if (!mPasses.empty() || smoothing != nullptr) {
+    if (!mPasses.empty()) {
         const int width = finalTarget != nullptr ? finalTarget->Width() : mBackend->ScreenWidth();
         const int height = finalTarget != nullptr ? finalTarget->Height() : mBackend->ScreenHeight();
         image = takeTemporary(width, height);
@@ -265,7 +251,7 @@ void SceneRenderer::drawCamera(Camera& camera) {
     mBackend->Draw(view, mViewItems);
 
     for (std::size_t i = 0; i < mPasses.size(); ++i) {
-        const bool last = i + 1 == mPasses.size() && smoothing == nullptr;
+        const bool last = i + 1 == mPasses.size();
         std::shared_ptr<RenderTexture> next = last ? nullptr : takeTemporary(image->Width(), image->Height());
         RenderTexture* destination = last ? finalTarget : next.get();
         Component& component = *mPasses[i];
@@ -274,9 +260,6 @@ void SceneRenderer::drawCamera(Camera& camera) {
         if (!last) {
             image = std::move(next);
         }
-    }
-    if (smoothing != nullptr) {
-        mBackend->Blit(image.get(), nullptr, smoothing);
     }
     for (auto& texture : mInUse) {
         mTemporaries.push_back(std::move(texture));

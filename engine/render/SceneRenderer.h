@@ -64,9 +64,6 @@ private:
     void drawCamera(Camera& camera);
     void appendBillboards(const Quat& facing, const Frustum& frustum);
     std::shared_ptr<RenderTexture> takeTemporary(int width, int height);
-    /// A material of the shader `shaderName`, made at the first call; a missing shader is reported once.
-    const Material* builtInMaterial(std::shared_ptr<Material>& made, bool& tried, const char* shaderName,
-                                    const char* materialName);
 
     Scene& mScene;
     std::shared_ptr<RenderBackend> mBackend;
@@ -78,8 +75,6 @@ private:
     std::shared_ptr<Mesh> mScreenQuad;
     std::shared_ptr<Material> mDefaultSky;
     bool mDefaultSkyTried = false;
-    std::shared_ptr<Material> mEdgeSmoothing; // "EdgeSmoothing", where the backend smooths in a pass
-    bool mEdgeSmoothingTried = false;
 
     // Scratch kept between frames so steady frames allocate nothing.
     std::vector<DrawItem> mItems;     // every renderer's, once a frame

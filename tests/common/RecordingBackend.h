@@ -23,8 +23,6 @@ public:
     std::vector<BlitCall> Blits;
     /// "draw", "blit", "begin", "end", in order.
     std::vector<std::string> Calls;
-    /// What SmoothsEdgesInPass answers.
-    bool EdgePass = false;
 
     [[nodiscard]] std::string Description() const override { return "recording"; }
     void BeginFrame(int width, int height) override {
@@ -40,7 +38,6 @@ public:
         Blits.push_back({source, destination, material});
         Calls.push_back("blit");
     }
-    [[nodiscard]] bool SmoothsEdgesInPass() const override { return EdgePass; }
     void EndFrame() override { Calls.push_back("end"); }
     [[nodiscard]] std::shared_ptr<Texture2D> ReadPixels(const RenderTexture*) override { return nullptr; }
     bool CopyTexture(const Texture& source, Texture2D& destination) override {

@@ -22,6 +22,5 @@ TEST(DeviceBudget, SoftwareRasterisersAreToldFromTheirRendererNames) {
         const DeviceBudget budget = DeviceBudget::ForRenderer(c.Renderer);
         EXPECT_EQ(budget.Software, c.Software) << c.Renderer;
         EXPECT_EQ(budget.MaxAnisotropy, c.Software ? 1.0f : 8.0f) << c.Renderer;
-        EXPECT_EQ(budget.EdgePassForMultisampling, c.Software) << c.Renderer;
     }
 }

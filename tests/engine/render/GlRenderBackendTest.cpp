@@ -561,58 +561,10 @@ TEST(GlRenderBackend, MultisamplingSmoothsEdgesOnlyWhenAskedFor) {
     };
     EXPECT_EQ(backend.Multisampling(), 0) << "off unless asked for, so pixel tests see hard edges";
     EXPECT_EQ(blended(), 0);
-    if (backend.Budget().EdgePassForMultisampling) {
-        EXPECT_EQ(backend.SetMultisampling(4), 0) << "a pass smooths the edges instead";
-        EXPECT_TRUE(backend.SmoothsEdgesInPass());
-        EXPECT_EQ(blended(), 0) << "the backend draws what it is given; the scene renderer adds the pass";
-        EXPECT_EQ(backend.SetMultisampling(0), 0);
-        EXPECT_FALSE(backend.SmoothsEdgesInPass());
-        return;
-    }
-    EXPECT_FALSE(backend.SmoothsEdgesInPass());
     if (backend.SetMultisampling(4) == 0) GTEST_SKIP() << "the device has no multisampling";
     EXPECT_GT(blended(), 40) << "the cube's outline, about 4 x 45 pixels long, is smoothed";
     EXPECT_EQ(backend.SetMultisampling(0), 0);
     EXPECT_EQ(blended(), 0);
-    expectNoErrors(backend);
-}
-
-TEST(GlRenderBackend, EdgeSmoothingBlendsSlantedEdgesAndLeavesFlatAreasAsTheyAre) {
-    OPEN_GL_OR_LEAVE(gl);
-    GlRenderBackend& backend = gl->Backend();
-    const auto box = Mesh::Box();
-    const Material unlit = material("Unlit");
-    const Material smoothing = material("EdgeSmoothing");
-    const glm::mat4 turned = glm::rotate(at({0, 0, 0}, 1.5f), glm::radians(30.0f), glm::vec3(0, 0, 1));
-    const DrawItem items[] = {{box.get(), &unlit, turned, Rgba::Red()}};
-    const auto scene = std::make_shared<RenderTexture>(RenderTextureDesc{kSize, kSize});
-    auto shown = [&](const Material* pass) {
-        backend.BeginFrame(kSize, kSize);
-        RenderView view = viewFrom({0, 0, -4});
-        view.Target = scene.get();
-        backend.Draw(view, items);
-        backend.Blit(scene.get(), nullptr, pass);
-        auto image = backend.ReadPixels(nullptr);
-        backend.EndFrame();
-        return image;
-    };
-    auto blended = [](const Texture2D& image) {
-        int n = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const Rgba c = image.GetPixel(x, y);
-                if (c.r > 0.1f && c.b > 0.1f) ++n;
-            }
-        return n;
-    };
-    const auto copied = shown(nullptr);
-    const auto smoothed = shown(&smoothing);
-    EXPECT_EQ(blended(*copied), 0);
-    EXPECT_GT(blended(*smoothed), 40) << "the cube's outline, about 4 x 45 pixels long";
-    // Away from the outline nothing moves: the middle of the face and the background corners.
-    for (const auto& [x, y] : {std::pair{kSize / 2, kSize / 2}, {1, 1}, {kSize - 2, kSize - 2}}) {
-        EXPECT_EQ(smoothed->GetPixel(x, y), copied->GetPixel(x, y)) << x << "," << y;
-    }
     expectNoErrors(backend);
 }
 

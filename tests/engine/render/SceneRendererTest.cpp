@@ -293,60 +293,6 @@ TEST(SceneRenderer, PostRenderPassesChainFromTheCamerasOwnImageToItsTarget) {
     EXPECT_EQ(second.Seen[1], second.Seen[0]);
 }
 
-TEST(SceneRenderer, ABackendWithoutMultisamplingHasTheWholeScreensCameraSmoothedLast) {
-    struct Case {
-        const char* Name;
-        bool EdgePass;
-        CameraClear Clear;
-        bool OwnTarget;
-        bool WithPass;
-        bool Smoothed;
-    };
-    const Case cases[] = {
-        {"screen camera", true, CameraClear::Sky, false, false, true},
-        {"solid colour", true, CameraClear::SolidColor, false, false, true},
-        {"after its own passes", true, CameraClear::Sky, false, true, true},
-        {"drawing over another camera", true, CameraClear::DepthOnly, false, false, false},
-        {"into a texture", true, CameraClear::Sky, true, false, false},
-        {"multisampling device", false, CameraClear::Sky, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        World w;
-        w.Device->EdgePass = c.EdgePass;
-        Camera& camera = w.AddCamera("Camera");
-        camera.ClearFlags = c.Clear;
-        if (c.OwnTarget) {
-            camera.TargetTexture = std::make_shared<RenderTexture>(RenderTextureDesc{64, 32});
-        }
-        ProbePass* pass = c.WithPass ? &camera.GetSceneObject().AddComponent<ProbePass>() : nullptr;
-        w.AddCube("Cube");
-        w.Run.Frames(1);
-
-        ASSERT_EQ(w.Device->Draws.size(), 1u);
-        RenderTexture* drawnInto = w.Device->Draws[0].View.Target;
-        const std::size_t passBlits = c.WithPass ? 1 : 0;
-        ASSERT_EQ(w.Device->Blits.size(), passBlits + (c.Smoothed ? 1 : 0));
-        if (!c.Smoothed) {
-            EXPECT_EQ(drawnInto, c.OwnTarget ? camera.TargetTexture.get() : nullptr);
-            continue;
-        }
-        ASSERT_NE(drawnInto, nullptr) << "the camera draws into an image of its own";
-        const RecordingBackend::BlitCall& smoothing = w.Device->Blits.back();
-        EXPECT_EQ(smoothing.Destination, nullptr) << "onto the screen";
-        ASSERT_NE(smoothing.Surface, nullptr);
-        EXPECT_EQ(smoothing.Surface->GetShader()->Name(), "EdgeSmoothing");
-        if (pass != nullptr) {
-            ASSERT_EQ(pass->Seen.size(), 1u);
-            EXPECT_EQ(pass->Seen[0].first, drawnInto);
-            EXPECT_NE(pass->Seen[0].second, nullptr) << "the pass hands its result on to the smoothing";
-            EXPECT_EQ(smoothing.Source, pass->Seen[0].second);
-        } else {
-            EXPECT_EQ(smoothing.Source, drawnInto);
-        }
-    }
-}
-
 TEST(SceneRenderer, AFailingPassIsLoggedAndTheFrameGoesOn) {
     World w;
     Camera& camera = w.AddCamera("Camera");
