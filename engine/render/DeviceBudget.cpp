@@ -23,9 +23,11 @@ DeviceBudget DeviceBudget::ForRenderer(std::string_view renderer) {
         return containsIgnoringCase(renderer, word);
     });
     if (budget.Software) {
-        // llvmpipe's 8x anisotropic filter doubled the horde's frame (about 20 ms more at 540x960), all of
-        // it on the ground, whose steep view shows little of what the filter adds.
+        // Measured on llvmpipe in the horde at 540x960: the 8x anisotropic filter took the frame from 20 to
+        // 33 ms, 4x still cost 10 ms, all of it on the ground. A multisampled screen cost 8 ms more, two
+        // samples as much as four, and a full-screen smoothing pass as much again.
         budget.MaxAnisotropy = 1.0f;
+        budget.MaxScreenSamples = 0;
     }
     return budget;
 }

@@ -19,6 +19,7 @@ struct GlRenderBackend::Impl {
     bool HasDefaultFramebuffer = false;
     bool WindowVisible = true;
     DeviceBudget Budget;
+    int AskedSamples = 0;
 
     GlState State;
     GlResourceCache Resources;
@@ -54,7 +55,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->HasDefaultFramebuffer = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     impl->Budget = DeviceBudget::ForRenderer(impl->Renderer);
-    impl->Resources.CreateDefaults(impl->Budget.MaxAnisotropy);
+    impl->Resources.CreateDefaults();
+    impl->Resources.SetMaxAnisotropy(impl->Budget.MaxAnisotropy);
     impl->Drawing.Create(desktop ? ShaderDialect::Glsl330 : ShaderDialect::GlslEs300);
 
     impl->State.CollectGlErrors();
@@ -81,18 +83,26 @@ std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
 int GlRenderBackend::SetMultisampling(int samples) {
+    mImpl->AskedSamples = samples;
 #if defined(__EMSCRIPTEN__)
     // Not in a page: WebGL refuses the screen's blit from a multisampled buffer of ours.
     samples = 0;
 #endif
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
+    most = std::min(most, static_cast<GLint>(mImpl->Budget.MaxScreenSamples));
     mImpl->State.SetSamples(std::clamp(samples, 0, static_cast<int>(most)));
     return mImpl->State.Samples;
 }
 
 const DeviceBudget& GlRenderBackend::Budget() const {
     return mImpl->Budget;
+}
+
+void GlRenderBackend::SetBudget(const DeviceBudget& budget) {
+    mImpl->Budget = budget;
+    mImpl->Resources.SetMaxAnisotropy(budget.MaxAnisotropy);
+    SetMultisampling(mImpl->AskedSamples);
 }
 
 float GlRenderBackend::Anisotropy() const {

@@ -19,7 +19,7 @@ struct Vertex {
 
 } // namespace
 
-void GlResourceCache::CreateDefaults(float maxAnisotropy) {
+void GlResourceCache::CreateDefaults() {
     const std::uint8_t texels[3][4] = {{255, 255, 255, 255}, {0, 0, 0, 255}, {128, 128, 128, 255}};
     glGenTextures(3, mDefaultTextures);
     for (int i = 0; i < 3; ++i) {
@@ -28,12 +28,21 @@ void GlResourceCache::CreateDefaults(float maxAnisotropy) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    if (maxAnisotropy > 1.0f && (GlHasExtension("GL_EXT_texture_filter_anisotropic") ||
-                                 GlHasExtension("GL_ARB_texture_filter_anisotropic"))) {
+    if (GlHasExtension("GL_EXT_texture_filter_anisotropic") ||
+        GlHasExtension("GL_ARB_texture_filter_anisotropic")) {
         GLfloat most = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-        mMaxAnisotropy = std::min(most, maxAnisotropy);
+        mDeviceAnisotropy = std::max(most, 1.0f);
     }
+}
+
+void GlResourceCache::SetMaxAnisotropy(float most) {
+    const float anisotropy = std::clamp(most, 1.0f, mDeviceAnisotropy);
+    if (anisotropy == mMaxAnisotropy) {
+        return;
+    }
+    mMaxAnisotropy = anisotropy;
+    mTextures.ForEach([](GlTexture& e) { e.SamplingSet = false; });
 }
 
 void GlResourceCache::Clear() {
@@ -123,7 +132,7 @@ void GlResourceCache::applySampling(GlTexture& e, const Texture& texture, bool d
     glBindTexture(GL_TEXTURE_2D, e.Texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    if (mipmapped && mMaxAnisotropy > 1.0f) {
+    if (mipmapped && mDeviceAnisotropy > 1.0f) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, mMaxAnisotropy);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

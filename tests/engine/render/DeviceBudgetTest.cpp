@@ -22,5 +22,6 @@ TEST(DeviceBudget, SoftwareRasterisersAreToldFromTheirRendererNames) {
         const DeviceBudget budget = DeviceBudget::ForRenderer(c.Renderer);
         EXPECT_EQ(budget.Software, c.Software) << c.Renderer;
         EXPECT_EQ(budget.MaxAnisotropy, c.Software ? 1.0f : 8.0f) << c.Renderer;
+        EXPECT_EQ(budget.MaxScreenSamples, c.Software ? 0 : 8) << c.Renderer;
     }
 }
