@@ -6,7 +6,8 @@
 // frame), and draw calls and triangles per frame. The horde (level 6) is measured by the squad's size
 // instead: run frames with 150 to 199 figures ("run150") and with 200 or more ("run200"), and the boss fight;
 // it plays on the null device until the squad nears 150, since those frames are not measured. The screen's
-// samples and the anisotropy in use are counters too: a software rasteriser's budget has neither.
+// samples and the anisotropy in use are counters too: a software rasteriser's budget has neither
+// (GAME_DEVICE_BUDGET=gpu measures a GPU's filters on llvmpipe).
 //
 //     LP_NUM_THREADS=2 build/release/bench/bench_render_level
 
@@ -165,10 +166,6 @@ void BM_PlayLevel(benchmark::State& state) {
         return;
     }
     backend->SetWindowVisible(false); // as the app's headless display has it
-    // The filters a GPU gets, on whatever device this is: BENCH_BUDGET=gpu measures them on llvmpipe.
-    if (const char* budget = std::getenv("BENCH_BUDGET"); budget != nullptr && std::string(budget) == "gpu") {
-        backend->SetBudget(DeviceBudget{});
-    }
     // Smooth edges as a window asks for them, as far as the device's budget allows (BENCH_MSAA=0: none).
     const char* msaa = std::getenv("BENCH_MSAA");
     const int samples = backend->SetMultisampling(msaa != nullptr ? std::atoi(msaa) : 4);

@@ -31,3 +31,17 @@ DeviceBudget DeviceBudget::ForRenderer(std::string_view renderer) {
     }
     return budget;
 }
+
+DeviceBudget DeviceBudget::Choose(std::string_view renderer, std::string_view setting, std::string& error) {
+    if (setting == "gpu") {
+        return {};
+    }
+    if (setting == "software") {
+        return ForRenderer("llvmpipe");
+    }
+    if (!setting.empty()) {
+        error = "GAME_DEVICE_BUDGET: expected \"gpu\" or \"software\", got \"" + std::string(setting) +
+                "\"; the device's own budget applies";
+    }
+    return ForRenderer(renderer);
+}

@@ -3,6 +3,7 @@
 // pays for every sample and every texel a filter reads in CPU time, so it gets the filters whose cost it
 // can carry; a GPU gets them all.
 
+#include <string>
 #include <string_view>
 
 /// The defaults are a GPU's.
@@ -15,4 +16,8 @@ struct DeviceBudget {
     int MaxScreenSamples = 8;
 
     [[nodiscard]] static DeviceBudget ForRenderer(std::string_view renderer);
+    /// The budget `setting` names ("gpu" or "software"), else, when it is empty, the renderer's. Any other
+    /// setting leaves the renderer's budget and says in `error` what was wrong.
+    [[nodiscard]] static DeviceBudget Choose(std::string_view renderer, std::string_view setting,
+                                             std::string& error);
 };

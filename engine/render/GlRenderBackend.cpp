@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/internal/GlDrawing.h"
@@ -8,6 +9,7 @@
 #include "engine/render/internal/GlState.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 // The backend ties the pieces together: GlState (bound target, screen, errors), GlResourceCache (device
@@ -54,7 +56,13 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->HasDefaultFramebuffer = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    impl->Budget = DeviceBudget::ForRenderer(impl->Renderer);
+    // GAME_DEVICE_BUDGET=gpu draws a phone's filters on any device (screenshots of its look on llvmpipe).
+    const char* setting = std::getenv("GAME_DEVICE_BUDGET");
+    std::string budgetError;
+    impl->Budget = DeviceBudget::Choose(impl->Renderer, setting != nullptr ? setting : "", budgetError);
+    if (!budgetError.empty()) {
+        Log::Error(budgetError);
+    }
     impl->Resources.CreateDefaults();
     impl->Resources.SetMaxAnisotropy(impl->Budget.MaxAnisotropy);
     impl->Drawing.Create(desktop ? ShaderDialect::Glsl330 : ShaderDialect::GlslEs300);

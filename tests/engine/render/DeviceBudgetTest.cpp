@@ -25,3 +25,28 @@ TEST(DeviceBudget, SoftwareRasterisersAreToldFromTheirRendererNames) {
         EXPECT_EQ(budget.MaxScreenSamples, c.Software ? 0 : 8) << c.Renderer;
     }
 }
+
+TEST(DeviceBudget, ASettingOverridesTheRenderersBudgetAndAnUnknownOneIsReported) {
+    const struct {
+        const char* Renderer;
+        const char* Setting;
+        bool Software;
+        bool Error;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "", true, false},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "gpu", false, false},
+        {"Adreno (TM) 640", "software", true, false},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "GPU please", true, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const DeviceBudget budget = DeviceBudget::Choose(c.Renderer, c.Setting, error);
+        EXPECT_EQ(budget.Software, c.Software) << c.Setting;
+        EXPECT_EQ(budget.MaxScreenSamples, c.Software ? 0 : 8) << c.Setting;
+        EXPECT_EQ(!error.empty(), c.Error) << c.Setting;
+        if (c.Error) {
+            EXPECT_NE(error.find("GAME_DEVICE_BUDGET"), std::string::npos) << error;
+            EXPECT_NE(error.find("GPU please"), std::string::npos) << error;
+        }
+    }
+}
