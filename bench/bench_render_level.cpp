@@ -5,7 +5,9 @@
 // in the same spans, the CPU time of all threads (which a busy machine does not inflate as it does the
 // frame), and draw calls and triangles per frame. The horde (level 6) is measured by the squad's size
 // instead: run frames with 150 to 199 figures ("run150") and with 200 or more ("run200"), and the boss fight;
-// it plays on the null device until the squad nears 150, since those frames are not measured.
+// it plays on the null device until the squad nears 150, since those frames are not measured. The screen's
+// samples and the anisotropy in use are counters too: a software rasteriser's budget has neither
+// (GAME_DEVICE_BUDGET=gpu measures a GPU's filters on llvmpipe).
 //
 //     LP_NUM_THREADS=2 build/release/bench/bench_render_level
 
@@ -164,7 +166,7 @@ void BM_PlayLevel(benchmark::State& state) {
         return;
     }
     backend->SetWindowVisible(false); // as the app's headless display has it
-    // Smooth edges as a window has them (BENCH_MSAA=0 measures without).
+    // Smooth edges as a window asks for them, as far as the device's budget allows (BENCH_MSAA=0: none).
     const char* msaa = std::getenv("BENCH_MSAA");
     const int samples = backend->SetMultisampling(msaa != nullptr ? std::atoi(msaa) : 4);
     Log::SetConsoleEnabled(false);
@@ -180,6 +182,7 @@ void BM_PlayLevel(benchmark::State& state) {
     const auto triangles = [](const Sample& s) { return s.Triangles; };
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["msaa_samples"] = samples;
+    state.counters["anisotropy"] = backend->Anisotropy();
     const bool horde = state.range(0) == kHordeLevel;
     const std::pair<const char*, Span> spans[] = {
         {"run", Span::Run}, {"run150", Span::Run150}, {"run200", Span::Run200}, {"boss", Span::Boss}};

@@ -1,5 +1,6 @@
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/internal/GlDrawing.h"
@@ -8,6 +9,7 @@
 #include "engine/render/internal/GlState.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 // The backend ties the pieces together: GlState (bound target, screen, errors), GlResourceCache (device
@@ -18,6 +20,8 @@ struct GlRenderBackend::Impl {
     std::string Renderer;
     bool HasDefaultFramebuffer = false;
     bool WindowVisible = true;
+    DeviceBudget Budget;
+    int AskedSamples = 0;
 
     GlState State;
     GlResourceCache Resources;
@@ -52,7 +56,15 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     impl->HasDefaultFramebuffer = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // GAME_DEVICE_BUDGET=gpu draws a phone's filters on any device (screenshots of its look on llvmpipe).
+    const char* setting = std::getenv("GAME_DEVICE_BUDGET");
+    std::string budgetError;
+    impl->Budget = DeviceBudget::Choose(impl->Renderer, setting != nullptr ? setting : "", budgetError);
+    if (!budgetError.empty()) {
+        Log::Error(budgetError);
+    }
     impl->Resources.CreateDefaults();
+    impl->Resources.SetMaxAnisotropy(impl->Budget.MaxAnisotropy);
     impl->Drawing.Create(desktop ? ShaderDialect::Glsl330 : ShaderDialect::GlslEs300);
 
     impl->State.CollectGlErrors();
@@ -79,14 +91,30 @@ std::string GlRenderBackend::Description() const {
     return mImpl->Version + " on " + mImpl->Renderer;
 }
 int GlRenderBackend::SetMultisampling(int samples) {
+    mImpl->AskedSamples = samples;
 #if defined(__EMSCRIPTEN__)
     // Not in a page: WebGL refuses the screen's blit from a multisampled buffer of ours.
     samples = 0;
 #endif
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
+    most = std::min(most, static_cast<GLint>(mImpl->Budget.MaxScreenSamples));
     mImpl->State.SetSamples(std::clamp(samples, 0, static_cast<int>(most)));
     return mImpl->State.Samples;
+}
+
+const DeviceBudget& GlRenderBackend::Budget() const {
+    return mImpl->Budget;
+}
+
+void GlRenderBackend::SetBudget(const DeviceBudget& budget) {
+    mImpl->Budget = budget;
+    mImpl->Resources.SetMaxAnisotropy(budget.MaxAnisotropy);
+    SetMultisampling(mImpl->AskedSamples);
+}
+
+float GlRenderBackend::Anisotropy() const {
+    return mImpl->Resources.Anisotropy();
 }
 
 int GlRenderBackend::Multisampling() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The render backend on OpenGL 3.3 core or OpenGL ES 3.0 (the WebGL2 subset of calls only).
 
+#include "engine/render/DeviceBudget.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Shader.h"
 
@@ -33,9 +34,17 @@ public:
     void SetWindowVisible(bool visible) noexcept;
 
     /// Draws the screen with `samples` per pixel (0: no multisampling, the default), as many as the device
-    /// gives; returns the count in use. Render textures are never multisampled.
+    /// gives and its budget allows; returns the count in use. Render textures are never multisampled.
     int SetMultisampling(int samples);
     [[nodiscard]] int Multisampling() const;
+
+    /// What this device is judged to afford, from its renderer's name.
+    [[nodiscard]] const DeviceBudget& Budget() const;
+    /// Draws within `budget` from now on, instead of the one judged from the device (measurements of
+    /// one device's look or cost on another); the multisampling asked for last is applied again.
+    void SetBudget(const DeviceBudget& budget);
+    /// The anisotropy trilinear textures are filtered with (1: none): the device's and the budget's least.
+    [[nodiscard]] float Anisotropy() const;
 
     /// The dialect shaders are built in for this context.
     [[nodiscard]] ShaderDialect Dialect() const;

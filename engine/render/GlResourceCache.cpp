@@ -32,8 +32,17 @@ void GlResourceCache::CreateDefaults() {
         GlHasExtension("GL_ARB_texture_filter_anisotropic")) {
         GLfloat most = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-        mMaxAnisotropy = std::min(most, 8.0f);
+        mDeviceAnisotropy = std::max(most, 1.0f);
     }
+}
+
+void GlResourceCache::SetMaxAnisotropy(float most) {
+    const float anisotropy = std::clamp(most, 1.0f, mDeviceAnisotropy);
+    if (anisotropy == mMaxAnisotropy) {
+        return;
+    }
+    mMaxAnisotropy = anisotropy;
+    mTextures.ForEach([](GlTexture& e) { e.SamplingSet = false; });
 }
 
 void GlResourceCache::Clear() {
@@ -123,7 +132,7 @@ void GlResourceCache::applySampling(GlTexture& e, const Texture& texture, bool d
     glBindTexture(GL_TEXTURE_2D, e.Texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    if (mipmapped && mMaxAnisotropy > 1.0f) {
+    if (mipmapped && mDeviceAnisotropy > 1.0f) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, mMaxAnisotropy);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -74,6 +74,11 @@ public:
         }
         mEntries.clear();
     }
+    template <class Visit> void ForEach(Visit visit) {
+        for (auto& [id, stored] : mEntries) {
+            visit(stored.Value);
+        }
+    }
     [[nodiscard]] int Size() const noexcept { return static_cast<int>(mEntries.size()); }
 
 private:
@@ -94,6 +99,9 @@ public:
 
     /// Makes the 1x1 white, black and grey textures that stand in for a material's missing ones.
     void CreateDefaults();
+    /// Trilinear textures are filtered with anisotropy up to `most`, as far as the device has it; textures
+    /// already on the device take it at their next use.
+    void SetMaxAnisotropy(float most);
     /// Frees every device copy; the context must still be current.
     void Clear();
     /// Drops the copies of resources that are gone or were never shared.
@@ -109,6 +117,8 @@ public:
     /// Making a render texture binds its framebuffer; `state`'s bound target is put back after.
     GlTexture& EnsureRenderTexture(const RenderTexture& texture, GlState& state);
     GlProgram& EnsureProgram(const Shader& shader, ShaderDialect dialect, GlState& state);
+    /// The anisotropy trilinear textures are filtered with (1: none).
+    [[nodiscard]] float Anisotropy() const noexcept { return mMaxAnisotropy; }
     [[nodiscard]] GLuint DefaultTextureName(DefaultTexture which) const {
         return mDefaultTextures[static_cast<int>(which)];
     }
@@ -123,4 +133,5 @@ private:
     GlCache<GlProgram> mPrograms;
     GLuint mDefaultTextures[3] = {0, 0, 0}; // white, black, grey
     float mMaxAnisotropy = 1.0f;            // of trilinear textures; 1 where the device has no such filtering
+    float mDeviceAnisotropy = 1.0f;         // the most the device has
 };

@@ -561,7 +561,15 @@ TEST(GlRenderBackend, MultisamplingSmoothsEdgesOnlyWhenAskedFor) {
     };
     EXPECT_EQ(backend.Multisampling(), 0) << "off unless asked for, so pixel tests see hard edges";
     EXPECT_EQ(blended(), 0);
-    if (backend.SetMultisampling(4) == 0) GTEST_SKIP() << "the device has no multisampling";
+    DeviceBudget budget = backend.Budget();
+    budget.MaxScreenSamples = 0;
+    backend.SetBudget(budget);
+    EXPECT_EQ(backend.SetMultisampling(4), 0) << "a budget without multisampling keeps the edges hard";
+    EXPECT_EQ(blended(), 0);
+    budget.MaxScreenSamples = 8;
+    backend.SetBudget(budget);
+    if (backend.Multisampling() == 0) GTEST_SKIP() << "the device has no multisampling";
+    EXPECT_EQ(backend.Multisampling(), 4) << "the 4 asked for apply once the budget allows them";
     EXPECT_GT(blended(), 40) << "the cube's outline, about 4 x 45 pixels long, is smoothed";
     EXPECT_EQ(backend.SetMultisampling(0), 0);
     EXPECT_EQ(blended(), 0);
@@ -600,6 +608,52 @@ TEST(GlRenderBackend, TrilinearTexturesAverageFarAwayAndFollowTheirPixelsAfterAn
     checks->Apply();
     const auto image = drawFrame(backend, viewFrom({0, 0, -4}), items);
     expectColorNear(image->GetPixel(kSize / 2, kSize / 2), Rgba::Green(), 3.0f / 255.0f);
+    expectNoErrors(backend);
+}
+
+TEST(GlRenderBackend, AnisotropicFilteringFollowsTheBudgetOnTexturesAlreadyOnTheDevice) {
+    OPEN_GL_OR_LEAVE(gl);
+    GlRenderBackend& backend = gl->Backend();
+    const DeviceBudget judged = DeviceBudget::ForRenderer(backend.Description());
+    EXPECT_EQ(backend.Budget().Software, judged.Software) << backend.Description();
+    EXPECT_EQ(backend.Budget().MaxScreenSamples, judged.MaxScreenSamples);
+    EXPECT_GE(backend.Anisotropy(), 1.0f);
+    EXPECT_LE(backend.Anisotropy(), judged.MaxAnisotropy);
+
+    // Stripes running away from a camera low over the ground: across them a pixel's footprint is small,
+    // along them long, so an anisotropic filter keeps them apart farther away than a trilinear one.
+    auto stripes = std::make_shared<Texture2D>(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            stripes->SetPixel(x, y, (x / 2) % 2 ? Rgba::White() : Rgba::Black());
+    stripes->Filter = FilterMode::Trilinear;
+    stripes->Apply();
+    Material unlit = material("Unlit");
+    unlit.SetTexture("_MainTex", stripes);
+    const auto ground = Mesh::Plane(20, 40);
+    const DrawItem items[] = {{ground.get(), &unlit, at({0, 0, 18}), Rgba::White()}};
+    RenderView view = viewFrom({0, 0.4f, -2}, {0, 0, 20});
+    view.Projection = RenderView::Perspective(60.0f, 1.0f, 0.1f, 40.0f);
+    auto differing = [](const Texture2D& a, const Texture2D& b) {
+        int n = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (std::abs(a.GetPixel(x, y).r - b.GetPixel(x, y).r) > 0.1f) ++n;
+        return n;
+    };
+    DeviceBudget budget = backend.Budget();
+    budget.MaxAnisotropy = 1;
+    backend.SetBudget(budget);
+    EXPECT_EQ(backend.Anisotropy(), 1.0f);
+    const auto plain = drawFrame(backend, view, items);
+    budget.MaxAnisotropy = 8;
+    backend.SetBudget(budget);
+    if (backend.Anisotropy() == 1.0f) GTEST_SKIP() << "the device has no anisotropic filtering";
+    const auto sharper = drawFrame(backend, view, items);
+    EXPECT_GT(differing(*plain, *sharper), 40) << "the texture drawn before takes the new filter";
+    budget.MaxAnisotropy = 1;
+    backend.SetBudget(budget);
+    EXPECT_EQ(differing(*plain, *drawFrame(backend, view, items)), 0);
     expectNoErrors(backend);
 }
 
