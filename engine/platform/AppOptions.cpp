@@ -86,7 +86,7 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     auto* samplesOpt =
         cli.add_option("--msaa", samples,
                        "samples per pixel for smooth edges: 0, 2, 4 or 8 (default 4 in a window, "
-                       "0 headless)")
+                       "0 headless; a software rasteriser draws with none unless GAME_DEVICE_BUDGET=gpu)")
             ->type_name("N");
     cli.add_flag("--check", o.Check, "validate every template and asset under the assets root, then exit");
     auto* levelOpt = cli.add_option("--level", level, "the level to start with")->type_name("N");
