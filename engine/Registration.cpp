@@ -14,8 +14,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ClipViewport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -49,6 +51,8 @@ void RegisterEngine() {
     ComponentRegistry::Register<Toggle>("Toggle", kRegistrant);
     ComponentRegistry::Register<ToggleGroup>("ToggleGroup", kRegistrant);
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", kRegistrant);
+    ComponentRegistry::Register<ClipViewport>("ClipViewport", kRegistrant);
+    ComponentRegistry::Register<ScrollView>("ScrollView", kRegistrant);
 
     RegisterObjectTemplateLoader(kRegistrant);
     RegisterAnimationClipLoader(kRegistrant);
