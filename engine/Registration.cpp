@@ -15,6 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ClipViewport.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollView.h"
@@ -51,6 +53,8 @@ void RegisterEngine() {
     ComponentRegistry::Register<Toggle>("Toggle", kRegistrant);
     ComponentRegistry::Register<ToggleGroup>("ToggleGroup", kRegistrant);
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", kRegistrant);
+    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", kRegistrant);
+    ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup", kRegistrant);
     ComponentRegistry::Register<ClipViewport>("ClipViewport", kRegistrant);
     ComponentRegistry::Register<ScrollView>("ScrollView", kRegistrant);
 

@@ -176,12 +176,24 @@ def star_icon(x, y):
     return over(body, paint(OUTLINE, coverage(d, px)))
 
 
+def panel(width, height, radius):
+    """A white rounded panel, a touch darker towards the bottom, for an Image's colour to tint; `radius` in
+    pixels. Stretched only along the axis it was drawn long in, the corners stay round."""
+    def pixel(x, y):
+        d = rounded_box(x + 0.5, y + 0.5, width / 2, height / 2, width / 2 - 1, height / 2 - 1, radius)
+        shade = 0.88 + 0.12 * (y + 0.5) / height
+        return paint((shade, shade, shade, 1), coverage(d, 1.0))
+    return pixel
+
+
 def main():
     write_sheet("Anim/CoinSpin", 64, 8, coin)
     write_sheet("Anim/StarBurst", 64, 8, burst)
     write_sheet("Anim/Ring", 64, 8, ring)
     write_png("UI/Hand", 128, 128, hand)
     write_png("UI/Star", 64, 64, star_icon)
+    write_png("UI/Card", 128, 128, panel(128, 128, 22))
+    write_png("UI/Bar", 256, 64, panel(256, 64, 20))
 
 
 if __name__ == "__main__":

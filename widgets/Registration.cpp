@@ -1,6 +1,10 @@
 #include "widgets/Registration.h"
 
 #include "engine/core/Fields.h"
+#include "widgets/AutoScroll.h"
+#include "widgets/CircleChoose.h"
+#include "widgets/CircleScroll.h"
+#include "widgets/CircleScroll2.h"
 #include "widgets/ClickListener.h"
 #include "widgets/DropDownListener.h"
 #include "widgets/GuideClick.h"
@@ -32,4 +36,8 @@ void RegisterKitWidgets() {
     ComponentRegistry::Register<ProccessBar>("ProccessBar", kRegistrant);
     ComponentRegistry::Register<ResizeTextContent>("ResizeTextContent", kRegistrant);
     ComponentRegistry::Register<HorizontalSizeAdjust>("HorizontalSizeAdjust", kRegistrant);
+    ComponentRegistry::Register<AutoScroll>("AutoScroll", kRegistrant);
+    ComponentRegistry::Register<CircleScroll>("CircleScroll", kRegistrant);
+    ComponentRegistry::Register<CircleScroll2>("CircleScroll2", kRegistrant);
+    ComponentRegistry::Register<CircleChoose>("CircleChoose", kRegistrant);
 }

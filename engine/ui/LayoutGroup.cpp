@@ -46,3 +46,26 @@ Vec2 LayoutGroup::ownSize() const {
     const Vec2 scale = own->ScreenScale();
     return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
 }
+
+void LayoutGroup::placeLine(int axis, float spacing) {
+    const std::vector<UINode*>& children = activeChildren();
+    if (children.empty()) return;
+    const int across = 1 - axis;
+    const Vec2 room = ownSize() - Vec2(PaddingLeft + PaddingRight, PaddingTop + PaddingBottom);
+    const Vec2 lead(PaddingLeft, PaddingTop);
+    float line = spacing * static_cast<float>(children.size() - 1);
+    for (const UINode* child : children)
+        line += sizeOf(*child)[axis];
+    // Offsets grow right and down, alignment fractions right and up: the y fraction is turned over.
+    Vec2 align = AnchorFraction(ChildAlignment);
+    align.y = 1.0f - align.y;
+    float along = lead[axis] + (room[axis] - line) * align[axis];
+    for (UINode* child : children) {
+        const Vec2 size = sizeOf(*child);
+        Vec2 offset;
+        offset[axis] = along;
+        offset[across] = lead[across] + (room[across] - size[across]) * align[across];
+        placeAt(*child, offset);
+        along += size[axis] + spacing;
+    }
+}

@@ -39,6 +39,9 @@ protected:
     static void placeAt(UINode& child, Vec2 offset);
     /// The group's rectangle size, pixels (zero on a plain node).
     [[nodiscard]] Vec2 ownSize() const;
+    /// Places the active children in one line along `axis` (0 across from the left, 1 down from the top),
+    /// `spacing` apart; the line as a whole and each child across it follow ChildAlignment.
+    void placeLine(int axis, float spacing);
 
 private:
     std::vector<UINode*> mChildren; // scratch kept between frames so steady frames allocate nothing
