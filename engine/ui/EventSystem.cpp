@@ -145,14 +145,15 @@ void EventSystem::hover(SceneObject* hit) {
     SceneObject* old = mData.PointerEnter.Get();
     if (old == hit) return;
     // Leave the old chain up to the first object both chains share, then enter the new chain below it.
-    auto chain = [](SceneObject* o) {
-        std::vector<Handle<SceneObject>> out;
+    // Into scratch kept between frames: a list scrolling under a resting pointer changes it every frame.
+    auto chain = [](SceneObject * o, std::vector<Handle<SceneObject>> & out) -> const auto& {
+        out.clear();
         for (Node* n = o ? &o->GetNode() : nullptr; n; n = n->Parent())
             out.emplace_back(n->Owner());
         return out;
     };
-    const auto oldChain = chain(old);
-    const auto newChain = chain(hit);
+    const auto& oldChain = chain(old, mOldChain);
+    const auto& newChain = chain(hit, mNewChain);
     auto inChain = [](const std::vector<Handle<SceneObject>>& c, const Handle<SceneObject>& o) {
         return std::find(c.begin(), c.end(), o) != c.end();
     };

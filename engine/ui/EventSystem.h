@@ -53,5 +53,6 @@ private:
     Handle<SceneObject> mClickTarget; // the press's click handler
     bool mPressed = false;
     bool mHaveLastPosition = false;
-    std::vector<int> mBestPath, mCandidatePath; // reused by topmost()
+    std::vector<int> mBestPath, mCandidatePath;            // reused by topmost()
+    std::vector<Handle<SceneObject>> mOldChain, mNewChain; // reused by hover()
 };

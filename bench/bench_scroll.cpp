@@ -1,0 +1,158 @@
+// A list of 1,000 rows in a scroll view that scrolls every frame: the CPU cost of a frame's UI (the rows'
+// layout, the pointer's hit test and drag, the canvas collecting and ordering what it draws) on a backend
+// that only counts what reaches it, and how many rows are drawn: only those the viewport shows.
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ClipViewport.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kRows = 1000;
+constexpr float kRowHeight = 80;
+constexpr float kSpacing = 4;
+
+/// Draws nothing; counts the items and draws it is handed.
+class CountingBackend final : public RenderBackend {
+public:
+    int Items = 0;
+    int Draws = 0;
+    [[nodiscard]] std::string Description() const override { return "counting"; }
+    void BeginFrame(int, int) override { Items = Draws = 0; }
+    void Draw(const RenderView&, std::span<const DrawItem> items) override {
+        Items += static_cast<int>(items.size());
+        ++Draws;
+    }
+    void Blit(const Texture*, RenderTexture*, const Material*) override {}
+    void EndFrame() override {}
+    [[nodiscard]] std::shared_ptr<Texture2D> ReadPixels(const RenderTexture*) override { return nullptr; }
+    bool CopyTexture(const Texture&, Texture2D&) override { return false; }
+    [[nodiscard]] RenderStats Stats() const override { return {}; }
+    [[nodiscard]] int ScreenWidth() const override { return 540; }
+    [[nodiscard]] int ScreenHeight() const override { return 960; }
+    [[nodiscard]] std::vector<std::string> TakeErrors() override { return {}; }
+};
+
+UINode& place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 position = {}) {
+    UINode& n = *o.GetUINode();
+    n.AnchorMin = anchorMin;
+    n.AnchorMax = anchorMax;
+    n.Pivot = pivot;
+    n.SizeDelta = size;
+    n.AnchoredPosition = position;
+    return n;
+}
+
+/// A canvas over the 540 x 960 screen with a 500 x 800 scroll view of `kRows` rows: a button with a label.
+struct ScrollList {
+    Scene S;
+    std::shared_ptr<CountingBackend> Device = std::make_shared<CountingBackend>();
+    ScrollView* View = nullptr;
+
+    ScrollList() {
+        S.Service<SceneRenderer>().SetBackend(Device);
+        SceneObject& root = S.CreateUIObject("Canvas");
+        place(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+        root.AddComponent<Canvas>();
+        SceneObject& viewport = S.CreateUIObject("Scroll", &root.GetNode());
+        place(viewport, {0, 0}, {0, 0}, {0, 0}, {500, 800}, {20, 80});
+        viewport.AddComponent<Image>().Color = {0, 0, 0, 0};
+        viewport.AddComponent<ClipViewport>();
+        View = &viewport.AddComponent<ScrollView>();
+        SceneObject& content = S.CreateUIObject("Content", &viewport.GetNode());
+        const float height = kRows * kRowHeight + (kRows - 1) * kSpacing;
+        place(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, height});
+        content.AddComponent<VerticalLayoutGroup>().Spacing = kSpacing;
+        View->Content = Handle<UINode>(content.GetUINode());
+        for (int i = 0; i < kRows; ++i) {
+            SceneObject& row = S.CreateUIObject("Row", &content.GetNode());
+            place(row, {0, 1}, {0, 1}, {0.5f, 0.5f}, {500, kRowHeight});
+            row.AddComponent<Image>().Color = {0.16f, 0.26f, 0.42f, 1};
+            row.AddComponent<Button>();
+            SceneObject& label = S.CreateUIObject("Label", &row.GetNode());
+            place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 0});
+            Text& text = label.AddComponent<Text>();
+            text.RaycastTarget = false;
+            text.FontSize = 24;
+            text.SetText("Row " + std::to_string(i + 1));
+        }
+    }
+};
+
+void report(benchmark::State& state, const ScrollList& list, long long allocationsBefore) {
+    state.counters["quads_drawn"] = static_cast<double>(list.Device->Items);
+    state.counters["draws"] = static_cast<double>(list.Device->Draws);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocationsBefore) /
+                                         static_cast<double>(state.iterations());
+}
+
+// The pointer holds the list and drags it up and down, ten pixels a frame.
+void BM_ScrollListDrag(benchmark::State& state) {
+    ScrollList list;
+    Input& input = list.S.Service<Input>();
+    int frame = 0;
+    const auto step = [&] {
+        const int phase = frame++ % 100;
+        const float y = 200.0f + 10.0f * static_cast<float>(phase < 50 ? phase : 100 - phase);
+        input.FeedPointer(true, {270, y});
+        list.S.Frame(kFrame);
+    };
+    for (int i = 0; i < 120; ++i)
+        step(); // the glyphs are baked, the drag has begun
+    const long long before = bench::Allocations();
+    for (auto _ : state)
+        step();
+    report(state, list, before);
+}
+BENCHMARK(BM_ScrollListDrag)->Unit(benchmark::kMicrosecond);
+
+// The list goes from its top to its bottom in ten seconds, the pointer resting over it.
+void BM_ScrollListSweep(benchmark::State& state) {
+    ScrollList list;
+    list.S.Service<Input>().FeedPointer(false, {270, 500});
+    int frame = 0;
+    const auto step = [&] {
+        list.View->SetNormalizedPosition({0, static_cast<float>(frame++ % 600) / 600.0f});
+        list.S.Frame(kFrame);
+    };
+    for (int i = 0; i < 600; ++i)
+        step(); // every row's glyphs baked
+    const long long before = bench::Allocations();
+    for (auto _ : state)
+        step();
+    report(state, list, before);
+}
+BENCHMARK(BM_ScrollListSweep)->Unit(benchmark::kMicrosecond);
+
+// The canvas's part alone: collecting the 3,000 graphics, dropping those outside the viewport, building and
+// ordering the rest.
+void BM_ScrollListCanvas(benchmark::State& state) {
+    ScrollList list;
+    list.View->SetNormalizedPosition({0, 0.5f});
+    list.S.Frame(kFrame);
+    CanvasRenderer& canvas = list.S.Service<CanvasRenderer>();
+    const long long before = bench::Allocations();
+    for (auto _ : state) {
+        list.Device->BeginFrame(540, 960);
+        canvas.DrawOverlay(*list.Device);
+    }
+    report(state, list, before);
+}
+BENCHMARK(BM_ScrollListCanvas)->Unit(benchmark::kMicrosecond);
+
+} // namespace
