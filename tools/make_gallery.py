@@ -149,7 +149,8 @@ def gallery():
                    [obj("Label", stretch(), [text(">", 15)])])])
     pages = obj("Pages", stretch(), (), [{"template": "Prefabs/Gallery/" + name, "name": name} for name, _ in PAGES])
     return {"name": "Gallery", "rect": stretch(),
-            "components": [comp("Canvas"),
+            # Laid out for 540 x 960 and scaled to fit other screens.
+            "components": [comp("Canvas"), comp("CanvasScaler", ReferenceResolution=[WIDTH, HEIGHT]),
                            comp("Gallery", Pages=["Pages/" + name for name, _ in PAGES], PrevBtn="Bar/Prev",
                                 NextBtn="Bar/Next", Title="Bar/Title")],
             "children": [obj("Background", stretch(), [image((0.03, 0.05, 0.09, 1))]), pages, bar]}
