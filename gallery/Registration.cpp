@@ -4,6 +4,7 @@
 #include "gallery/AnimPage.h"
 #include "gallery/ControlsPage.h"
 #include "gallery/Gallery.h"
+#include "gallery/LevelPicker.h"
 
 namespace {
 constexpr const char* kRegistrant = "kit/gallery";
@@ -13,4 +14,5 @@ void RegisterKitGallery() {
     ComponentRegistry::Register<ControlsPage>("ControlsPage", kRegistrant);
     ComponentRegistry::Register<AnimPage>("AnimPage", kRegistrant);
     ComponentRegistry::Register<Gallery>("Gallery", kRegistrant);
+    ComponentRegistry::Register<LevelPicker>("LevelPicker", kRegistrant);
 }

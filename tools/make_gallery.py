@@ -137,7 +137,26 @@ def animation_page():
 
 
 # A page whose template is written by hand under Prefabs/Gallery/ is listed without a function.
-PAGES = [("Animation", animation_page), ("Controls", None)]
+def levels_page():
+    """A level picker: one button per level of the game scene, laid out by a VerticalGridList."""
+    cell = obj("Cell", rect((0.5, 0.5), (0.5, 0.5), (140, 140)),
+               [image((0.2, 0.55, 0.9, 1), raycast=True), comp("Button")],
+               [obj("Number", rect((0, 0), (1, 1), (0, -30), (0, 12)), [text("", 48)]),
+                obj("Caption", rect((0, 0), (1, 0), (0, 30), (0, 22)), [text("LEVEL", 15, color=(0.85, 0.92, 1, 1))])])
+    grid = obj("Grid", rect((0.5, 1), (0.5, 1), (480, 10), (0, -110), (0.5, 1)),
+               [image((1, 1, 1, 0.04)),
+                comp("GridLayoutGroup", CellSize=[140, 140], Spacing=[20, 20], PaddingTop=10,
+                     ChildAlignment="UpperCenter")])
+    heading = obj("Heading", rect((0, 1), (1, 1), (0, 60), (0, -50)),
+                  [text("Tap a level to play it", 22, color=(0.88, 0.93, 1, 1))])
+    return obj("Levels", rect((0, 0), (1, 1), (0, -BAR), (0, -BAR / 2)),
+               [comp("VerticalGridList", Content={"node": "Grid", "component": "GridLayoutGroup"}),
+                comp("LevelPicker", List={"node": "", "component": "VerticalGridList"}, Cell="Templates/Cell",
+                     GameScene="Scenes/Game", Manager="GameManager", CountField="MaxLevel", LevelField="CurLevel")],
+               [heading, grid, obj("Templates", rect((0.5, 0.5), (0.5, 0.5), (0, 0)), (), [cell], active=False)])
+
+
+PAGES = [("Animation", animation_page), ("Controls", None), ("Levels", levels_page)]
 
 
 def gallery():

@@ -8,7 +8,10 @@
 #include "widgets/ClickListener.h"
 #include "widgets/DropDownListener.h"
 #include "widgets/GuideClick.h"
+#include "widgets/HorizontalGridList.h"
 #include "widgets/HorizontalSizeAdjust.h"
+#include "widgets/LineLists.h"
+#include "widgets/NewBehaviourScript.h"
 #include "widgets/OutlineListener.h"
 #include "widgets/PointerListeners.h"
 #include "widgets/ProccessBar.h"
@@ -16,6 +19,8 @@
 #include "widgets/SliderListener.h"
 #include "widgets/ToggleListener.h"
 #include "widgets/UpdateComponent.h"
+#include "widgets/VerticalGridList.h"
+#include "widgets/VerticalGridListWithDesc.h"
 
 namespace {
 constexpr const char* kRegistrant = "kit/widgets";
@@ -40,4 +45,10 @@ void RegisterKitWidgets() {
     ComponentRegistry::Register<CircleScroll>("CircleScroll", kRegistrant);
     ComponentRegistry::Register<CircleScroll2>("CircleScroll2", kRegistrant);
     ComponentRegistry::Register<CircleChoose>("CircleChoose", kRegistrant);
+    ComponentRegistry::Register<VerticalList>("VerticalList", kRegistrant);
+    ComponentRegistry::Register<HorizontalList>("HorizontalList", kRegistrant);
+    ComponentRegistry::Register<VerticalGridList>("VerticalGridList", kRegistrant);
+    ComponentRegistry::Register<HorizontalGridList>("HorizontalGridList", kRegistrant);
+    ComponentRegistry::Register<VerticalGridListWithDesc>("VerticalGridListWithDesc", kRegistrant);
+    ComponentRegistry::Register<NewBehaviourScript>("NewBehaviourScript", kRegistrant);
 }
