@@ -1,6 +1,6 @@
-// A list of 1,000 rows in a scroll view that scrolls every frame: the CPU cost of a frame's UI (the rows'
-// layout, the pointer's hit test and drag, the canvas collecting and ordering what it draws) on a backend
-// that only counts what reaches it, and how many rows are drawn: only those the viewport shows.
+// A VerticalList of 1,000 rows in a scroll view that scrolls every frame: the CPU cost of a frame's UI (the
+// rows' layout, the pointer's hit test and drag, the canvas collecting and ordering what it draws) on a
+// backend that only counts what reaches it, and how many rows are drawn: only those the viewport shows.
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Scene.h"
@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "widgets/LineLists.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,22 +76,34 @@ struct ScrollList {
         viewport.AddComponent<ClipViewport>();
         View = &viewport.AddComponent<ScrollView>();
         SceneObject& content = S.CreateUIObject("Content", &viewport.GetNode());
-        const float height = kRows * kRowHeight + (kRows - 1) * kSpacing;
-        place(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, height});
-        content.AddComponent<VerticalLayoutGroup>().Spacing = kSpacing;
+        place(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0});
+        VerticalLayoutGroup& column = content.AddComponent<VerticalLayoutGroup>();
+        column.Spacing = kSpacing;
         View->Content = Handle<UINode>(content.GetUINode());
-        for (int i = 0; i < kRows; ++i) {
-            SceneObject& row = S.CreateUIObject("Row", &content.GetNode());
-            place(row, {0, 1}, {0, 1}, {0.5f, 0.5f}, {500, kRowHeight});
-            row.AddComponent<Image>().Color = {0.16f, 0.26f, 0.42f, 1};
-            row.AddComponent<Button>();
-            SceneObject& label = S.CreateUIObject("Label", &row.GetNode());
-            place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 0});
-            Text& text = label.AddComponent<Text>();
-            text.RaycastTarget = false;
-            text.FontSize = 24;
-            text.SetText("Row " + std::to_string(i + 1));
-        }
+
+        // The rows are copies of an example under an inactive holder, made by the list.
+        SceneObject& holder = S.CreateUIObject("Examples", &root.GetNode());
+        holder.SetActive(false);
+        SceneObject& row = S.CreateUIObject("Row", &holder.GetNode());
+        place(row, {0, 1}, {0, 1}, {0.5f, 0.5f}, {500, kRowHeight});
+        row.AddComponent<Image>().Color = {0.16f, 0.26f, 0.42f, 1};
+        row.AddComponent<Button>();
+        SceneObject& label = S.CreateUIObject("Label", &row.GetNode());
+        place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, 0});
+        Text& text = label.AddComponent<Text>();
+        text.RaycastTarget = false;
+        text.FontSize = 24;
+        VerticalList& list = viewport.AddComponent<VerticalList>();
+        list.Content = Handle<VerticalLayoutGroup>(column);
+        for (int i = 0; i < kRows; ++i)
+            list.AddChildWithOutResizeContent(
+                row.GetNode(),
+                [](Node& made, const Any& n) {
+                    made.Find("Label")->GetComponent<Text>()->SetText("Row " +
+                                                                      std::to_string(std::any_cast<int>(n)));
+                },
+                i + 1);
+        list.ResizeContent();
     }
 };
 
@@ -139,10 +152,11 @@ void BM_ScrollListSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollListSweep)->Unit(benchmark::kMicrosecond);
 
-// The canvas's part alone: collecting the 3,000 graphics, dropping those outside the viewport, building and
-// ordering the rest.
+// The canvas's part alone: collecting the 2,000 graphics, dropping those outside the viewport, building and
+// ordering the rest; with the argument 0 the viewport does not clip, and every row is built.
 void BM_ScrollListCanvas(benchmark::State& state) {
     ScrollList list;
+    list.View->GetSceneObject().GetComponent<ClipViewport>()->SetEnabled(state.range(0) != 0);
     list.View->SetNormalizedPosition({0, 0.5f});
     list.S.Frame(kFrame);
     CanvasRenderer& canvas = list.S.Service<CanvasRenderer>();
@@ -153,6 +167,6 @@ void BM_ScrollListCanvas(benchmark::State& state) {
     }
     report(state, list, before);
 }
-BENCHMARK(BM_ScrollListCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollListCanvas)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace

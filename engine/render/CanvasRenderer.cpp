@@ -22,10 +22,15 @@
 
 namespace {
 
+/// Enabled on an active UI object; whether it lies in an enabled canvas is asked after the culling.
 bool drawable(const Graphic& g) {
-    if (!g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying() || !g.GetUINode()) return false;
+    return g.IsActiveAndEnabled() && !g.GetSceneObject().IsDestroying() && g.GetUINode();
+}
+
+/// Its enabled canvas, or null.
+const Canvas* canvasOf(const Graphic& g) {
     const Canvas* canvas = g.GetCanvas();
-    return canvas && canvas->IsActiveAndEnabled();
+    return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
 }
 
 Rgba operator*(const Rgba& a, const Rgba& b) {
@@ -114,24 +119,23 @@ void CanvasRenderer::collect() {
         if (!drawable(*g)) continue;
         Element e;
         e.Source = g;
-        e.PathBegin = mPaths.size();
-        // Sibling indices from the scene root down: comparing them gives hierarchy order. The same walk
-        // finds the nearest viewport above.
-        const Node* n = &g->GetNode();
-        for (; n->Parent(); n = n->Parent()) {
-            mPaths.push_back(n->SiblingIndex());
-            if (!e.Clip && clipping.Any()) e.Clip = clipping.ClipAt(*n->Parent());
-        }
+        // Culled first: what lies outside its clip costs neither its canvas nor its place in the hierarchy
+        // (a sibling index is a search among the siblings, and a long list has many).
+        e.Clip = clipping.ClipOf(g->GetNode());
         e.Screen = g->GetUINode()->ScreenRect();
-        if (e.Clip && UIClipping::Outside(e.Screen, *e.Clip)) {
-            mPaths.resize(e.PathBegin); // culled: nothing of it is sorted or built
-            continue;
-        }
+        if (e.Clip && UIClipping::Outside(e.Screen, *e.Clip)) continue;
+        const Canvas* canvas = canvasOf(*g);
+        if (!canvas) continue;
+        e.Order = canvas->SortingOrder();
+        // Sibling indices from the scene root down: comparing them gives hierarchy order.
+        e.PathBegin = mPaths.size();
+        const Node* n = &g->GetNode();
+        for (; n->Parent(); n = n->Parent())
+            mPaths.push_back(n->SiblingIndex());
         const auto& roots = mScene.Roots();
         mPaths.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
         e.PathLength = mPaths.size() - e.PathBegin;
         std::reverse(mPaths.begin() + static_cast<std::ptrdiff_t>(e.PathBegin), mPaths.end());
-        e.Order = g->GetCanvas()->SortingOrder();
         mElements.push_back(e);
     }
     std::sort(mElements.begin(), mElements.end(), [this](const Element& a, const Element& b) {
