@@ -141,13 +141,15 @@ void ListsPage::Update() {
 void ListsPage::show() {
     Text* readout = Readout.Get();
     if (!readout) return;
+    const ScrollView* view = ListView.Get();
+    const int percent = view ? static_cast<int>(std::lround(view->NormalizedPosition().y * 100)) : 0;
+    // Written only when it changes: a steady frame builds no text.
+    if (mRows == mShownRows && percent == mShownPercent && mTapped == mShownTapped) return;
+    mShownRows = mRows;
+    mShownPercent = percent;
+    mShownTapped = mTapped;
     std::string text = std::to_string(mRows) + " rows";
-    if (const ScrollView* view = ListView.Get()) {
-        const int percent = static_cast<int>(std::lround(view->NormalizedPosition().y * 100));
-        text += ", " + std::to_string(percent) + "%";
-    }
+    if (view) text += ", " + std::to_string(percent) + "%";
     text += mTapped >= 0 ? "\ntapped: row " + std::to_string(mTapped + 1) : "\ntap or drag";
-    if (text == mShown) return;
-    mShown = text;
     readout->SetText(text);
 }

@@ -8,8 +8,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Handle.h"
 
-#include <string>
-
 class AutoScroll;
 class CircleScroll;
 class HorizontalList;
@@ -52,5 +50,8 @@ private:
     int mRows = 0;    // rows shown
     int mTapped = -1; // the last row tapped
     int mNews = 0;    // ticker items made
-    std::string mShown;
+    // What the readout shows
+    int mShownRows = -1;
+    int mShownPercent = -1;
+    int mShownTapped = -1;
 };

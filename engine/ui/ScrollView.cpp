@@ -14,8 +14,8 @@ constexpr float kVelocityTime = 0.05f; // seconds the drag's speed is averaged o
 constexpr float kRubber = 0.55f;       // how stiffly the ends resist a pull
 constexpr float kSettled = 0.1f;       // pixels from an end where the spring back is done
 
-/// A critically damped spring from `current` towards `target`, reached in about `time` seconds; the same
-/// path whatever the frame times.
+/// A critically damped spring from `current` towards `target`, reached in about `time` seconds. Its decay
+/// is a close fit of the exact exponential, so the path hardly depends on the frame times.
 float springTo(float current, float target, float& velocity, float time, float dt) {
     time = std::max(time, 0.0001f);
     const float omega = 2.0f / time;
