@@ -3,10 +3,10 @@
 // backend that only counts what reaches it, and how many rows are drawn: only those the viewport shows.
 
 #include "bench/AllocationCounter.h"
+#include "bench/CountingBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
 #include "engine/render/CanvasRenderer.h"
-#include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,27 +28,6 @@ constexpr int kRows = 1000;
 constexpr float kRowHeight = 80;
 constexpr float kSpacing = 4;
 
-/// Draws nothing; counts the items and draws it is handed.
-class CountingBackend final : public RenderBackend {
-public:
-    int Items = 0;
-    int Draws = 0;
-    [[nodiscard]] std::string Description() const override { return "counting"; }
-    void BeginFrame(int, int) override { Items = Draws = 0; }
-    void Draw(const RenderView&, std::span<const DrawItem> items) override {
-        Items += static_cast<int>(items.size());
-        ++Draws;
-    }
-    void Blit(const Texture*, RenderTexture*, const Material*) override {}
-    void EndFrame() override {}
-    [[nodiscard]] std::shared_ptr<Texture2D> ReadPixels(const RenderTexture*) override { return nullptr; }
-    bool CopyTexture(const Texture&, Texture2D&) override { return false; }
-    [[nodiscard]] RenderStats Stats() const override { return {}; }
-    [[nodiscard]] int ScreenWidth() const override { return 540; }
-    [[nodiscard]] int ScreenHeight() const override { return 960; }
-    [[nodiscard]] std::vector<std::string> TakeErrors() override { return {}; }
-};
-
 UINode& place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 position = {}) {
     UINode& n = *o.GetUINode();
     n.AnchorMin = anchorMin;
@@ -62,7 +41,7 @@ UINode& place(SceneObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 s
 /// A canvas over the 540 x 960 screen with a 500 x 800 scroll view of `kRows` rows: a button with a label.
 struct ScrollList {
     Scene S;
-    std::shared_ptr<CountingBackend> Device = std::make_shared<CountingBackend>();
+    std::shared_ptr<bench::CountingBackend> Device = std::make_shared<bench::CountingBackend>();
     ScrollView* View = nullptr;
 
     ScrollList() {
