@@ -1,13 +1,13 @@
 // The UI canvas's cost per frame for a busy window at the portrait screen size: the CPU side alone
-// (collecting, ordering, text layout) on the null backend, and the whole draw on the machine's GL
-// (llvmpipe when headless).
+// (collecting, ordering, text layout) on a backend that only counts (the canvas skips the null backend), and
+// the whole draw on the machine's GL (llvmpipe when headless).
 
 #include "bench/AllocationCounter.h"
+#include "bench/CountingBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GlRenderBackend.h"
-#include "engine/render/NullRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -52,7 +52,7 @@ void buildWindow(Scene& scene, int rows) {
 
 void BM_CanvasCpu(benchmark::State& state) {
     Scene scene;
-    auto backend = std::make_shared<NullRenderBackend>();
+    auto backend = std::make_shared<bench::CountingBackend>();
     backend->BeginFrame(540, 960);
     buildWindow(scene, static_cast<int>(state.range(0)));
     CanvasRenderer& canvas = scene.Service<CanvasRenderer>();

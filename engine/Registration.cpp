@@ -14,10 +14,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ClipViewport.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -53,6 +55,8 @@ void RegisterEngine() {
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", kRegistrant);
     ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", kRegistrant);
     ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup", kRegistrant);
+    ComponentRegistry::Register<ClipViewport>("ClipViewport", kRegistrant);
+    ComponentRegistry::Register<ScrollView>("ScrollView", kRegistrant);
 
     RegisterObjectTemplateLoader(kRegistrant);
     RegisterAnimationClipLoader(kRegistrant);

@@ -5,6 +5,7 @@
 #include "gallery/ControlsPage.h"
 #include "gallery/Gallery.h"
 #include "gallery/LevelPicker.h"
+#include "gallery/ListsPage.h"
 
 namespace {
 constexpr const char* kRegistrant = "kit/gallery";
@@ -15,4 +16,5 @@ void RegisterKitGallery() {
     ComponentRegistry::Register<AnimPage>("AnimPage", kRegistrant);
     ComponentRegistry::Register<Gallery>("Gallery", kRegistrant);
     ComponentRegistry::Register<LevelPicker>("LevelPicker", kRegistrant);
+    ComponentRegistry::Register<ListsPage>("ListsPage", kRegistrant);
 }

@@ -136,6 +136,86 @@ def animation_page():
     return page
 
 
+def lists_page():
+    """The layout lists in scroll views, the grid with its detail row, the ticker and both carousels in clip
+    viewports. Every section hangs from the page's top centre, so wider screens only add margins."""
+    def top(x, y, size, pivot=(0.5, 1)):
+        """A rectangle whose pivot sits x right of the page's centre and y below its top."""
+        return rect((0.5, 1), (0.5, 1), size, (x, -y), pivot)
+
+    def caption(name, value, x, y, width):
+        return obj(name, top(x, y, (width, 24)), [text(value, 15, "MiddleLeft", (0.88, 0.93, 1, 1))])
+
+    def scroll_view(name, x, y, size, content, vertical=True):
+        # A transparent image takes the drags that fall between the rows.
+        return obj(name, top(x, y, size),
+                   [image((1, 1, 1, 0.04), raycast=True), comp("ClipViewport"),
+                    comp("ScrollView", Content=content, Vertical=vertical, Horizontal=not vertical)])
+
+    def label(value, size, color=(1, 1, 1, 1), align="MiddleCenter"):
+        return obj("Label", stretch(), [text(value, size, align, color)])
+
+    row = obj("Row", rect((0.5, 0.5), (0.5, 0.5), (240, 40)),
+              [image((0.16, 0.26, 0.42, 1), "Textures/UI/Bar", raycast=True), comp("Button")],
+              [obj("Label", rect((0, 0), (1, 1), (-24, 0)), [text("", 17, "MiddleLeft", (0.92, 0.95, 1, 1))])])
+    cell = obj("Cell", rect((0.5, 0.5), (0.5, 0.5), (70, 70)),
+               [image((0.3, 0.72, 0.45, 1), "Textures/UI/Card", raycast=True)],
+               [obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (40, 40), (0, 4)), [image((1, 1, 1, 1), "Textures/UI/Star")])])
+    chip = obj("Chip", rect((0.5, 0.5), (0.5, 0.5), (84, 56)),
+               [image((0.95, 0.62, 0.2, 1), "Textures/UI/Card", raycast=True)], [label("", 20, (0.1, 0.1, 0.15, 1))])
+    desc = obj("Desc", rect((0.5, 0.5), (0.5, 0.5), (236, 60)), [image((0.95, 0.75, 0.2, 1), "Textures/UI/Bar")],
+               [label("The detail row opens\nunder the tapped cell", 14, (0.1, 0.1, 0.15, 1))])
+    templates = obj("Templates", rect((0.5, 0.5), (0.5, 0.5), (0, 0)), (), [row, cell, chip, desc], active=False)
+
+    left, right, width = -135, 135, 250
+    list_view = scroll_view("ListView", left, 36, (width, 230), "ListView/Content")
+    list_view["children"] = [obj("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                                 [comp("VerticalLayoutGroup", Spacing=6, ChildAlignment="UpperCenter")])]
+    grid_view = scroll_view("GridView", right, 36, (width, 230), "GridView/Content")
+    # The grid list counts its columns by its container's own width, so the container is not stretched.
+    grid_view["children"] = [obj("Content", rect((0.5, 1), (0.5, 1), (width, 10), (0, 0), (0.5, 1)),
+                                 [comp("GridLayoutGroup", CellSize=[70, 70], Spacing=[10, 10], PaddingTop=10,
+                                       ChildAlignment="UpperCenter")])]
+    chips_view = scroll_view("ChipsView", 0, 348, (520, 76), "ChipsView/Content", vertical=False)
+    chips_view["children"] = [obj("Content", rect((0, 0.5), (0, 0.5), (0, 56), (0, 0), (0, 0.5)),
+                                  [comp("HorizontalLayoutGroup", Spacing=8, PaddingLeft=0, ChildAlignment="MiddleLeft")])]
+    buttons = [button("FillBtn", "+20", (32, 0), (64, 40)),
+               button("ClearBtn", "Clear", (104, 0), (64, 40), color=(0.75, 0.3, 0.3, 1))]
+    controls = obj("ListButtons", top(left, 272, (width, 40)), (), buttons)
+    readout = obj("Readout", top(left - width / 2 + 144, 270, (width - 144, 44), (0, 1)),
+                  [text("", 13, "MiddleLeft", (0.88, 0.93, 1, 1))])
+    grid_note = obj("GridNote", top(right, 272, (width, 40)),
+                    [text("NewBehaviourScript: tap a cell", 13, "MiddleLeft", (0.88, 0.93, 1, 1))])
+    children = [
+        caption("ListCaption", "VerticalList in a ScrollView", left, 10, width),
+        caption("GridCaption", "VerticalGridListWithDesc", right, 10, width),
+        list_view, grid_view, controls, readout, grid_note,
+        caption("ChipsCaption", "HorizontalList in a sideways ScrollView", 0, 322, 520),
+        chips_view,
+        caption("TickerCaption", "AutoScroll in a ClipViewport", -120, 436, 280),
+        caption("SwipeCaption", "CircleScroll2: swipe", 150, 436, 200),
+        {"template": "Prefabs/Widgets/Ticker", "name": "Ticker", "rect": top(-120, 462, (280, 196))},
+        {"template": "Prefabs/Widgets/SwipeCarousel", "name": "Swipe", "rect": top(150, 462, (200, 204))},
+        caption("CarouselCaption", "CircleScroll: ToPre and ToNext", 0, 672, 300),
+        {"template": "Prefabs/Widgets/Carousel", "name": "Carousel", "rect": top(0, 698, (300, 172))},
+        templates,
+    ]
+    return obj("Lists", rect((0, 0), (1, 1), (0, -BAR), (0, -BAR / 2)),
+               [comp("VerticalList", Content={"node": "ListView/Content", "component": "VerticalLayoutGroup"}),
+                comp("HorizontalList", Content={"node": "ChipsView/Content", "component": "HorizontalLayoutGroup"}),
+                comp("VerticalGridListWithDesc", Content={"node": "GridView/Content", "component": "GridLayoutGroup"}),
+                comp("NewBehaviourScript", List={"node": "", "component": "VerticalGridListWithDesc"},
+                     Item="Templates/Cell", Desc="Templates/Desc"),
+                comp("ListsPage", List={"node": "", "component": "VerticalList"}, Row="Templates/Row",
+                     ListView={"node": "ListView", "component": "ScrollView"}, FillBtn="ListButtons/FillBtn",
+                     ClearBtn="ListButtons/ClearBtn", Readout={"node": "Readout", "component": "Text"},
+                     Chips={"node": "", "component": "HorizontalList"}, Chip="Templates/Chip",
+                     Ticker={"node": "Ticker", "component": "AutoScroll"}, TickerItem="Ticker/Examples/Item",
+                     Carousel={"node": "Carousel", "component": "CircleScroll"}, PrevBtn="Carousel/Prev",
+                     NextBtn="Carousel/Next")],
+               children)
+
+
 # A page whose template is written by hand under Prefabs/Gallery/ is listed without a function.
 def levels_page():
     """A level picker: one button per level of the game scene, laid out by a VerticalGridList."""
@@ -156,7 +236,7 @@ def levels_page():
                [heading, grid, obj("Templates", rect((0.5, 0.5), (0.5, 0.5), (0, 0)), (), [cell], active=False)])
 
 
-PAGES = [("Animation", animation_page), ("Controls", None), ("Levels", levels_page)]
+PAGES = [("Animation", animation_page), ("Controls", None), ("Levels", levels_page), ("Lists", lists_page)]
 
 
 def gallery():
@@ -168,7 +248,8 @@ def gallery():
                    [obj("Label", stretch(), [text(">", 15)])])])
     pages = obj("Pages", stretch(), (), [{"template": "Prefabs/Gallery/" + name, "name": name} for name, _ in PAGES])
     return {"name": "Gallery", "rect": stretch(),
-            "components": [comp("Canvas"),
+            # Laid out for 540 x 960 and scaled to fit other screens.
+            "components": [comp("Canvas"), comp("CanvasScaler", ReferenceResolution=[WIDTH, HEIGHT]),
                            comp("Gallery", Pages=["Pages/" + name for name, _ in PAGES], PrevBtn="Bar/Prev",
                                 NextBtn="Bar/Next", Title="Bar/Title")],
             "children": [obj("Background", stretch(), [image((0.03, 0.05, 0.09, 1))]), pages, bar]}

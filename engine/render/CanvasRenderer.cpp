@@ -15,20 +15,37 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIClipping.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+/// Enabled on an active UI object; whether it lies in an enabled canvas is asked after the culling.
 bool drawable(const Graphic& g) {
-    if (!g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying() || !g.GetUINode()) return false;
+    return g.IsActiveAndEnabled() && !g.GetSceneObject().IsDestroying() && g.GetUINode();
+}
+
+/// Its enabled canvas, or null.
+const Canvas* canvasOf(const Graphic& g) {
     const Canvas* canvas = g.GetCanvas();
-    return canvas && canvas->IsActiveAndEnabled();
+    return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
 }
 
 Rgba operator*(const Rgba& a, const Rgba& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+/// The pixels whose centres lie in `clip`, on a `width` x `height` target: those a quad over `clip` covers.
+PixelRect scissorOf(const Rect& clip, int width, int height) {
+    const auto edge = [](float v, int most) {
+        return std::clamp(static_cast<int>(std::floor(v + 0.5f)), 0, most);
+    };
+    const int left = edge(clip.x, width);
+    const int bottom = edge(clip.y, height);
+    return {left, bottom, edge(clip.x + clip.width, width) - left,
+            edge(clip.y + clip.height, height) - bottom};
 }
 
 } // namespace
@@ -93,6 +110,8 @@ float CanvasRenderer::PreferredHeight(const Text& text) {
 
 void CanvasRenderer::collect() {
     std::erase_if(mGraphics, [](const Handle<Graphic>& h) { return !h.IsAlive(); });
+    UIClipping& clipping = mScene.Service<UIClipping>();
+    clipping.Resolve();
     mElements.clear();
     mPaths.clear();
     for (const Handle<Graphic>& h : mGraphics) {
@@ -100,9 +119,16 @@ void CanvasRenderer::collect() {
         if (!drawable(*g)) continue;
         Element e;
         e.Source = g;
-        e.Order = g->GetCanvas()->SortingOrder();
-        e.PathBegin = mPaths.size();
+        // Culled first: what lies outside its clip costs neither its canvas nor its place in the hierarchy
+        // (a sibling index is a search among the siblings, and a long list has many).
+        e.Clip = clipping.ClipOf(g->GetNode());
+        e.Screen = g->GetUINode()->ScreenRect();
+        if (e.Clip && UIClipping::Outside(e.Screen, *e.Clip)) continue;
+        const Canvas* canvas = canvasOf(*g);
+        if (!canvas) continue;
+        e.Order = canvas->SortingOrder();
         // Sibling indices from the scene root down: comparing them gives hierarchy order.
+        e.PathBegin = mPaths.size();
         const Node* n = &g->GetNode();
         for (; n->Parent(); n = n->Parent())
             mPaths.push_back(n->SiblingIndex());
@@ -148,12 +174,11 @@ void CanvasRenderer::appendQuad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, const 
     mItems.push_back({mQuad.get(), &material, model, color});
 }
 
-void CanvasRenderer::appendGraphic(Graphic& graphic) {
+void CanvasRenderer::appendGraphic(Graphic& graphic, Rect rect) {
     const std::shared_ptr<Material> material = graphic.GetMaterial();
     if (!material || !material->GetShader()) return;
     const Rgba color = graphic.Color * material->GetColor("_Color");
     if (color.a <= 0) return;
-    Rect rect = graphic.GetUINode()->ScreenRect();
 
     if (auto* text = dynamic_cast<Text*>(&graphic)) {
         const std::shared_ptr<Font> font = FindFont(text->Font);
@@ -219,11 +244,12 @@ void CanvasRenderer::layer() {
         for (const Element* earlier : mDrawn) {
             const Rect& a = earlier->Bounds;
             const Rect& b = e.Bounds;
-            if (earlier->Surface == e.Surface) e.Group = std::min(e.Group, earlier->Group);
+            // One draw has one scissor: another clip draws differently.
+            const bool alike = earlier->Surface == e.Surface && earlier->Clip == e.Clip;
+            if (alike) e.Group = std::min(e.Group, earlier->Group);
             const bool overlap =
                 a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-            if (overlap)
-                e.Layer = std::max(e.Layer, earlier->Layer + (earlier->Surface == e.Surface ? 0 : 1));
+            if (overlap) e.Layer = std::max(e.Layer, earlier->Layer + (alike ? 0 : 1));
         }
         mDrawn.push_back(&e);
     }
@@ -233,9 +259,12 @@ void CanvasRenderer::layer() {
         return a->Group != b->Group ? a->Group < b->Group : a < b;
     });
     mOrdered.clear();
-    for (const Element* e : mDrawn)
+    mOrderedClips.clear();
+    for (const Element* e : mDrawn) {
         mOrdered.insert(mOrdered.end(), mItems.begin() + static_cast<std::ptrdiff_t>(e->ItemBegin),
                         mItems.begin() + static_cast<std::ptrdiff_t>(e->ItemEnd));
+        mOrderedClips.insert(mOrderedClips.end(), e->ItemEnd - e->ItemBegin, e->Clip);
+    }
 }
 
 void CanvasRenderer::DrawOverlay(RenderBackend& backend) {
@@ -246,7 +275,7 @@ void CanvasRenderer::DrawOverlay(RenderBackend& backend) {
     mItems.clear();
     for (Element& e : mElements) {
         e.ItemBegin = mItems.size();
-        mScene.Guard(*e.Source, "canvas drawing", [&] { appendGraphic(*e.Source); });
+        mScene.Guard(*e.Source, "canvas drawing", [&] { appendGraphic(*e.Source, e.Screen); });
         e.ItemEnd = mItems.size();
     }
     std::erase_if(mBatches, [this](const Batch& b) { return b.Frame != mFrame; });
@@ -262,13 +291,17 @@ void CanvasRenderer::DrawOverlay(RenderBackend& backend) {
     view.Clear = ClearMode::DepthOnly; // the world's depth must not hide the UI
     view.Time = mScene.GetClock().GameTime();
     // The backend keeps the order of transparent items at one depth and batches neighbours; it regroups
-    // opaque ones, so each opaque element goes alone to keep the drawing order.
+    // opaque ones, so each opaque element goes alone to keep the drawing order. A run keeps to one clip.
     std::size_t start = 0;
     while (start < mOrdered.size()) {
         std::size_t end = start + 1;
+        const Rect* clip = mOrderedClips[start];
         if (mOrdered[start].Surface->GetShader()->IsTransparent())
-            while (end < mOrdered.size() && mOrdered[end].Surface->GetShader()->IsTransparent())
+            while (end < mOrdered.size() && mOrdered[end].Surface->GetShader()->IsTransparent() &&
+                   mOrderedClips[end] == clip)
                 ++end;
+        view.Scissor.reset();
+        if (clip) view.Scissor = scissorOf(*clip, backend.ScreenWidth(), backend.ScreenHeight());
         backend.Draw(view, std::span<const DrawItem>(mOrdered.data() + start, end - start));
         view.Clear = ClearMode::None;
         start = end;

@@ -8,6 +8,11 @@
 // above every earlier one it overlaps that draws differently, and layers draw in turn, each grouped by
 // material and texture, so what overlaps still draws in order. UI shaders find the instance's texture
 // rectangle (u0, v0, u1, v1) in the third column of i_Model, which a flat quad leaves unused.
+//
+// An element inside a clip viewport draws through the viewport's clip as the backend's scissor; one whose
+// rectangle lies wholly outside its clip is dropped before anything of it is built (a text by its node's
+// rectangle: glyphs that spill out of a dropped text's rectangle are not drawn). Elements of different clips
+// never share a draw.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
@@ -51,12 +56,14 @@ public:
     /// A text's height in pixels when wrapped at its node's width with its font.
     [[nodiscard]] float PreferredHeight(const Text& text);
 
-    /// Quads (images, glyphs) drawn by the latest Draw.
+    /// Quads (images, glyphs) drawn by the latest Draw; clipped-away elements are not among them.
     [[nodiscard]] std::size_t DrawnQuads() const noexcept { return mOrdered.size(); }
 
 private:
     struct Element {
         Graphic* Source = nullptr;
+        Rect Screen;                // the graphic's rectangle
+        const Rect* Clip = nullptr; // the clip it draws in (UIClipping's, valid during a draw); null: none
         int Order = 0;
         std::size_t PathBegin = 0; // into mPaths
         std::size_t PathLength = 0;
@@ -78,7 +85,7 @@ private:
 
     void collect();
     void layer();
-    void appendGraphic(Graphic& graphic);
+    void appendGraphic(Graphic& graphic, Rect rect);
     void appendQuad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, const Rgba& color, const Material& material);
     const Material& surface(const std::shared_ptr<Material>& material,
                             const std::shared_ptr<Texture>& texture);
@@ -95,7 +102,8 @@ private:
     std::vector<Element> mElements;
     std::vector<Element*> mDrawn;
     std::vector<int> mPaths;
-    std::vector<DrawItem> mItems;   // in hierarchy order
-    std::vector<DrawItem> mOrdered; // in layers
+    std::vector<DrawItem> mItems;           // in hierarchy order
+    std::vector<DrawItem> mOrdered;         // in layers
+    std::vector<const Rect*> mOrderedClips; // the clip of each of mOrdered
     std::vector<GlyphQuad> mGlyphs;
 };

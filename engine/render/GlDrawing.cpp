@@ -88,7 +88,18 @@ void GlDrawing::Draw(const RenderView& view, std::span<const DrawItem> items, Gl
         }
         glClear(bits);
     }
+    if (view.Scissor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(view.Scissor->X, view.Scissor->Y, std::max(view.Scissor->Width, 0),
+                  std::max(view.Scissor->Height, 0));
+    }
+    drawItems(view, items, width, height, cache, state);
+    // Blits and later views draw unclipped.
+    if (view.Scissor) glDisable(GL_SCISSOR_TEST);
+}
 
+void GlDrawing::drawItems(const RenderView& view, std::span<const DrawItem> items, int width, int height,
+                          GlResourceCache& cache, GlState& state) {
     mOrder.clear();
     mKeys.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -150,6 +161,8 @@ void GlDrawing::Draw(const RenderView& view, std::span<const DrawItem> items, Gl
                 setGlobals(program, view, static_cast<float>(width), static_cast<float>(height));
             }
             setMaterial(program, *first.Surface, nullptr, 0, cache, state);
+            // Making a render texture for the material clears it unclipped; the box itself stays set.
+            if (view.Scissor) glEnable(GL_SCISSOR_TEST);
             applyState(shader.State(), mirrored, false);
             drawInstances(mesh, start, end - start);
         }

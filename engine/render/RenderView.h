@@ -5,11 +5,22 @@
 
 #include <glm/mat4x4.hpp>
 
+#include <optional>
+
 class Mesh;
 class Material;
 class RenderTexture;
 
 enum class ClearMode { ColorAndDepth, DepthOnly, None };
+
+/// A rectangle of whole pixels on a target, origin lower left.
+struct PixelRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
 
 struct RenderView {
     glm::mat4 View{1.0f};
@@ -30,6 +41,8 @@ struct RenderView {
     Rgba LightColor = Rgba::White();
     Rgba AmbientColor = {0.45f, 0.45f, 0.5f, 1.0f};
     float Time = 0.0f; ///< seconds, for animated shaders
+    /// The items draw only into these pixels of the target (the clear is not limited); none: all of it.
+    std::optional<PixelRect> Scissor;
 
     // Camera maths in the world's convention: +z forward, +x right, +y up.
     /// A camera at `position` turned by `rotation` (its local +z is where it looks).

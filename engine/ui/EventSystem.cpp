@@ -5,6 +5,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIClipping.h"
 
 #include <algorithm>
 
@@ -27,6 +28,13 @@ const Canvas* hittableCanvas(const Graphic& g) {
     if (!g.RaycastTarget || !g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying()) return nullptr;
     const Canvas* canvas = g.GetCanvas();
     return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
+}
+
+/// On the graphic and inside the clip it lies in.
+bool hits(const Graphic& g, Vec2 screenPoint, const UIClipping& clipping) {
+    if (!g.Contains(screenPoint)) return false;
+    const Rect* clip = clipping.ClipOf(g.GetNode());
+    return !clip || clip->Contains(screenPoint);
 }
 
 template <class H> bool handles(const SceneObject& obj) {
@@ -78,33 +86,37 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
         int Order;
         std::vector<int> Path;
     };
-    std::vector<Hit> hits;
+    UIClipping& clipping = mScene.Service<UIClipping>();
+    clipping.Resolve();
+    std::vector<Hit> found;
     for (const Handle<Graphic>& h : mGraphics) {
         Graphic* g = h.Get();
         const Canvas* canvas = g ? hittableCanvas(*g) : nullptr;
-        if (!canvas || !g->Contains(screenPoint)) continue;
-        hits.push_back({g, canvas->SortingOrder(), {}});
-        hierarchyPath(g->GetNode(), hits.back().Path);
+        if (!canvas || !hits(*g, screenPoint, clipping)) continue;
+        found.push_back({g, canvas->SortingOrder(), {}});
+        hierarchyPath(g->GetNode(), found.back().Path);
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    std::sort(found.begin(), found.end(), [](const Hit& a, const Hit& b) {
         if (a.Order != b.Order) return a.Order > b.Order;
         return b.Path < a.Path; // later in the hierarchy draws on top
     });
     std::vector<Graphic*> out;
-    out.reserve(hits.size());
-    for (const Hit& hit : hits)
+    out.reserve(found.size());
+    for (const Hit& hit : found)
         out.push_back(hit.Target);
     return out;
 }
 
 Graphic* EventSystem::topmost(Vec2 screenPoint) {
     // The same order as RaycastAll without building the list: this runs every frame.
+    UIClipping& clipping = mScene.Service<UIClipping>();
+    clipping.Resolve();
     Graphic* best = nullptr;
     int bestOrder = 0;
     for (const Handle<Graphic>& h : mGraphics) {
         Graphic* g = h.Get();
         const Canvas* canvas = g ? hittableCanvas(*g) : nullptr;
-        if (!canvas || !g->Contains(screenPoint)) continue;
+        if (!canvas || !hits(*g, screenPoint, clipping)) continue;
         const int order = canvas->SortingOrder();
         if (best && order < bestOrder) continue;
         hierarchyPath(g->GetNode(), mCandidatePath);
@@ -139,14 +151,15 @@ void EventSystem::hover(SceneObject* hit) {
     SceneObject* old = mData.PointerEnter.Get();
     if (old == hit) return;
     // Leave the old chain up to the first object both chains share, then enter the new chain below it.
-    auto chain = [](SceneObject* o) {
-        std::vector<Handle<SceneObject>> out;
+    // Into scratch kept between frames: a list scrolling under a resting pointer changes it every frame.
+    auto chain = [](SceneObject * o, std::vector<Handle<SceneObject>> & out) -> const auto& {
+        out.clear();
         for (Node* n = o ? &o->GetNode() : nullptr; n; n = n->Parent())
             out.emplace_back(n->Owner());
         return out;
     };
-    const auto oldChain = chain(old);
-    const auto newChain = chain(hit);
+    const auto& oldChain = chain(old, mOldChain);
+    const auto& newChain = chain(hit, mNewChain);
     auto inChain = [](const std::vector<Handle<SceneObject>>& c, const Handle<SceneObject>& o) {
         return std::find(c.begin(), c.end(), o) != c.end();
     };
@@ -180,7 +193,8 @@ void EventSystem::drag(bool moved) {
     SceneObject* target = mData.PointerDrag.Get();
     if (!target) return;
     if (!mData.Dragging) {
-        if (mData.UseDragThreshold && Vec2::Distance(mData.Position, mData.PressPosition) < kDragThreshold)
+        if (mData.UseDragThreshold &&
+            Vec2::Distance(mData.Position, mData.PressPosition) < dragThreshold(*target))
             return;
         mData.Dragging = true;
         // Dragging something else (a list under a button) takes the press from its owner.
@@ -193,6 +207,13 @@ void EventSystem::drag(bool moved) {
         moved = true;
     }
     if (moved) send<IDragHandler>(mData.PointerDrag.Get(), [this](IDragHandler& h) { h.OnDrag(mData); });
+}
+
+float EventSystem::dragThreshold(const SceneObject& target) {
+    // A scaled canvas draws everything larger: a finger's jitter on it is larger in pixels too.
+    Canvas* canvas = target.GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->RootCanvas().ScaleFactor : 1.0f;
+    return kDragThreshold * (scale > 0 ? scale : 1.0f);
 }
 
 void EventSystem::release(SceneObject* hit) {

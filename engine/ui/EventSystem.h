@@ -9,7 +9,8 @@
 //   drag handler once the press has moved past the threshold (at once when that handler turned the
 //   threshold off at the press);
 //          a drag handler other than the press's owner takes the press over (no click follows)
-// A press and release between two frames count as both, in that frame.
+// A press and release between two frames count as both, in that frame. A graphic inside a clip viewport
+// takes hits only inside the viewport's clip.
 
 #include "engine/core/Scene.h"
 #include "engine/ui/PointerEvents.h"
@@ -20,12 +21,14 @@ class Graphic;
 
 class EventSystem : public SceneSystem {
 public:
-    static constexpr float kDragThreshold = 10.0f; // pixels
+    static constexpr float kDragThreshold = 10.0f; // pixels at a canvas scale factor of 1
+
+    explicit EventSystem(Scene& scene) : mScene(scene) {}
 
     /// The current scene's event system.
     [[nodiscard]] static EventSystem& Current() { return Scene::Current().Service<EventSystem>(); }
 
-    /// Graphics that take hits under a screen point, topmost first.
+    /// Graphics that take hits under a screen point, topmost first, with the clips as the UI is placed now.
     [[nodiscard]] std::vector<Graphic*> RaycastAll(Vec2 screenPoint) const;
 
     [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::PointerEvents; }
@@ -41,11 +44,15 @@ private:
     void drag(bool moved);
     void hover(SceneObject* hit);
     [[nodiscard]] Graphic* topmost(Vec2 screenPoint);
+    /// How far the press must move before it drags `target`: the threshold in its canvas's pixels.
+    [[nodiscard]] static float dragThreshold(const SceneObject& target);
 
+    Scene& mScene;
     std::vector<Handle<Graphic>> mGraphics;
     PointerEventData mData;
     Handle<SceneObject> mClickTarget; // the press's click handler
     bool mPressed = false;
     bool mHaveLastPosition = false;
-    std::vector<int> mBestPath, mCandidatePath; // reused by topmost()
+    std::vector<int> mBestPath, mCandidatePath;            // reused by topmost()
+    std::vector<Handle<SceneObject>> mOldChain, mNewChain; // reused by hover()
 };

@@ -41,9 +41,10 @@ void LayoutGroup::placeAt(UINode& child, Vec2 offset) {
 Vec2 LayoutGroup::ownSize() const {
     const UINode* own = GetSceneObject().GetUINode();
     if (!own) return {};
-    // In the group's own units, before its scale and its parents': children are placed in those.
+    // In the units its children are placed in: before its scale and its parents', and without the pixels per
+    // unit of a scaled canvas above.
     const Rect r = own->ScreenRect();
-    const Vec2 scale = own->ScreenScale();
+    const Vec2 scale = own->ScreenScale() * (own->UnitPixels() * own->UnitScale);
     return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
 }
 

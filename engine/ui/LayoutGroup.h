@@ -37,7 +37,8 @@ protected:
     [[nodiscard]] static Vec2 sizeOf(const UINode& child);
     /// Puts the child's upper-left corner `offset` pixels right of and below the group's upper-left corner.
     static void placeAt(UINode& child, Vec2 offset);
-    /// The group's rectangle size, pixels (zero on a plain node).
+    /// The group's rectangle size in its children's units (pixels on a canvas of scale 1; zero on a plain
+    /// node).
     [[nodiscard]] Vec2 ownSize() const;
     /// Places the active children in one line along `axis` (0 across from the left, 1 down from the top),
     /// `spacing` apart; the line as a whole and each child across it follow ChildAlignment.

@@ -61,6 +61,8 @@ private:
         bool operator<(const DrawKey& o) const;
     };
 
+    void drawItems(const RenderView& view, std::span<const DrawItem> items, int width, int height,
+                   GlResourceCache& cache, GlState& state);
     GlTexture* bindTarget(RenderTexture* target, int& width, int& height, GlResourceCache& cache,
                           GlState& state);
     static void applyState(const RenderState& renderState, bool mirrored, bool fullScreen);

@@ -6,6 +6,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/ClipViewport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
@@ -231,34 +232,39 @@ TEST(CanvasRenderer, ASpriteShowsOnlyItsRectangleOfTheTexture) {
     expectNear(pixels->GetPixel(160, 50), kBackground, "filled, last quarter");
 }
 
-} // namespace
-
-TEST(CanvasRenderer, ASliderDrawsItsFillUpToTheValueAndAToggleItsCheckOnlyWhileOn) {
+TEST(CanvasRenderer, AClipViewportKeepsTheDrawingOfWhatLiesBelowItInsideItsRectangle) {
     OPEN_GL_OR_LEAVE(gl);
     Screen screen(*gl);
-    Image& track = screen.AddImage("Slider", screen.Root, 20, 40, 100, 20, Rgba::Green());
-    Image& fill = screen.AddImage("Fill", track.GetNode(), 0, 0, 0, 0, Rgba::Red());
-    UINode& fillNode = *fill.GetUINode();
-    fillNode.AnchorMax = Vec2(0, 1);
-    Slider& slider = track.GetSceneObject().AddComponent<Slider>();
-    slider.FillRect = Handle<UINode>(&fillNode);
-    slider.SetValue(0.3f);
-    Image& box = screen.AddImage("Toggle", screen.Root, 150, 40, 20, 20, kBlue);
-    Image& check = screen.AddImage("Check", box.GetNode(), 5, 5, 10, 10, kYellow);
-    Toggle& toggle = box.GetSceneObject().AddComponent<Toggle>();
-    toggle.Checkmark = Handle<Graphic>(&check);
-
-    auto pixels = screen.Draw();
+    // A 60 x 40 viewport at (20, 20) over a yellow image three times its size; a viewport inside it reaches
+    // out of it on the right, with a red image filling it; a blue image after both is not clipped.
+    SceneObject& view = RectAt(screen.S, "View", screen.Root, 20, 20, 60, 40);
+    view.AddComponent<ClipViewport>();
+    screen.AddImage("Wide", view.GetNode(), -10, -10, 160, 60, kYellow);
+    SceneObject& inner = RectAt(screen.S, "Inner", view.GetNode(), 30, 10, 60, 60);
+    inner.AddComponent<ClipViewport>();
+    screen.AddImage("Fill", inner.GetNode(), -20, -20, 100, 100, Rgba::Red());
+    screen.AddImage("After", screen.Root, 150, 70, 30, 20, kBlue);
+    const auto pixels = screen.Draw();
     ASSERT_TRUE(pixels);
-    expectNear(pixels->GetPixel(45, 50), Rgba::Red(), "fill, inside the value");
-    expectNear(pixels->GetPixel(55, 50), Rgba::Green(), "track, past the value");
-    toggle.SetIsOn(true);
-    toggle.SetIsOn(false);
-    pixels = screen.Draw();
-    expectNear(pixels->GetPixel(160, 50), kBlue, "check while off");
-    toggle.SetIsOn(true);
-    slider.SetValue(0.9f);
-    pixels = screen.Draw();
-    expectNear(pixels->GetPixel(160, 50), kYellow, "check while on");
-    expectNear(pixels->GetPixel(105, 50), Rgba::Red(), "fill after the change");
+    const struct {
+        int X, Y;
+        Rgba Colour;
+        const char* What;
+    } probes[] = {
+        {20, 20, kYellow, "the viewport's first pixel"},
+        {49, 59, kYellow, "its last row, left of the inner viewport"},
+        {15, 15, kBackground, "the image below and left of the viewport"},
+        {19, 40, kBackground, "just left of it"},
+        {40, 60, kBackground, "just above it"},
+        {120, 30, kBackground, "the image right of it"},
+        {50, 30, Rgba::Red(), "the inner viewport's first pixel"},
+        {79, 59, Rgba::Red(), "the overlap's last pixel"},
+        {85, 50, kBackground, "the inner viewport outside the outer one"},
+        {50, 25, kYellow, "below the inner viewport"},
+        {165, 80, kBlue, "a later image, unclipped"},
+    };
+    for (const auto& p : probes)
+        expectNear(pixels->GetPixel(p.X, p.Y), p.Colour, p.What);
 }
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/ClipViewport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/common/RecordingBackend.h"
@@ -155,6 +156,96 @@ TEST(CanvasRenderer, PreferredHeightFollowsTheFontsWrapping) {
     s.PixelSize = 20;
     text.GetUINode()->SizeDelta.x = font->PreferredWidth("one two", s) + 1;
     EXPECT_FLOAT_EQ(canvas.PreferredHeight(text), 2 * font->LineHeight(20));
+}
+
+TEST(CanvasRenderer, OnlyElementsInsideTheirClipReachTheBackendEachDrawingThroughItsScissor) {
+    Recorded r;
+    Node& root = CanvasRoot(r.S).GetNode();
+    SceneObject& view = RectAt(r.S, "View", root, 100, 100, 200, 300);
+    view.AddComponent<ClipViewport>();
+    // Fifty rows 40 high going down from the viewport's top: rows 0 to 7 show (7 only in part).
+    std::vector<float> shown;
+    for (int i = 0; i < 50; ++i) {
+        const float id = static_cast<float>(i + 1) / 100.0f;
+        Image& row = r.Add(view.GetNode(), id);
+        row.GetUINode()->AnchoredPosition = {0, 260.0f - 40.0f * static_cast<float>(i)};
+        row.GetUINode()->SizeDelta = {200, 40};
+        if (i <= 7) shown.push_back(id);
+    }
+    Image& outside = r.Add(root, 0.9f, 400); // not in the viewport: never clipped
+    std::vector<float> expected = shown;
+    expected.push_back(0.9f);
+    EXPECT_EQ(r.Frame(), expected);
+    EXPECT_EQ(r.S.Service<CanvasRenderer>().DrawnQuads(), 9u);
+    for (const auto& draw : r.Device->Draws)
+        for (const DrawItem& item : draw.Items) {
+            if (item.Color.r == outside.Color.r)
+                EXPECT_FALSE(draw.View.Scissor.has_value());
+            else
+                EXPECT_EQ(draw.View.Scissor, (PixelRect{100, 100, 200, 300})) << item.Color.r;
+        }
+
+    // Scrolled by a row and a bit: row 0 leaves, row 8 comes in.
+    for (Node* row : view.GetNode().Children())
+        row->AsUI()->AnchoredPosition.y += 50;
+    std::vector<float> scrolled(shown.begin() + 1, shown.end());
+    scrolled.push_back(0.09f);
+    scrolled.push_back(0.9f);
+    EXPECT_EQ(r.Frame(), scrolled);
+}
+
+TEST(CanvasRenderer, AScissorIsTheClipsWholePixelsAndNestedOrScaledClipsGiveTheirOwn) {
+    struct Case {
+        const char* Name;
+        float CanvasScale;
+        Rect Outer;        // canvas units
+        Rect Inner;        // inside the outer one, its units; empty: none
+        PixelRect Scissor; // of an image in the innermost
+    } cases[] = {
+        {"whole pixels", 1, {10, 20, 100, 50}, {}, {10, 20, 100, 50}},
+        {"pixels whose centres are inside", 1, {10.6f, 20.4f, 100, 50.2f}, {}, {11, 20, 100, 51}},
+        {"nested: the overlap", 1, {10, 20, 100, 50}, {80, 40, 50, 30}, {90, 60, 20, 10}},
+        {"scaled", 2, {10, 20, 100, 50}, {20, 10, 30, 20}, {60, 60, 60, 40}},
+        {"off the screen: cut at its edge", 1, {500, 900, 100, 100}, {}, {500, 900, 40, 60}},
+    };
+    for (const Case& c : cases) {
+        Recorded r;
+        r.S.SetScreenSize({540, 960});
+        SceneObject& root = CanvasRoot(r.S);
+        root.GetUINode()->UnitScale = c.CanvasScale;
+        SceneObject& outer =
+            RectAt(r.S, "Outer", root.GetNode(), c.Outer.x, c.Outer.y, c.Outer.width, c.Outer.height);
+        outer.AddComponent<ClipViewport>();
+        Node* parent = &outer.GetNode();
+        if (c.Inner.width > 0) {
+            SceneObject& inner =
+                RectAt(r.S, "Inner", outer.GetNode(), c.Inner.x, c.Inner.y, c.Inner.width, c.Inner.height);
+            inner.AddComponent<ClipViewport>();
+            parent = &inner.GetNode();
+        }
+        Image& image = r.Add(*parent, 0.5f);
+        image.GetUINode()->AnchorMin = {0, 0};
+        image.GetUINode()->AnchorMax = {1, 1};
+        image.GetUINode()->SizeDelta = {0, 0};
+        ASSERT_EQ(r.Frame().size(), 1u) << c.Name;
+        EXPECT_EQ(r.Device->Draws.back().View.Scissor, c.Scissor) << c.Name;
+    }
+}
+
+TEST(CanvasRenderer, ElementsOfTwoClipsNeverShareADraw) {
+    Recorded r;
+    Node& root = CanvasRoot(r.S).GetNode();
+    for (float x : {0.0f, 200.0f}) {
+        SceneObject& view = RectAt(r.S, "View", root, x, 0, 100, 100);
+        view.AddComponent<ClipViewport>();
+        r.Add(view.GetNode(), x == 0 ? 0.1f : 0.2f);
+    }
+    r.Add(root, 0.3f, 400);
+    EXPECT_EQ(r.Frame(), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+    ASSERT_EQ(r.Device->Draws.size(), 3u) << "the same material, but three scissors";
+    EXPECT_EQ(r.Device->Draws[0].View.Scissor, (PixelRect{0, 0, 100, 100}));
+    EXPECT_EQ(r.Device->Draws[1].View.Scissor, (PixelRect{200, 0, 100, 100}));
+    EXPECT_FALSE(r.Device->Draws[2].View.Scissor.has_value());
 }
 
 } // namespace

@@ -83,6 +83,44 @@ TEST(GlRenderBackend, DrawsARedCubeInTheCentreOverTheClearColour) {
     expectNoErrors(gl->Backend());
 }
 
+TEST(GlRenderBackend, AScissorLimitsTheItemsOfItsViewNotTheClearNorTheNextViewOnBothApis) {
+    for (const bool gles : {false, true}) {
+        std::string error;
+        auto gl = GlTestContext::Open(error, gles);
+        if (!gl) {
+            if (GlTestContext::Required()) FAIL() << "GAME_REQUIRE_GL=1 but no GL context: " << error;
+            GTEST_SKIP() << "no GL context, pixel test skipped: " << error;
+        }
+        if (gles && gl->Win().Api() != GlApi::Es30) continue; // the desktop half has run
+        const auto box = Mesh::Box();
+        const Material unlit = material("Unlit");
+        RenderView clipped;
+        clipped.Projection = RenderView::Orthographic(0, kSize, 0, kSize, -100, 100);
+        clipped.Background = kBlue;
+        clipped.Scissor = PixelRect{8, 16, 20, 24};
+        RenderView after = clipped;
+        after.Clear = ClearMode::None;
+        after.Scissor.reset();
+        const DrawItem cover[] = {{box.get(), &unlit, at({32, 32, 0}, 2 * kSize), Rgba::Red()}};
+        const DrawItem corner[] = {{box.get(), &unlit, at({48, 48, 0}, 8), Rgba::Green()}};
+        gl->Backend().BeginFrame(kSize, kSize);
+        gl->Backend().Draw(clipped, cover);
+        gl->Backend().Draw(after, corner);
+        const auto image = gl->Backend().ReadPixels(nullptr);
+        gl->Backend().EndFrame();
+        ASSERT_TRUE(image);
+        const char* api = gles ? "GLES" : "desktop GL";
+        EXPECT_EQ(image->GetPixel(8, 16), Rgba::Red()) << api << ": the scissor's first pixel";
+        EXPECT_EQ(image->GetPixel(27, 39), Rgba::Red()) << api << ": its last";
+        EXPECT_EQ(image->GetPixel(7, 20), kBlue) << api << ": left of it, cleared";
+        EXPECT_EQ(image->GetPixel(28, 20), kBlue) << api;
+        EXPECT_EQ(image->GetPixel(20, 40), kBlue) << api << ": above it";
+        EXPECT_EQ(image->GetPixel(0, 63), kBlue) << api << ": the clear reaches the corners";
+        EXPECT_EQ(image->GetPixel(48, 48), Rgba::Green()) << api << ": the next view is not clipped";
+        expectNoErrors(gl->Backend());
+    }
+}
+
 TEST(GlRenderBackend, ResourcesWithoutSharedOwnershipDrawInEveryFrame) {
     OPEN_GL_OR_LEAVE(gl);
     // Held on the stack: the device copy is dropped after each frame and made again in the next.

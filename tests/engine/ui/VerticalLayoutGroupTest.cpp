@@ -101,6 +101,15 @@ TEST(VerticalLayoutGroup, AScaledGroupScalesWhatItPlacesAsAWhole) {
     EXPECT_EQ(a.ScreenRect(), (Rect{250, 620, 100, 80}));
 }
 
+TEST(VerticalLayoutGroup, OnAScaledCanvasItMeasuresItsRoomInItsUnits) {
+    Column c;
+    c.Layout.ChildAlignment = TextAnchor::UpperCenter;
+    c.S.Roots().front()->AsUI()->UnitScale = 2; // the canvas: (200, 200, 400, 600) on screen
+    UINode& a = c.Add("A", {50, 40});
+    c.Run.Frames(1);
+    EXPECT_EQ(a.ScreenRect(), (Rect{350, 720, 100, 80}));
+}
+
 TEST(VerticalLayoutGroup, ADisabledGroupLeavesItsChildrenWhereTheyAre) {
     Column c;
     UINode& a = c.Add("A", {50, 40});

@@ -106,4 +106,16 @@ TEST(WidgetTemplates, TheSwipeCarouselMovesOnASwipeOverItsCards) {
     EXPECT_EQ(w.log.Texts(LogLevel::Info), (Names{"0", "4"}));
 }
 
+TEST(WidgetTemplates, TheSwipeCarouselTakesNoSwipeOnTheCardsItClipsAway) {
+    Shipped w("Prefabs/Widgets/SwipeCarousel");
+    Pointer pointer{w.run.scene()};
+    w.run.Frames(1);
+    const Rect window = w.rect("Viewport");
+    const Vec2 beside{window.x + window.width + 100, window.y + window.height / 2}; // over Card1, unseen
+    pointer.DragTo(beside, beside - Vec2(60, 0), 3);
+    w.run.RunFor(0.5f);
+    EXPECT_EQ(w.inWindow("Viewport/Cards"), "Card0");
+    EXPECT_TRUE(w.log.Texts(LogLevel::Info).empty());
+}
+
 } // namespace
