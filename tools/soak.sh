@@ -6,7 +6,7 @@
 # --draw draws every frame on the GL device (Mesa's software rasteriser without a GPU: set LP_NUM_THREADS to
 # try its thread counts); without it the null renderer runs. Every level prints a "memory:" line. Fails when
 #   - the resident memory after the last level is more than SOAK_GROWTH percent (default 1; drawn 5) above
-#     what it was after level 5 (or the last level, in shorter runs),
+#     what it was once the run was warm (five levels, a quarter of the run and every level played once in),
 #   - the peak resident memory is above SOAK_PEAK_MB (default 400),
 #   - in runs of 20 levels or more, the most scene objects or device resources alive after a level of the
 #     second half is more than 2% above the most of the first half (pools fill up early; a leak keeps going).
@@ -70,10 +70,11 @@ awk -v growth="$growth" -v peakLimit="$peak_limit" '
     bad = 0
     if (n == 0) { print "soak: no memory lines"; exit 1 }
     if (last == 0) last = n
-    # Measured from where the run is warm: five levels in, a tenth of the run in, and every level played once
-    # (the pools of the horde level are the largest and stay).
+    # Measured from where the run is warm: five levels in, a quarter of the run in, and every level played once
+    # (the pools of the horde level are the largest and stay; the allocator reaches its high-water marks in
+    # steps over the first few dozen levels, then stays flat).
     base = last < 5 ? last : 5
-    if (int(last / 10) > base) base = int(last / 10)
+    if (int(last / 4) > base) base = int(last / 4)
     for (i = 1; i <= last; i++) if (!(L[i] in seen)) { seen[L[i]] = 1; if (i > base) base = i }
     if (R[last] > R[base] * (1 + growth / 100)) {
       printf "soak: resident memory grew from %.1f MB after level %d to %.1f MB after level %d (limit %s%%)\n",

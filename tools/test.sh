@@ -31,8 +31,8 @@ if [[ "${QUICK:-0}" == 1 ]]; then exit 0; fi
 # Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
 LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
 # The allocator's resident size drifts by up to about 1% over a few hundred levels on a busy machine; the
-# live object counts, which the soak checks too, are what a leak moves. 120 levels play the horde 20 times.
-SOAK_GROWTH=2 bash tools/soak.sh 120
+# live object counts, which the soak checks too, are what a leak moves. 200 levels play the horde 33 times.
+SOAK_GROWTH=2 bash tools/soak.sh 200
 
 # Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).
 bash tools/fuzz.sh 15
