@@ -6,12 +6,10 @@
 
 #include <string>
 
-namespace {
-Routine switchOffLayout(Handle<GridLayoutGroup> group) {
-    co_await WaitSeconds{VerticalGridListWithDesc::kLayoutOffDelay};
-    if (GridLayoutGroup* g = group.Get()) g->SetEnabled(false);
+Routine VerticalGridListWithDesc::switchOffLayout() {
+    co_await WaitSeconds{kLayoutOffDelay};
+    if (Content) Content->SetEnabled(false);
 }
-} // namespace
 
 void VerticalGridListWithDesc::Reflect(Fields& f) {
     f.Add("Content", &VerticalGridListWithDesc::Content);
@@ -52,7 +50,7 @@ void VerticalGridListWithDesc::ResizeContent() {
     if (!container) return;
     list_children::SetSizeAlong(*container, 1,
                                 VerticalGridList::GridHeight(*Content, *container, mChild.size()));
-    StartRoutine(switchOffLayout(Content));
+    StartRoutine(switchOffLayout());
 }
 
 void VerticalGridListWithDesc::SetDescIndex(int index) {

@@ -44,6 +44,8 @@ public:
     static void Reflect(Fields& f);
 
 private:
+    /// Waits kLayoutOffDelay seconds of game time, then switches the grid group off.
+    Routine switchOffLayout();
     Node* add(Node& childExample, const CallBack& callBack, const Any& param, list_children::AddSteps steps);
 
     list_children::Live mChild;
