@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "widgets/FindOrAdd.h"
+#include "widgets/ListChildren.h"
 
 namespace {
 void reportMissing(const Component& c, const char* field, const char* consequence) {
@@ -81,7 +82,7 @@ void DropDownListener::open() {
 }
 
 void DropDownListener::buildItems() {
-    for (const Handle<SceneObject>& item : mChilds)
+    for (const Handle<Node>& item : mChilds)
         mChildBuffer.push_back(item);
     mChilds.clear();
     UINode* item = Item.Get();
@@ -100,18 +101,11 @@ void DropDownListener::buildItems() {
     const Handle<DropDownListener> self(this);
     for (int i = 0; i < static_cast<int>(mOptions.size()); ++i) {
         if (i == mCurIndex) continue;
-        SceneObject* copy = nullptr;
-        while (!copy && !mChildBuffer.empty()) { // a buffered item destroyed by someone else is skipped
-            copy = mChildBuffer.front().Get();
-            mChildBuffer.pop_front();
-        }
-        if (!copy) copy = &GetScene().Instantiate(original, original.GetNode().Parent());
-        copy->SetActive(true);
-        copy->GetNode().SetParent(&groupNode, false);
-        FindOrAdd<NewDropDownItem>(copy->GetNode())
-            .Init(mOptions[static_cast<size_t>(i)], i, [self](int index) {
-                if (DropDownListener* dropDown = self.Get()) dropDown->onSelect(index);
-            });
+        Node& copy = list_children::Take(mChildBuffer, original.GetNode(), groupNode);
+        copy.SetParent(&groupNode, false);
+        FindOrAdd<NewDropDownItem>(copy).Init(mOptions[static_cast<size_t>(i)], i, [self](int index) {
+            if (DropDownListener* dropDown = self.Get()) dropDown->onSelect(index);
+        });
         mChilds.emplace_back(copy);
     }
     if (group) resize(*group);
@@ -125,11 +119,7 @@ void DropDownListener::resize(const VerticalLayoutGroup& group) {
     UINode* list = group.GetSceneObject().GetUINode();
     UINode* panel = Content.Get();
     if (!list || !panel) return;
-    const size_t n = mChilds.size();
-    float height = 0;
-    for (const Handle<SceneObject>& child : mChilds)
-        if (const UINode* ui = child ? child->GetUINode() : nullptr) height += ui->SizeDelta.y;
-    if (n > 0) height += group.Spacing * static_cast<float>(n - 1);
+    const float height = list_children::LineLength(mChilds, 1, group.Spacing);
     list->SizeDelta.y = height;
     // The bottom padding is not counted: the panel ends 2 spacings below the last item.
     panel->SizeDelta.y = height + 2 * group.Spacing + group.PaddingTop;

@@ -10,8 +10,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/UINode.h"
 #include "engine/ui/PointerEvents.h"
+#include "widgets/ListChildren.h"
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ private:
 
     std::vector<std::string> mOptions;
     int mCurIndex = 0;
-    std::deque<Handle<SceneObject>> mChildBuffer; // oldest first
-    std::vector<Handle<SceneObject>> mChilds;     // the items of the current opening, in order
+    list_children::Buffer mChildBuffer; // oldest first
+    list_children::Live mChilds;        // the items of the current opening, in order
     bool mIsInited = false;
 };
 
