@@ -1,12 +1,12 @@
 #include "tests/engine/assets/AssetFixtures.h"
 
 #include "tests/common/SceneRunner.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -128,9 +128,8 @@ TEST(BadTemplate, ANestedTemplateWithProblemsFailsItsIncluderAndIsReportedOnce) 
 
 TEST(BadTemplate, NestingThatMultipliesBeyondTheObjectLimitIsRefusedWhereItCrossesIt) {
     // Each level includes the one below twice: 2^(k+1) - 1 objects at level k.
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("doubling-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
+    const TempFolder folder("doubling");
+    const std::filesystem::path& root = folder.Root();
     std::ofstream(root / "L0.json") << R"({"name": "Leaf"})";
     for (int k = 1; k <= 22; ++k)
         std::ofstream(root / ("L" + std::to_string(k) + ".json"))
@@ -140,7 +139,6 @@ TEST(BadTemplate, NestingThatMultipliesBeyondTheObjectLimitIsRefusedWhereItCross
     store.SetRoot(root);
     EXPECT_TRUE(store.TryLoad<ObjectTemplate>("L15")) << "65535 objects are allowed";
     const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("L22");
-    std::filesystem::remove_all(root);
     EXPECT_FALSE(result);
     ASSERT_FALSE(result.Problems.empty());
     EXPECT_EQ(result.Problems[0].ToString(),
@@ -150,9 +148,8 @@ TEST(BadTemplate, NestingThatMultipliesBeyondTheObjectLimitIsRefusedWhereItCross
 
 TEST(BadTemplate, NestingAndNumbersBeyondWhatTheGameCanHoldAreRefused) {
     RegisterAssetProbes();
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("extremes-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
+    const TempFolder folder("extremes");
+    const std::filesystem::path& root = folder.Root();
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     struct Case {
         const char* Name;
@@ -187,13 +184,11 @@ TEST(BadTemplate, NestingAndNumbersBeyondWhatTheGameCanHoldAreRefused) {
             EXPECT_EQ(result.Problems[0].ToString(), c.Problem);
         }
     }
-    std::filesystem::remove_all(root);
 }
 
 TEST(BadTemplate, AChainOfIncludesLongerThanTheLimitIsRefusedNotFollowed) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("chain-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
+    const TempFolder folder("chain");
+    const std::filesystem::path& root = folder.Root();
     std::ofstream(root / "C0.json") << R"({"name": "End"})";
     for (int k = 1; k <= 1000; ++k)
         std::ofstream(root / ("C" + std::to_string(k) + ".json"))
@@ -203,7 +198,6 @@ TEST(BadTemplate, AChainOfIncludesLongerThanTheLimitIsRefusedNotFollowed) {
     store.SetRoot(root);
     EXPECT_TRUE(store.TryLoad<ObjectTemplate>("C63")) << "64 files, 63 includes deep";
     const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("C1000");
-    std::filesystem::remove_all(root);
     EXPECT_FALSE(result);
     ASSERT_FALSE(result.Problems.empty());
     EXPECT_EQ(

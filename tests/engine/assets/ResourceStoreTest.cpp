@@ -1,6 +1,7 @@
 #include "tests/engine/assets/AssetFixtures.h"
 
 #include "tests/common/SceneRunner.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ void RegisterExplosive() {
 /// A scratch assets root with links into and out of it, removed afterwards.
 class ScratchRoot {
 public:
-    ScratchRoot() : mBase(fs::temp_directory_path() / ("assets-test-" + std::to_string(::getpid()))) {
-        fs::remove_all(mBase);
+    ScratchRoot() : mFolder("assets-test"), mBase(mFolder.Root()) {
         fs::create_directories(Root() / "Sub");
         fs::create_directories(mBase / "outside");
         fs::create_directories(mBase / "rootfake");
@@ -38,11 +38,11 @@ public:
         fs::create_symlink("../outside", Root() / "Dir");
         fs::create_symlink(mBase / "rootfake" / "Secret.txt", Root() / "Fake.txt");
     }
-    ~ScratchRoot() { fs::remove_all(mBase); }
     [[nodiscard]] fs::path Root() const { return mBase / "root"; }
 
 private:
     static void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+    TempFolder mFolder;
     fs::path mBase;
 };
 

@@ -3,13 +3,13 @@
 #include "engine/assets/ValidateAll.h"
 #include "engine/render/Sprite.h"
 #include "tests/common/SceneRunner.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST(SpriteSheet, FramesNamedWithAHashShareTheSheetsOneTexture) {
 }
 
 TEST(SpriteSheet, BadSheetsAndUnknownNamesAreReportedWithFileAndPlace) {
-    const fs::path root = fs::temp_directory_path() / ("sheet-test-" + std::to_string(::getpid()));
+    const TempFolder folder("sheet-test");
+    const fs::path& root = folder.Root();
     fs::create_directories(root / "T");
     fs::copy_file(ResourceStore::DefaultRoot() / "Textures/UI/Star.png", root / "T/Star.png");
     std::ofstream(root / "T/Star.sheet.json")
@@ -42,7 +43,6 @@ TEST(SpriteSheet, BadSheetsAndUnknownNamesAreReportedWithFileAndPlace) {
     store.SetRoot(root);
     const LoadResult<const Sprite> missing = store.TryLoad<const Sprite>("T/Star#b");
     const AssetProblems all = ValidateAll(root);
-    fs::remove_all(root);
 
     EXPECT_FALSE(missing);
     std::string text = ToString(missing.Problems);

@@ -2,12 +2,12 @@
 
 #include "engine/assets/ValidateAll.h"
 #include "engine/core/Scene.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 TEST(ValidateAll, ReportsEveryBadFileOnceAndNothingForGoodOnes) {
     RegisterAssetProbes();
@@ -33,8 +33,8 @@ TEST(ValidateAll, ReportsEveryBadFileOnceAndNothingForGoodOnes) {
 
 TEST(ValidateAll, ACleanRootGivesNoProblemsAndAMissingOneSaysSo) {
     RegisterAssetProbes();
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("validate-test-" + std::to_string(::getpid()));
+    const TempFolder folder("validate-test");
+    const std::filesystem::path& root = folder.Root();
     std::filesystem::create_directories(root / "Sub");
     std::ofstream(root / "Sub" / "Word.txt") << "word";
     std::ofstream(root / "Thing.json")

@@ -7,13 +7,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/UINode.h"
 #include "tests/common/SceneRunner.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -209,9 +209,8 @@ TEST_F(FlyTo, ATargetGoneMidFlightIsOneContentErrorAndTheItemsComeBackToThePool)
 }
 
 TEST(AutoFlyToCheck, AnEmptyItemOrTargetIsReportedByTheCheckButTheTemplateStillLoads) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("flyto-check-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
+    const TempFolder folder("flyto-check");
+    const std::filesystem::path& root = folder.Root();
     std::ofstream(root / "Burst.json") << R"({"children": [
         {"name": "Good", "components": [{"type": "AutoFlyTo", "fields": {"Item": "Good/Star", "Target": ""}}],
          "children": [{"name": "Star", "active": false, "components": [{"type": "AutoFlyItem"}]}]},
@@ -221,7 +220,6 @@ TEST(AutoFlyToCheck, AnEmptyItemOrTargetIsReportedByTheCheckButTheTemplateStillL
     run.scene().Service<ResourceStore>().SetRoot(root);
     const bool loads =
         static_cast<bool>(run.scene().Service<ResourceStore>().TryLoad<ObjectTemplate>("Burst"));
-    std::filesystem::remove_all(root);
     EXPECT_TRUE(loads);
     std::vector<std::string> lines;
     for (const AssetProblem& p : problems)
