@@ -46,7 +46,7 @@ set +e
 code=$?
 set -e
 grep '^memory: ' "$work/out.txt" || true
-if ((code != 0)) && ((code != 3)); then # 3: stopped by --frames, which a drawn soak may ask for
+if ((code != 0)); then
   echo "soak: the run failed with exit $code:" >&2
   tail -n 20 "$work/out.txt" >&2
   exit 1

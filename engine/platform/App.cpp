@@ -442,11 +442,11 @@ int App::finish() {
             Log::Info(
                 fmt::format("stopped at the headless limit of {} frames (--frames sets another)", mFrame));
         else if (mOptions.Frames)
-            Log::Info(fmt::format("stopped at --frames {} before the run's end", mFrame));
+            Log::Info(fmt::format("stopped at --frames {}, as asked, before the run's end", mFrame));
         else
-            Log::Info(fmt::format("stopped at the end of {} ({} frames) before the run's end",
+            Log::Info(fmt::format("stopped at the end of {} ({} frames), as asked, before the run's end",
                                   mOptions.InputPath, mFrame));
-        code = code ? code : kStoppedByLimit;
+        if (mLimitIsDefault && code == 0) code = kStoppedByLimit; // the limits asked for are a normal end
     }
     if (mPlayer) Log::Info(fmt::format("input: replayed {}", mOptions.InputPath));
     if (mRecorder) {

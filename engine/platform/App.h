@@ -39,7 +39,7 @@ public:
     }
     [[nodiscard]] bool QuitRequested() const noexcept { return mQuitRequested; }
     /// The scene's code ends the run itself (the game, after its levels): a headless run then has no default
-    /// frame limit, and a limit that stops it first says so and exits with App::kStoppedByLimit.
+    /// frame limit; a limit that stops it first says so, and the headless limit exits with App::kStoppedByLimit.
     void SetEndsOnItsOwn(bool ends) noexcept { mEndsOnItsOwn = ends; }
     [[nodiscard]] bool EndsOnItsOwn() const noexcept { return mEndsOnItsOwn; }
     [[nodiscard]] int ExitCode() const noexcept { return mExitCode; }
@@ -118,7 +118,7 @@ public:
     // Exit codes
     static constexpr int kRunError = 1;       ///< a data or run error, printed with the file at fault
     static constexpr int kMisuse = 2;         ///< a misused option
-    static constexpr int kStoppedByLimit = 3; ///< a frame limit ended the run before the game did
+    static constexpr int kStoppedByLimit = 3; ///< the headless frame limit ended the run before the game did
     // and 128 + the signal (130 SIGINT, 143 SIGTERM) when a signal ended it
 
     explicit App(AppOptions options, AppHooks hooks = {});

@@ -53,10 +53,10 @@ unplayable)
   done
   ;;
 frame_limit)
-  # A limit that ends the run before the game does says so, with its own exit code.
+  # --frames ends the run before the game does as asked: it says so and exits 0 (a screenshot command's &&).
   run --headless --frames 50
-  expect_code 3
-  expect_line "stopped at --frames 50 before the run's end"
+  expect_code 0
+  expect_line "stopped at --frames 50, as asked, before the run's end"
   ;;
 signals)
   # SIGTERM or SIGINT ends a recording run after the frame it came in: exit 143 or 130, and the recording
@@ -127,7 +127,7 @@ full_disk)
 drawn_leaks)
   # A drawn run in the sanitizer build ends without a leak report from the GL driver.
   run --headless --frames 30 --screenshot "$work/shot.png"
-  expect_code 3
+  expect_code 0
   ! grep -q 'LeakSanitizer' "$work/out.txt" || fail "leaks reported"
   [ -s "$work/shot.png" ] || fail "no screenshot"
   ;;

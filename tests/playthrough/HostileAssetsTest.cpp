@@ -226,9 +226,9 @@ TEST_P(HostileAssets, TheCheckNamesTheFileAndARunRefusesOrPlaysOn) {
     EXPECT_FALSE(sanitizerSpoke(check.Text)) << check.Text;
     EXPECT_EQ(check.Text.find('\x1b'), std::string::npos) << "raw bytes of a file reached the terminal";
 
-    // Plays on (3: still playing when --frames ended it) or refuses (1).
+    // Plays on until --frames ends it (0) or refuses (1).
     const Output run = runGame("--headless --frames 600 " + assets);
-    EXPECT_TRUE(run.Code == 0 || run.Code == 1 || run.Code == 3) << run.Code << "\n" << run.Text;
+    EXPECT_TRUE(run.Code == 0 || run.Code == 1) << run.Code << "\n" << run.Text;
     EXPECT_FALSE(sanitizerSpoke(run.Text)) << run.Text;
     EXPECT_EQ(run.Text.find('\x1b'), std::string::npos) << "raw bytes of a file reached the terminal";
 }

@@ -408,7 +408,7 @@ private:
     uint64_t mQuitAt;
 };
 
-TEST(App, AFrameLimitThatStopsARunBeforeTheGameEndsItSaysSoAndExitsWithItsOwnCode) {
+TEST(App, AFrameLimitThatStopsARunBeforeTheGameEndsItSaysSoAndOnlyTheHeadlessLimitExitsWithItsOwnCode) {
     TempFolder dir{"app-test"};
     const std::string script = dir.Write("in.txt", "frames 20\n");
     struct Case {
@@ -423,15 +423,15 @@ TEST(App, AFrameLimitThatStopsARunBeforeTheGameEndsItSaysSoAndExitsWithItsOwnCod
     };
     const Case cases[] = {
         {"the game's end, past the default limit", true, 40000, {}, false, 0, 40001, ""},
-        {"--frames first", true, 40000, 20, false, 3, 20, "stopped at --frames 20 before the run's end"},
+        {"--frames first", true, 40000, 20, false, 0, 20, "stopped at --frames 20, as asked, before the run's end"},
         {"the script's end first",
          true,
          40000,
          {},
          true,
-         3,
+         0,
          20,
-         "stopped at the end of " + script + " (20 frames) before the run's end"},
+         "stopped at the end of " + script + " (20 frames), as asked, before the run's end"},
         {"a scene without an end of its own", false, 40000, 20, false, 0, 20, ""},
         {"the default limit",
          false,
