@@ -39,7 +39,8 @@ public:
     }
     [[nodiscard]] bool QuitRequested() const noexcept { return mQuitRequested; }
     /// The scene's code ends the run itself (the game, after its levels): a headless run then has no default
-    /// frame limit; a limit that stops it first says so, and the headless limit exits with App::kStoppedByLimit.
+    /// frame limit; a limit that stops it first says so, and only the headless limit exits with
+    /// kStoppedByLimit.
     void SetEndsOnItsOwn(bool ends) noexcept { mEndsOnItsOwn = ends; }
     [[nodiscard]] bool EndsOnItsOwn() const noexcept { return mEndsOnItsOwn; }
     [[nodiscard]] int ExitCode() const noexcept { return mExitCode; }

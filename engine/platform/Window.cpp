@@ -142,6 +142,10 @@ std::string Window::Driver() const {
     return driver != nullptr ? driver : "";
 }
 
+void Window::FreeThreadState() {
+    SDL_TLSCleanup();
+}
+
 void Window::PostClose() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return;
     SDL_Event quit{};

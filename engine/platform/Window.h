@@ -43,6 +43,9 @@ public:
 
     /// What the window manager's close button sends; a live run ends after the frame it comes in.
     static void PostClose();
+    /// Frees what SDL keeps for the calling thread in thread-local slots (its error text), which SDL frees
+    /// itself only when a thread ends: for a leak check at exit that does not look in such slots.
+    static void FreeThreadState();
     /// A message box over the window; returns when the player has closed it. Nothing on a hidden window.
     void ShowError(const std::string& text);
 

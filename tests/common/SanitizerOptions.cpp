@@ -12,14 +12,8 @@ extern "C" const char* __asan_default_options() {
 
 // The same fault reached through the leak check's scan of thread-local blocks ("Tracer caught signal 11"
 // after a GL test that passed): it does not scan them. What only they hold is the dynamic loader's and
-// GLib's bookkeeping (tools/lsan.supp names the GL drivers' own).
+// GLib's bookkeeping, which tools/lsan.supp suppresses. The file is named here as well as in LSAN_OPTIONS
+// (which wins) so that the build's own runs of the tests, which list them, read it too.
 extern "C" const char* __lsan_default_options() {
-    return "use_tls=0";
-}
-
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dl_map_object_deps\n"
-           "leak:add_to_global_resize\n"
-           "leak:dl_open_worker\n"
-           "leak:libglib-2.0\n";
+    return "use_tls=0:suppressions=" GAME_LSAN_SUPPRESSIONS;
 }

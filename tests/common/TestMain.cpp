@@ -2,6 +2,7 @@
 // no sound card needs, then GoogleTest.
 
 #include "autoplay/Registration.h"
+#include "engine/platform/Window.h"
 #include "tests/common/Recorder.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     // driver set from outside (a display to watch, a real device) still wins.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    // The leak check at exit skips thread-local blocks (SanitizerOptions.cpp), so SDL's state for this thread
+    // goes first, after the destructors of what the tests left (registered later, so run earlier).
+    std::atexit(Window::FreeThreadState);
 
     RegisterLayers();
     RegisterTestRecorder();

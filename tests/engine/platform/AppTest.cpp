@@ -423,7 +423,8 @@ TEST(App, AFrameLimitThatStopsARunBeforeTheGameEndsItSaysSoAndOnlyTheHeadlessLim
     };
     const Case cases[] = {
         {"the game's end, past the default limit", true, 40000, {}, false, 0, 40001, ""},
-        {"--frames first", true, 40000, 20, false, 0, 20, "stopped at --frames 20, as asked, before the run's end"},
+        {"--frames first", true, 40000, 20, false, 0, 20,
+         "stopped at --frames 20, as asked, before the run's end"},
         {"the script's end first",
          true,
          40000,
