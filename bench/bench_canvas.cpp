@@ -6,10 +6,10 @@
 #include "bench/CountingBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
-#include "engine/render/CanvasRenderer.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

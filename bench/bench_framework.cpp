@@ -2,9 +2,9 @@
 // allocations each makes in a steady frame.
 
 #include "bench/AllocationCounter.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UINode.h"
-#include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "framework/CoroutineTool.h"
