@@ -2,7 +2,6 @@
 // (collecting, ordering, text layout) on a backend that only counts (the canvas skips the null backend), and
 // the whole draw on the machine's GL (llvmpipe when headless).
 
-#include "bench/AllocationCounter.h"
 #include "bench/CountingBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

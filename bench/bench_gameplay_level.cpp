@@ -4,7 +4,6 @@
 // the horde (level 6) by the size of the squad.
 
 #include "autoplay/Autopilot.h"
-#include "bench/AllocationCounter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Input.h"
@@ -18,6 +17,7 @@
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,6 @@
 // rows' layout, the pointer's hit test and drag, the canvas collecting and ordering what it draws) on a
 // backend that only counts what reaches it, and how many rows are drawn: only those the viewport shows.
 
-#include "bench/AllocationCounter.h"
 #include "bench/CountingBackend.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/common/AllocationCounter.h"
 #include "widgets/LineLists.h"
 
 #include <benchmark/benchmark.h>
