@@ -11,6 +11,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 
 import check_includes as ci  # noqa: E402
+import layers_graph  # noqa: E402
 
 REAL_TABLE = (ROOT / ci.TABLE).read_text(encoding="utf-8")
 
@@ -30,6 +31,11 @@ class LayerTable(unittest.TestCase):
 
     def test_the_tree_keeps_the_table(self):
         self.assertEqual(ci.check_tree(ROOT), [])
+
+    def test_the_docs_draw_the_current_table(self):
+        picture = layers_graph.picture(ci.read_table(REAL_TABLE))
+        self.assertIn(picture, (ROOT / layers_graph.DOC).read_text(encoding="utf-8"),
+                      "run python3 tools/layers_graph.py --update")
 
     def test_a_planted_table_fault_is_reported(self):
         cases = [
