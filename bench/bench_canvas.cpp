@@ -2,16 +2,16 @@
 // (collecting, ordering, text layout) on a backend that only counts (the canvas skips the null backend), and
 // the whole draw on the machine's GL (llvmpipe when headless).
 
-#include "bench/AllocationCounter.h"
 #include "bench/CountingBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Window.h"
-#include "engine/render/CanvasRenderer.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

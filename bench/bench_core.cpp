@@ -1,8 +1,8 @@
 // The core's per-frame costs: component dispatch, tree copy and destroy, and allocations in a steady frame.
 
-#include "bench/AllocationCounter.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

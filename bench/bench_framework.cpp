@@ -1,13 +1,13 @@
 // The framework's per-frame costs: the scheduler's pass and the UI event system's hit test, with the
 // allocations each makes in a steady frame.
 
-#include "bench/AllocationCounter.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UINode.h"
-#include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "framework/CoroutineTool.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,6 @@
 // Gameplay costs on the test fixtures: a death against a textured obstacle (splash painting included), and
 // a frame of a squad firing into a wall with the bullet pool warmed up, with its heap allocations.
 
-#include "bench/AllocationCounter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "game/actors/BaseBullet.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/TexturedBox.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,10 @@
 // the horde (level 6) by the size of the squad.
 
 #include "autoplay/Autopilot.h"
-#include "bench/AllocationCounter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
@@ -18,6 +17,7 @@
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <cstdint>
 #include <random>

@@ -2,19 +2,19 @@
 // rows' layout, the pointer's hit test and drag, the canvas collecting and ordering what it draws) on a
 // backend that only counts what reaches it, and how many rows are drawn: only those the viewport shows.
 
-#include "bench/AllocationCounter.h"
 #include "bench/CountingBackend.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Input.h"
-#include "engine/render/CanvasRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/ClipViewport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/common/AllocationCounter.h"
 #include "widgets/LineLists.h"
 
 #include <benchmark/benchmark.h>

@@ -2,12 +2,12 @@
 // gallery's controls page (every listener, the slider, the progress bar, the growing text box) on the null
 // backend, with its heap allocations per steady frame.
 
-#include "bench/AllocationCounter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/common/AllocationCounter.h"
 #include "widgets/ProccessBar.h"
 
 #include <benchmark/benchmark.h>

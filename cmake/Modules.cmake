@@ -53,13 +53,15 @@ endfunction()
 # game_layer(<target> [PUBLIC <targets>...] [PRIVATE <targets>...])
 # One static library from every .cpp below the calling folder. Components, loaders and animation events
 # register from the layer's registration function, so nothing depends on the linker keeping unreferenced
-# objects. PUBLIC: the layers below and the libraries our public headers expose; PRIVATE: third-party
-# libraries only this layer's .cpp files and internal headers include.
+# objects. It links the layers its folders use in the layer table (cmake/layers.txt) publicly; PUBLIC: the
+# third-party libraries our public headers expose; PRIVATE: those only this layer's .cpp files and internal
+# headers include.
 # Headers are included from the root ("engine/core/Node.h").
 function(game_layer target)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
-  target_link_libraries(${target} PUBLIC game_options ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  game_layer_links(${target} layers)
+  target_link_libraries(${target} PUBLIC game_options ${layers} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   game_pch(${target})
 endfunction()

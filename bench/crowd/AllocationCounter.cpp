@@ -1,7 +1,7 @@
 #include "bench/crowd/AllocationCounter.h"
 
 // The replacement operators of this program: the benchmarks' counting ones.
-#include "bench/AllocationCounter.h"
+#include "tests/common/AllocationCounter.h"
 
 namespace crowd {
 

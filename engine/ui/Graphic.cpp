@@ -1,8 +1,8 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIMaterials.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
+#include "engine/ui/CanvasRenderer.h"
 
 #include <algorithm>
 #include <cmath>

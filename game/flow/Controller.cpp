@@ -2,9 +2,9 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"

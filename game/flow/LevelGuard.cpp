@@ -1,9 +1,9 @@
 #include "game/flow/LevelGuard.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 

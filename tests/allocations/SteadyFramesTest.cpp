@@ -3,13 +3,13 @@
 // and call stack.
 
 #include "autoplay/Autopilot.h"
-#include "bench/AllocationCounter.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Input.h"
 #include "framework/UIManager.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/AllocationCounter.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // A headless game scene on the fixture assets: fixed 1/60 s frames, scripted pointer, captured log.
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Input.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>

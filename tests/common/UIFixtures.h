@@ -5,9 +5,9 @@
 #include "engine/assets/AssetProblem.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/UINode.h"
-#include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -1,9 +1,9 @@
 #include "engine/platform/App.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SceneRenderer.h"

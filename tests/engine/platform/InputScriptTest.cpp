@@ -1,5 +1,5 @@
 #include "engine/platform/InputScript.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 #include "tests/common/SceneRunner.h"
 
 #include "tests/common/TempFolder.h"

@@ -2,8 +2,8 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
-#include "engine/render/CanvasRenderer.h"
 #include "engine/render/Font.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "tests/common/SceneRunner.h"
 #include "tests/common/UIFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/CanvasRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"

@@ -1,4 +1,4 @@
-#include "engine/render/CanvasRenderer.h"
+#include "engine/ui/CanvasRenderer.h"
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
