@@ -72,7 +72,13 @@ void CameraFollow::place(float blend) {
             spreadHi = std::min(spreadHi, v.x + kx * v.z);
         }
     }
-    if (count == 0) return; // nobody left to frame: stay
+    if (count == 0) { // nobody left to frame: stay over where the squad was last seen
+        if (!mHolding) mHeld = GetNode().Position();
+        mHolding = true;
+        GetNode().SetPosition(mHeld);
+        return;
+    }
+    mHolding = false;
 
     needBack = std::max(needBack, (spreadLo - spreadHi) / (2.0f * kx));
     // Back away at once when the squad needs it, come in again smoothly.

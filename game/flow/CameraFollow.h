@@ -2,7 +2,9 @@
 // Keeps the whole squad on the screen. It sits on the camera's own node, a child of the squad controller's
 // camera node, which runs forward exactly as the controller moves it; this node slides sideways after the
 // squad's centre with smoothing, and backs away along the view when the squad is too wide for the screen.
-// Runs after the controller's run step (the camera node is created after the controller).
+// Once nobody is left to frame (the run failed) it holds its place in the world over where the last figure
+// fell, while the camera node runs on. Runs after the controller's run step (the camera node is created after
+// the controller).
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -34,4 +36,6 @@ private:
 
     float mOffset = 0;
     float mBack = 0;
+    bool mHolding = false; // nobody to frame: the node keeps mHeld
+    Vec3 mHeld;            // world position
 };
