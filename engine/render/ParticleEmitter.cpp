@@ -59,7 +59,11 @@ void ParticleEmitter::Reflect(Fields& f) {
 }
 
 void ParticleEmitter::OnCreate() {
-    if (PlayOnCreate) Play(false);
+    if (!PlayOnCreate) return;
+    // Counts as playing from now on; the burst itself waits until the maker of the effect has placed it.
+    mPlayDue = true;
+    mEmitting = true;
+    mPlayed = true;
 }
 
 void ParticleEmitter::OnEnable() {
@@ -82,6 +86,7 @@ void ParticleEmitter::Play(bool withChildren) {
         for (ParticleEmitter* e : GetSceneObject().GetComponentsInChildren<ParticleEmitter>())
             if (e != this) e->Play(false);
     }
+    mPlayDue = false;
     mParticles.reserve(static_cast<size_t>(capacity()));
     // Seeded from where it plays: effects differ from place to place yet repeat exactly, and the scene's
     // generator that gameplay draws from is left alone.
@@ -109,6 +114,7 @@ void ParticleEmitter::Stop(bool withChildren) {
         for (ParticleEmitter* e : GetSceneObject().GetComponentsInChildren<ParticleEmitter>())
             if (e != this) e->Stop(false);
     }
+    mPlayDue = false;
     mEmitting = false;
 }
 
@@ -135,6 +141,7 @@ void ParticleEmitter::emit(int count) {
 }
 
 void ParticleEmitter::Simulate(float seconds) {
+    if (mPlayDue) Play(false);
     if (!mPlayed) return;
     mTime += seconds;
     for (size_t i = 0; i < mParticles.size();) {

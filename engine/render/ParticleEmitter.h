@@ -35,6 +35,8 @@ public:
     float Gravity = 0;       // units per second squared, downwards
     int MaxParticles = 64;
     bool FadeOut = true; // alpha falls to 0 over each particle's life
+    /// Plays at the first simulation step after creation, from wherever the node stands by then, so an effect
+    /// made and then placed in the same frame bursts where it was put.
     bool PlayOnCreate = false;
     /// Seconds of frame time after Play at which the emitter's object removes itself; 0 keeps it.
     float DestroyAfter = 0;
@@ -73,6 +75,7 @@ private:
     Random mRandom;
     bool mEmitting = false;
     bool mPlayed = false;
+    bool mPlayDue = false; // PlayOnCreate's play waits for the first step
     bool mCapReported = false;
     float mTime = 0;      // seconds since Play
     float mEmitCarry = 0; // fractional particles owed by the rate

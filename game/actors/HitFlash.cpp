@@ -7,6 +7,7 @@
 void HitFlash::Reflect(Fields& f) {
     f.Add("Duration", &HitFlash::Duration);
     f.Add("Strength", &HitFlash::Strength);
+    f.Add("Cooldown", &HitFlash::Cooldown);
 }
 
 void HitFlash::Start() {
@@ -20,6 +21,7 @@ void HitFlash::takeMaterials() {
 }
 
 void HitFlash::Flash() {
+    if (mRest > 0) return;
     takeMaterials();
     for (const Lit& l : mLit) {
         const Rgba& c = l.Own;
@@ -27,11 +29,14 @@ void HitFlash::Flash() {
                                        c.b + (1 - c.b) * Strength, c.a});
     }
     mLeft = Duration;
+    mRest = Cooldown;
 }
 
 void HitFlash::Update() {
+    const float dt = Time::DeltaTime();
+    mRest -= dt;
     if (mLeft <= 0) return;
-    mLeft -= Time::DeltaTime();
+    mLeft -= dt;
     if (mLeft <= 0) restore();
 }
 

@@ -1,15 +1,21 @@
 #pragma once
-// Keeps the whole squad on the screen. It sits on the camera's own node, a child of the squad controller's
-// camera node, which runs forward exactly as the controller moves it; this node slides sideways after the
-// squad's centre with smoothing, and backs away along the view when the squad is too wide for the screen.
-// Runs after the controller's run step (the camera node is created after the controller).
+// Keeps the whole squad on the screen, and in the boss stage every standing boss and its health bar too. It
+// sits on the camera's own node, a child of the squad controller's camera node, which runs forward exactly as
+// the controller moves it; this node slides sideways after the squad's centre with smoothing, and backs away
+// along the view when what it frames is too wide for the screen.
+// Once nobody is left to frame (the run failed) it holds its place in the world over where the last figure
+// fell, while the camera node runs on. Runs after the controller's run step (the camera node is created after
+// the controller).
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 class Camera;
 class Controller;
+class MeshFilter;
 
 class CameraFollow : public Component {
 public:
@@ -31,7 +37,13 @@ public:
 private:
     /// Places the node; `blend` 1 jumps straight to the squad's centre.
     void place(float blend);
+    /// The bosses that have come in and still stand, into mBosses.
+    void findBosses(const Controller& squad);
 
     float mOffset = 0;
     float mBack = 0;
+    bool mHolding = false;            // nobody to frame: the node keeps mHeld
+    Vec3 mHeld;                       // world position
+    std::vector<const Node*> mBosses; // scratch of findBosses
+    std::vector<MeshFilter*> mMeshes; // scratch: a boss's meshes
 };

@@ -1,8 +1,10 @@
 #include "game/flow/FinishUI.h"
 
 #include "anim/AutoFlyTo.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "framework/CoroutineTool.h"
 #include "framework/UIManager.h"
 #include "game/actors/BaseBoss.h"
 #include "game/flow/Controller.h"
@@ -19,6 +21,8 @@ void FinishUI::Reflect(Fields& f) {
     f.Add("StarFly", &FinishUI::StarFly);
     f.Add("StarCount", &FinishUI::StarCount);
     f.Add("StarBurstSize", &FinishUI::StarBurstSize);
+    f.Add("StarDelay", &FinishUI::StarDelay);
+    f.Add("Confetti", &FinishUI::Confetti);
 }
 
 void FinishUI::OnOpen(const UIParams* param) {
@@ -28,7 +32,31 @@ void FinishUI::OnOpen(const UIParams* param) {
     // Our choice: the next button does what no thanks does, when the template shows one.
     if (!NextBtn.IsEmpty()) WireWindowButton(*this, NextBtn, "NextBtn", &FinishUI::onNextBtnClicked);
     if (!SettingsBtn.IsEmpty()) WireWindowButton(*this, SettingsBtn, "SettingsBtn", &SettingsUI::Open);
+    if (StarDelay <= 0) {
+        celebrate();
+        return;
+    }
+    CoroutineTool::Instance().CallMethodAfterSeconds(
+        [self = Handle<FinishUI>(this)](const Any&) {
+            if (FinishUI* window = self.Get(); window && window->GetSceneObject().ActiveInHierarchy())
+                window->celebrate();
+        },
+        Any(), StarDelay);
+}
+
+void FinishUI::celebrate() {
     startStarBurst();
+    throwConfetti();
+}
+
+void FinishUI::throwConfetti() {
+    const Camera* camera = Camera::Main();
+    if (!Confetti || !camera) return;
+    // Low in the view, thrown up across it: they rise into sight and fall back behind the panel.
+    const Node& eye = camera->GetNode();
+    Node& node = Confetti->Instantiate(GetScene()).GetNode();
+    node.SetPosition(eye.Position() + eye.Forward() * 9.0f - eye.Up() * 5.0f);
+    node.SetRotation(eye.Rotation());
 }
 
 void FinishUI::startStarBurst() {

@@ -1,11 +1,13 @@
 #pragma once
 // The finish window: restart the level, or go on to the next one (no thanks, and the next button), and the
-// settings.
+// settings. It opens as the last boss falls; its panel pops in a beat later (the template's pop-in waits),
+// and the stars and confetti wait for it.
 
 #include "engine/core/Fields.h"
 #include "framework/UIBase.h"
 
 class AutoFlyTo;
+class ObjectTemplate;
 
 class FinishUI : public UIBase {
 public:
@@ -17,6 +19,9 @@ public:
     Handle<AutoFlyTo> StarFly; // on a holder of its own (the group switches its object off); empty: no stars
     Handle<Node> StarCount;    // a node with a Text counting the arrivals
     int StarBurstSize = 5;
+    float StarDelay = 0; // seconds of real time from opening to the stars' start: the panel's pop-in delay
+    /// Made in front of the main camera as the panel pops in, so it rains behind it; none shows nothing.
+    std::shared_ptr<ObjectTemplate> Confetti;
 
     [[nodiscard]] int Stars() const noexcept { return mStars; }
 
@@ -28,7 +33,9 @@ private:
     void onRestartBtnClicked(Handle<Node> trans, Any param);
     void onNoThanksBtnClicked(Handle<Node> trans, Any param);
     void onNextBtnClicked(Handle<Node> trans, Any param);
+    void celebrate();
     void startStarBurst();
+    void throwConfetti();
     void onStarArrived();
 
     int mStars = 0;

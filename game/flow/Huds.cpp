@@ -9,6 +9,8 @@
 #include "framework/UIManager.h"
 #include "game/flow/SquadCounter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 void Huds::Reflect(Fields& f) {
@@ -70,6 +72,21 @@ void Huds::ClearHuds() {
     for (auto& [from, bar] : mHuds)
         if (Node* b = bar.Get()) GetScene().Destroy(b->Owner());
     if (auto* counter = GetSceneObject().GetComponent<SquadCounter>()) counter->Clear();
+}
+
+Vec2 Huds::BarReach() const {
+    const UINode* bar = HudTemp.Get();
+    if (!bar) return {};
+    // The model over the followed point (its pivot), with its children stretched over it and shifted.
+    const float top = bar->SizeDelta.y * (1.0f - bar->Pivot.y);
+    const float half = bar->SizeDelta.x * 0.5f;
+    Vec2 reach{half, top};
+    for (const Node* child : bar->Children())
+        if (const UINode* ui = child->AsUI()) {
+            reach.x = std::max(reach.x, half + std::abs(ui->AnchoredPosition.x) + ui->SizeDelta.x * 0.5f);
+            reach.y = std::max(reach.y, top + ui->AnchoredPosition.y + ui->SizeDelta.y * 0.5f);
+        }
+    return reach;
 }
 
 void Huds::Update() {

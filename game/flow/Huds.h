@@ -30,6 +30,9 @@ public:
     void DeleteHud(Node& from);
     /// Destroys every bar; the entries stay (their followed nodes go with the level).
     void ClearHuds();
+    /// How far a bar reaches from its followed node's screen point, in UI units before the windows' scale:
+    /// half its width to each side, and up to its top. Zero without a model bar.
+    [[nodiscard]] Vec2 BarReach() const;
 
     void OnCreate() override;
     void Update() override;

@@ -12,7 +12,7 @@ void LevelBadge::Reflect(Fields& f) {
     f.Require("Label", "the node whose Text shows \"LEVEL n\"");
 }
 
-void LevelBadge::Update() {
+void LevelBadge::refresh() {
     const GameManager* manager = GameManager::Instance.Get();
     bool show = manager != nullptr;
     if (OnlyBeforeRun) {

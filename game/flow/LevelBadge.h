@@ -14,10 +14,14 @@ public:
     Handle<Node> Label;        // a node with a Text
     bool OnlyBeforeRun = false;
 
-    void Update() override;
+    /// Also when it is made, so the frame a window opens in already shows the number.
+    void OnEnable() override { refresh(); }
+    void Update() override { refresh(); }
 
     static void Reflect(Fields& f);
 
 private:
+    void refresh();
+
     int mShown = 0; // the level the label shows; 0 before the first
 };

@@ -7,6 +7,8 @@
 #include "framework/UIManager.h"
 #include "game/flow/Controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 
@@ -18,6 +20,7 @@ void SquadCounter::Reflect(Fields& f) {
     f.Add("PopScale", &SquadCounter::PopScale);
     f.Add("RiseTime", &SquadCounter::RiseTime);
     f.Add("Rise", &SquadCounter::Rise);
+    f.Add("MergeTime", &SquadCounter::MergeTime);
     f.Add("GainColor", &SquadCounter::GainColor);
     f.Add("LossColor", &SquadCounter::LossColor);
 }
@@ -74,12 +77,12 @@ void SquadCounter::track(Controller& level) {
         for (const Member& m : mSeen) {
             const bool known = std::any_of(mMembers.begin(), mMembers.end(),
                                            [&](const Member& old) { return old.Figure == m.Figure; });
-            if (!known) popup(m.LastSeen, true);
+            if (!known) popup(true);
         }
         for (const Member& old : mMembers)
             if (!contains(level.Players, old.Figure) || !old.Figure.Get() ||
                 !old.Figure->Owner().ActiveInHierarchy())
-                popup(old.Figure.Get() ? old.Figure->Position() : old.LastSeen, false);
+                popup(false);
     }
     mMembers.swap(mSeen);
     const int count = static_cast<int>(mMembers.size());
@@ -91,23 +94,28 @@ void SquadCounter::track(Controller& level) {
     }
 }
 
-void SquadCounter::popup(const Vec3& at, bool gain) {
+void SquadCounter::popup(bool gain) {
     UINode* model = PopupModel.Get();
     if (!model) return;
     Popup* free = nullptr;
-    for (Popup& p : mPopups)
-        if (Node* label = p.Label.Get(); label && !label->Owner().ActiveSelf()) {
-            free = &p;
-            break;
+    for (Popup& p : mPopups) {
+        Node* label = p.Label.Get();
+        if (!label) continue;
+        if (label->Owner().ActiveSelf() && p.Age < MergeTime && (p.Count > 0) == gain) {
+            p.Count += gain ? 1 : -1;
+            if (Text* text = textAt(*label, "Label")) text->SetText(fmt::format("{:+d}", p.Count));
+            return;
         }
+        if (!free && !label->Owner().ActiveSelf()) free = &p;
+    }
     if (!free) {
         SceneObject& copy = GetScene().Instantiate(model->Owner(), model->Parent());
-        mPopups.push_back({Handle<Node>(copy.GetNode()), {}, 0});
+        mPopups.push_back({Handle<Node>(copy.GetNode()), 0, 0});
         free = &mPopups.back();
     }
     Node& label = *free->Label;
     label.Owner().SetActive(true);
-    free->From = at;
+    free->Count = gain ? 1 : -1;
     free->Age = 0;
     if (Text* text = textAt(label, "Label")) {
         text->SetText(gain ? "+1" : "-1");
@@ -137,9 +145,15 @@ void SquadCounter::place(const Camera& camera, float scale) {
             const float t = PopTime > 0 ? std::clamp(mPopAge / PopTime, 0.0f, 1.0f) : 1.0f;
             const float pop = 1.0f + (PopScale - 1.0f) * 4.0f * t * (1.0f - t);
             bubble->SetLocalScale({scale * pop, scale * pop, 1.0f}); // its number scales with it
+            mTop = {p.x, p.y + bubble->SizeDelta.y * scale};
         }
     }
-    // The +1s and -1s rise from where they happened and fade.
+    placePopups(scale);
+}
+
+void SquadCounter::placePopups(float scale) {
+    // Rising from the bubble as it moves, fading in their second half; held inside the screen.
+    const Vec2 screen = GetScene().ScreenSize();
     for (Popup& p : mPopups) {
         UINode* label = p.Label.Get() ? p.Label->AsUI() : nullptr;
         if (!label || !label->Owner().ActiveSelf()) continue;
@@ -148,8 +162,12 @@ void SquadCounter::place(const Camera& camera, float scale) {
             continue;
         }
         const float t = RiseTime > 0 ? p.Age / RiseTime : 1.0f;
-        const Vec3 s = camera.WorldToScreenPoint({p.From.x, p.From.y + 2.3f, p.From.z}); // over the head
-        label->AnchoredPosition = {s.x, s.y + Rise * scale * t};
+        const Vec2 size = label->SizeDelta * scale; // pivot at the middle of its foot
+        const float side = (p.Count > 0 ? 0.5f : -0.5f) * size.x;
+        const float x =
+            std::clamp(mTop.x + side, size.x * 0.5f, std::max(size.x * 0.5f, screen.x - size.x * 0.5f));
+        const float y = std::clamp(mTop.y + Rise * scale * t, 0.0f, std::max(0.0f, screen.y - size.y));
+        label->AnchoredPosition = {x, y};
         label->SetLocalScale({scale, scale, 1.0f});
         if (Text* text = textAt(*label, "Label")) text->Color.a = std::min(1.0f, 2.0f * (1.0f - t));
     }

@@ -1,7 +1,10 @@
 #pragma once
 // A bubble over the squad with the number of its figures: it follows the squad's centre on the screen,
-// pops when the number changes, and a "+1" floats up from each figure that joins, a red "-1" from each that
-// falls. It lives in the HUD, at one UI unit per pixel like the bars, and grows with the windows' scale.
+// pops when the number changes, and a "+N" rises from it for the figures that join, a red "-N" for those
+// that fall: changes within MergeTime of a label's start add to it, gains on the right, losses on the left,
+// so a crowd of recruits shows one "+7" rather than a pile of "+1"s. The labels ride with the bubble and stay
+// inside the screen. It lives in the HUD, at one UI unit per pixel like the bars, and grows with the windows'
+// scale.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -20,8 +23,9 @@ public:
     float Lift = 2.9f;         // world units above the squad's feet
     float PopTime = 0.3f;      // seconds the bubble pops for
     float PopScale = 1.35f;
-    float RiseTime = 0.9f; // seconds a +1 floats for
-    float Rise = 70.0f;    // UI units it floats up
+    float RiseTime = 0.9f;  // seconds a label rises for
+    float Rise = 130.0f;    // UI units it rises over the bubble: a label's height each MergeTime
+    float MergeTime = 0.3f; // seconds from a label's start in which more changes add to it
     Rgba GainColor{0.45f, 1.0f, 0.5f, 1.0f};
     Rgba LossColor{1.0f, 0.25f, 0.2f, 1.0f};
 
@@ -42,13 +46,14 @@ private:
     };
     struct Popup {
         Handle<Node> Label;
-        Vec3 From;     // where in the world it rose from
+        int Count = 0; // figures it tells of: above 0 joined, below 0 fell
         float Age = 0; // seconds
     };
 
     void track(Controller& level);
-    void popup(const Vec3& at, bool gain);
+    void popup(bool gain);
     void place(const Camera& camera, float scale);
+    void placePopups(float scale);
 
     Handle<Controller> mLevel;
     std::vector<Member> mMembers; // the squad as last seen
@@ -56,4 +61,5 @@ private:
     std::vector<Popup> mPopups;   // pooled: an inactive label is free
     int mShown = 0;
     float mPopAge = 1e9f; // seconds since the number changed
+    Vec2 mTop;            // screen point over the bubble's middle, kept while it hides
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/UINode.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/UIManager.h"
 #include "game/flow/Controller.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kFramesPerLevel = 60 * 90;
+constexpr int kFinishBeat = 30; // the win's panel pops in half a second after the last boss falls
 
 Node& inWindow(const char* window, const char* path) {
     Node* root = UIManager::Instance().GetUITrans(window);
@@ -57,13 +59,18 @@ void expectPopIn(const PopIn& p) {
     EXPECT_FLOAT_EQ(p.Settled, 1.0f); // ...and settles within 0.4 s
 }
 
-TEST(EndWindows, PopInAndTakeClicksFromTheFirstFrame) {
-    for (const char* window : {"FailUI", "FinishUI"}) {
+TEST(EndWindows, PopInAndTakeClicksFromTheFirstFrameOfThePopIn) {
+    struct Case {
+        const char* Window;
+        int Beat; // frames the panel waits before it pops in
+    };
+    for (const Case& c : {Case{"FailUI", 0}, Case{"FinishUI", kFinishBeat}}) {
+        const char* window = c.Window;
         SCOPED_TRACE(window);
         LogCapture log;
         SceneRunner run;
         UIManager::Instance().Open(window);
-        run.Frames(1);
+        run.Frames(1 + c.Beat);
         Node& panel = inWindow(window, "Panel");
         EXPECT_LE(scaleOf(panel), 0.7f);
         const Rect button = inWindow(window, "Panel/RestartBtn").AsUI()->ScreenRect();
@@ -73,7 +80,7 @@ TEST(EndWindows, PopInAndTakeClicksFromTheFirstFrame) {
         run.Frames(1);
         EXPECT_FALSE(UIManager::Instance().IsUIOpened(window)) << "the small panel's button was pressed";
         UIManager::Instance().Open(window);
-        run.Frames(1);
+        run.Frames(1 + c.Beat);
         expectPopIn(watchPopIn(run, inWindow(window, "Panel")));
     }
 }
@@ -121,6 +128,14 @@ TEST(EndWindows, ALevelShowsItsBadgeAndSlidingHandsThenTheWinPopsInWithItsStars)
     // The win.
     ASSERT_TRUE(until([] { return UIManager::Instance().IsUIOpened("FinishUI"); }));
     const auto& finish = *dynamic_cast<FinishUI*>(UIManager::Instance().GetUI("FinishUI"));
+    // A beat in which the boss's fall shows: no panel yet, the shade coming up, no stars in flight.
+    for (int i = 0; i < kFinishBeat; ++i) {
+        EXPECT_EQ(scaleOf(inWindow("FinishUI", "Panel")), 0) << "frame " << i << " of the beat";
+        for (const Node* star : inWindow("FinishUI", "StarBurst").Children())
+            EXPECT_FALSE(star->Owner().ActiveSelf()) << "a star flies before its counter shows";
+        run.Frames(1);
+    }
+    EXPECT_GT(inWindow("FinishUI", "Shade").GetComponent<Image>()->Color.a, 0.4f);
     expectPopIn(watchPopIn(run, inWindow("FinishUI", "Panel")));
     EXPECT_EQ(textOf(inWindow("FinishUI", "Panel/Level/Text")), "LEVEL 3");
     run.Frames(60);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "framework/UIManager.h"
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
@@ -37,6 +38,10 @@ void ExpectTheLevelsStartScreen(const Controller& level) {
     const auto* window = dynamic_cast<GameUI*>(ui.GetUI("GameUI"));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->Hand1->Owner().ActiveInHierarchy());
+    const Node* badge = window->GetNode().Find("Level/Plate/Text");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->GetComponent<Text>()->GetText(),
+              "LEVEL " + std::to_string(GameManager::Instance->CurLevel));
     EXPECT_TRUE(window->Hand2->Owner().ActiveInHierarchy());
     EXPECT_FALSE(ui.IsUIOpened("FailUI"));
     EXPECT_FALSE(ui.IsUIOpened("FinishUI"));

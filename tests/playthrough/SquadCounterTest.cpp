@@ -1,5 +1,5 @@
-// The squad counter in a played level: the bubble over the squad shows its size in every frame, and every
-// figure that joins or falls sends up a +1 or a red -1.
+// The squad counter in a played level: the bubble over the squad shows its size in every frame, and the
+// figures that join or fall send up a +N or a red -N from it, one label for the changes of a moment.
 
 #include "game/flow/SquadCounter.h"
 #include "autoplay/Autopilot.h"
@@ -15,22 +15,38 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace {
 
-/// Fresh labels (not yet fading) showing `text` in `colour` under the counter.
-int freshLabels(const SquadCounter& counter, const char* text, const Rgba& colour) {
-    int n = 0;
+/// The labels under the counter, the model aside.
+template <class F> void forLabels(const SquadCounter& counter, F visit) {
     for (Node* child : counter.GetNode().Children()) {
         Node* label = child->Find("Label");
         const Text* t = label ? label->GetComponent<Text>() : nullptr;
-        if (!t || !child->Owner().ActiveSelf() || child == counter.PopupModel.Get()) continue;
-        if (t->GetText() == text && t->Color.r == colour.r && t->Color.g == colour.g && t->Color.a == 1.0f)
-            ++n;
+        if (t && child != counter.PopupModel.Get()) visit(*child, *t);
     }
+}
+
+/// The figures told of by fresh labels (not yet fading) of `sign` ('+' or '-') in `colour`.
+int freshLabels(const SquadCounter& counter, char sign, const Rgba& colour) {
+    int n = 0;
+    forLabels(counter, [&](const Node& label, const Text& t) {
+        const std::string& text = t.GetText();
+        if (label.Owner().ActiveSelf() && text.size() > 1 && text[0] == sign && t.Color.r == colour.r &&
+            t.Color.g == colour.g && t.Color.a == 1.0f)
+            n += std::stoi(text.substr(1));
+    });
     return n;
 }
+
+/// One label's life as the screen shows it.
+struct Life {
+    float FirstY = 0, LastY = 0;
+    int Start = 0; // frame
+    char Sign = 0;
+};
 
 } // namespace
 
@@ -42,6 +58,10 @@ TEST(SquadCounter, ShowsTheSquadsSizeOverItAndAPopupForEveryFigureThatJoinsOrFal
     SquadCounter* counter = nullptr;
     int previous = -1, gains = 0, losses = 0;
     Handle<Controller> level;
+    const Vec2 screen = run.scene().ScreenSize();
+    std::map<const Node*, Life> lives; // of the labels showing
+    std::map<char, int> lastStart;     // frame the newest label of each sign began
+    int merged = 0, labelFrames = 0;
     for (int frame = 0; frame < 2 * 60 * 90 && !pilot.Done(); ++frame) {
         const Autopilot::Pointer p = pilot.Step();
         Input::Current().FeedPointer(p.Held, p.Position);
@@ -52,6 +72,35 @@ TEST(SquadCounter, ShowsTheSquadsSizeOverItAndAPopupForEveryFigureThatJoinsOrFal
         Controller* squad = Controller::Instance.Get();
         if (!counter || !squad) continue;
         SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        // Every label inside the screen, rising over its life, and one a moment for each sign.
+        forLabels(*counter, [&](const Node& node, const Text& t) {
+            const UINode& label = *node.AsUI();
+            if (!node.Owner().ActiveSelf()) {
+                if (auto it = lives.find(&node); it != lives.end()) {
+                    EXPECT_GT(it->second.LastY, it->second.FirstY + 30.0f) << t.GetText() << " rose";
+                    lives.erase(it);
+                }
+                return;
+            }
+            ++labelFrames;
+            const Rect r = label.ScreenRect();
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_GE(r.y, 0.0f);
+            EXPECT_LE(r.x + r.width, screen.x);
+            EXPECT_LE(r.y + r.height, screen.y);
+            auto [it, born] = lives.try_emplace(&node, Life{r.y, r.y, frame, t.GetText()[0]});
+            if (born) {
+                if (auto last = lastStart.find(it->second.Sign); last != lastStart.end()) {
+                    EXPECT_GE(frame - last->second, 18)
+                        << "a new " << t.GetText() << " within 0.3 s of the last";
+                }
+                lastStart[it->second.Sign] = frame;
+            } else {
+                EXPECT_GE(r.y, it->second.LastY - 1.0f) << t.GetText() << " sank";
+            }
+            it->second.LastY = r.y;
+            merged = std::max(merged, std::abs(std::stoi(t.GetText())));
+        });
         if (Handle<Controller>(squad) != level && !counter->Bubble->Owner().ActiveSelf()) {
             // A level made after the counter's step this frame: hidden until the next, never stale.
             EXPECT_EQ(counter->Shown(), 0);
@@ -76,10 +125,10 @@ TEST(SquadCounter, ShowsTheSquadsSizeOverItAndAPopupForEveryFigureThatJoinsOrFal
         }
         if (Handle<Controller>(squad) == level && alive != previous) {
             if (alive > previous) {
-                EXPECT_GE(freshLabels(*counter, "+1", counter->GainColor), alive - previous);
+                EXPECT_GE(freshLabels(*counter, '+', counter->GainColor), alive - previous);
                 gains += alive - previous;
             } else {
-                EXPECT_GE(freshLabels(*counter, "-1", counter->LossColor), previous - alive);
+                EXPECT_GE(freshLabels(*counter, '-', counter->LossColor), previous - alive);
                 losses += previous - alive;
             }
         }
@@ -88,6 +137,8 @@ TEST(SquadCounter, ShowsTheSquadsSizeOverItAndAPopupForEveryFigureThatJoinsOrFal
     }
     EXPECT_GT(gains, 0);
     EXPECT_GT(losses, 0);
+    EXPECT_GT(labelFrames, 100);
+    EXPECT_GT(merged, 1) << "changes close together showed as one label";
 }
 
 TEST(SquadCounter, OnALargerScreenItsNumberGrowsWithTheWindowsScaleOnce) {

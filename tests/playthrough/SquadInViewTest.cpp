@@ -1,18 +1,21 @@
 // The whole squad stays on the screen: every figure's drawn bounds, projected with the main camera, inside
 // the screen in every frame of an autopilot run of every shipped level, on tall phone screens and held
-// sideways.
+// sideways; in the fight every standing boss and its health bar too.
 
 #include "autoplay/Autopilot.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/UINode.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderView.h"
+#include "game/actors/BaseBoss.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Huds.h"
 #include "tests/common/SceneRunner.h"
 
 #include <fmt/format.h>
@@ -55,6 +58,10 @@ ScreenBox Projected(const RenderView& view, Vec2 size, const Node& figure,
     return box;
 }
 
+bool Inside(const ScreenBox& box, Vec2 screen) {
+    return !box.Behind && box.X0 >= 0 && box.Y0 >= 0 && box.X1 <= screen.x && box.Y1 <= screen.y;
+}
+
 class SquadInView : public ::testing::TestWithParam<Vec2> {};
 
 } // namespace
@@ -71,7 +78,8 @@ TEST_P(SquadInView, EveryFigureIsOnTheScreenInEveryFrameOfEveryLevel) {
 
     Autopilot pilot(levels);
     std::vector<MeshFilter*> scratch;
-    int checked = 0;
+    int checked = 0, fightFrames = 0;
+    std::vector<BaseBoss*> bosses;
     std::string failures;
     int failureCount = 0;
     for (int frame = 0; frame < levels * kFramesPerLevel && !pilot.Done(); ++frame) {
@@ -92,16 +100,41 @@ TEST_P(SquadInView, EveryFigureIsOnTheScreenInEveryFrameOfEveryLevel) {
             if (!figure || !figure->Owner().ActiveInHierarchy()) continue;
             const ScreenBox box = Projected(view, screen, *figure, scratch);
             ++checked;
-            if (!box.Behind && box.X0 >= 0 && box.Y0 >= 0 && box.X1 <= screen.x && box.Y1 <= screen.y)
-                continue;
+            if (Inside(box, screen)) continue;
             if (++failureCount <= 5)
                 failures += fmt::format("frame {} level {} {}: x {:.0f}..{:.0f}, y {:.0f}..{:.0f}{}\n", frame,
                                         GameManager::Instance->CurLevel, figure->Name(), box.X0, box.X1,
                                         box.Y0, box.Y1, box.Behind ? ", behind the camera" : "");
         }
+        // The fight: every boss that fights, and every bar.
+        bosses.clear();
+        if (level->BossGroup.Get()) level->BossGroup->Owner().GetComponentsInChildren<BaseBoss>(bosses);
+        bool fight = false;
+        for (const BaseBoss* boss : bosses) {
+            if (boss->CurBossState != BaseBoss::BossState::Attacking) continue;
+            fight = true;
+            const ScreenBox box = Projected(view, screen, boss->GetNode(), scratch);
+            if (!Inside(box, screen) && ++failureCount <= 5)
+                failures += fmt::format("frame {} level {} boss {}: x {:.0f}..{:.0f}, y {:.0f}..{:.0f}\n",
+                                        frame, GameManager::Instance->CurLevel, boss->GetNode().Name(),
+                                        box.X0, box.X1, box.Y0, box.Y1);
+        }
+        if (!fight) continue;
+        ++fightFrames;
+        for (const Node* bar : Huds::Instance()->HudRoot->Children()) {
+            const Node* image = bar->Find("Image");
+            if (!bar->Owner().ActiveInHierarchy() || !image) continue;
+            const Rect r = image->AsUI()->ScreenRect();
+            if (r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x && r.y + r.height <= screen.y) continue;
+            if (++failureCount <= 5)
+                failures +=
+                    fmt::format("frame {} level {} a bar: x {:.0f}..{:.0f}, y {:.0f}..{:.0f}\n", frame,
+                                GameManager::Instance->CurLevel, r.x, r.x + r.width, r.y, r.y + r.height);
+        }
     }
     ASSERT_TRUE(pilot.Done()) << pilot.Reports().size() << " levels ended";
     EXPECT_GT(checked, 1000);
+    EXPECT_GT(fightFrames, levels * 200) << "every level's fight was watched";
     EXPECT_EQ(failureCount, 0) << "figures off the screen, the first of them:\n" << failures;
 }
 

@@ -88,6 +88,46 @@ TEST(ParticleEmitter, CountsAboveTheLimitAreHeldAtItAndSaidOnce) {
                                        "limit of 10000; it holds 10000"});
 }
 
+// An effect made, then put where it belongs (as the boss's fall does with its burst): the burst starts there,
+// for the emitter on the moved node and for one below it, in the frame it was placed.
+TEST(ParticleEmitter, PlayOnCreateBurstsWhereTheEffectWasPlacedInThatFrame) {
+    SceneRunner run;
+    auto& effect = run.scene().CreateObject("Burst");
+    auto& spark = run.scene().CreateObject("Spark", &effect.GetNode());
+    spark.GetNode().SetLocalPosition({0, 1, 0});
+    std::vector<ParticleEmitter*> emitters;
+    {
+        Scene::Batch batch(run.scene()); // built like an instantiation: created once the tree is whole
+        for (SceneObject* o : {&effect, &spark}) {
+            auto& e = o->AddComponent<ParticleEmitter>();
+            e.PlayOnCreate = true;
+            e.StartSpeed = 0;
+            e.Burst = 5;
+            emitters.push_back(&e);
+        }
+    }
+    EXPECT_TRUE(emitters[0]->IsEmitting());
+    EXPECT_TRUE(emitters[0]->IsAlive()); // nobody removes an effect that has yet to burst
+    effect.GetNode().SetPosition({40, 0, 300});
+    run.Frames(1);
+    const Vec3 expected[2] = {{40, 0, 300}, {40, 1, 300}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(emitters[i]->Particles().size(), 5u) << i;
+        for (const auto& p : emitters[i]->Particles())
+            EXPECT_LT(Vec3::Distance(p.Position, expected[i]), 1e-4f) << i;
+    }
+    // Stopped before its first step, it never bursts.
+    ParticleEmitter* late = nullptr;
+    {
+        Scene::Batch batch(run.scene());
+        late = &run.scene().CreateObject("Late").AddComponent<ParticleEmitter>();
+        late->PlayOnCreate = true;
+    }
+    late->Stop();
+    run.Frames(1);
+    EXPECT_FALSE(late->IsAlive());
+}
+
 TEST(ParticleEmitter, EffectObjectRemovesItselfAfterItsLifetime) {
     SceneRunner run;
     auto& o = run.scene().CreateObject("Effect");

@@ -74,21 +74,35 @@ TEST_F(BaseBossTest, EveryHitFlashesTheBossBrieflyAndItsFallLeavesItsDeathEffect
     auto shown = [&] { return renderer.GetMaterial()->GetColor("_Color"); };
 
     Hold(270);
-    int hits = 0, flashed = 0;
+    int hits = 0, unlit = 0;
     int lastHp = boss.HP;
+    int sinceFlash = 1000; // frames since the last flash began
+    std::vector<int> gaps; // frames between one flash's start and the next
+    bool lit = false;
     Vec3 fellAt;
     for (int frame = 0; frame < 900 && bossNode.Owner().ActiveSelf(); ++frame) {
         fellAt = bossNode.Position();
         Frames(1);
-        if (boss.HP < lastHp && bossNode.Owner().ActiveSelf()) { // the last hit ends the boss, flash and all
+        ++sinceFlash;
+        if (!bossNode.Owner().ActiveSelf()) break; // the last hit ends the boss, flash and all
+        const bool nowLit = shown().r > own.r + 0.2f;
+        if (nowLit && !lit) {
+            if (sinceFlash < 1000) gaps.push_back(sinceFlash);
+            sinceFlash = 0;
+        }
+        lit = nowLit;
+        if (boss.HP < lastHp) {
             ++hits;
-            flashed += shown().r > own.r + 0.2f ? 1 : 0;
+            // A hit shows, unless it lands while the last flash's rest still runs.
+            unlit += !nowLit && sinceFlash > 16 ? 1 : 0;
         }
         lastHp = boss.HP;
     }
     ASSERT_FALSE(bossNode.Owner().ActiveSelf());
     EXPECT_GT(hits, 0);
-    EXPECT_EQ(flashed, hits) << "brighter in every frame it was hit in";
+    EXPECT_EQ(unlit, 0) << "a hit after a quarter second of rest flashes at once";
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_GE(*std::min_element(gaps.begin(), gaps.end()), 15) << "at most one flash a quarter second";
     // A fresh flash on a standing boss fades back to the boss's own colour after 0.1 s.
     bossNode.Owner().SetActive(true);
     flash.Flash();

@@ -1,9 +1,11 @@
-// The short-lived looks of the game: a splat that fades from the floor, a muzzle flash that shrinks away.
+// The short-lived looks of the game: a splat that fades from the floor, a muzzle flash that shrinks away, a
+// hit flash that a hail of shots cannot hold lit.
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/actors/FadeAway.h"
+#include "game/actors/HitFlash.h"
 #include "game/actors/MuzzleFlash.h"
 #include "tests/common/GameFixture.h"
 
@@ -61,6 +63,42 @@ TEST_F(EffectsTest, AMuzzleFlashShowsForItsDurationAtEveryShotOfItsPooledShot) {
         EXPECT_TRUE(Draws(flash));
         EXPECT_FLOAT_EQ(flash.GetNode().LocalScale().x, 0.3f);
     }
+}
+
+TEST_F(EffectsTest, AHitFlashIsShortAndBrightAndAHailOfHitsLightsItOnceAQuarterSecond) {
+    SceneObject& target = Drawn("Target");
+    const Rgba own{0.4f, 0.1f, 0.5f, 1};
+    target.GetComponent<MeshRenderer>()->GetSharedMaterial()->SetColor("_Color", own);
+    HitFlash& flash = target.AddComponent<HitFlash>();
+    flash.Duration = 0.06f;
+    flash.Strength = 0.85f;
+    flash.Cooldown = 0.25f;
+    Frames(1);
+    const auto shown = [&] { return target.GetComponent<MeshRenderer>()->GetMaterial()->GetColor("_Color"); };
+    std::vector<int> starts;
+    int lit = 0;
+    bool wasLit = false;
+    for (int frame = 0; frame < 120; ++frame) { // two seconds of a hit every frame
+        flash.Flash();
+        const bool isLit = shown() != own;
+        if (isLit && !wasLit) starts.push_back(frame);
+        if (isLit) {
+            EXPECT_GT(shown().g, 0.8f) << "near white, frame " << frame;
+        }
+        lit += isLit ? 1 : 0;
+        wasLit = isLit;
+        Frames(1);
+    }
+    ASSERT_EQ(starts.size(), 8u);
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GE(starts[i] - starts[i - 1], 15) << "flash " << i;
+    EXPECT_EQ(lit, 8 * 4) << "each lasts 0.06 s: four frames";
+    // Once the hail ends, a lone hit after the rest flashes at once, and a disabled target is its own again.
+    Frames(20);
+    flash.Flash();
+    EXPECT_NE(shown(), own);
+    flash.SetEnabled(false);
+    EXPECT_EQ(shown(), own);
 }
 
 } // namespace
