@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
-"""Writes the game's object templates and animation clips under assets/ from the layouts below.
+"""Writes the figure, enemy, boss, prop and effect templates (Prefabs/), their animation clips (Anims/),
+materials and textures under assets/ from the layouts below; the output is the same on every run, and CI checks
+that the files match it. The levels (Levels/) and the scene (Scenes/Game) are the designers' own files, edited by
+hand; this only starts a new level, and never writes over one:
 
-Levels, figures, enemies, bosses, props and effects are described here as data and written out as template JSON
-(Levels/, Prefabs/, Scenes/) and clips (Anims/). Run it after changing a layout; the output is the same on every
-run. Windows (Prefabs/UI/*.json) are written by hand and not touched here.
-
-    python3 tools/make_content.py
+    python3 tools/make_content.py                  # the templates, clips, materials and textures
+    python3 tools/make_content.py --new-level 9    # Levels/Level9.json, a short level to edit from
 """
 
 import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 HEADER = "// Written by tools/make_content.py from its layouts; change them there and run it again.\n"
+LEVEL_HEADER = "// A level: edited by hand (docs/designing.md); the running game reloads it when it is saved.\n"
 
 # The track: the squad runs along +z; the side walls are 16 apart around the middle of the steering bounds.
 TRACK_MID = 0.95
@@ -708,7 +710,7 @@ class Level:
                  DownSwitchPos=[0, -0.06, 0]),
         ], children=[looked("Plate", [0, 0.05, 0], ("box", [2.2, 0.1, 2.2]), "Switch")]))
 
-    def build(self):
+    def build(self, header):
         end = self.stop_z + 40
         # Floor tiles in two tones show the speed of the run; walls and floor are harmless ground.
         tiles = []
@@ -763,7 +765,7 @@ class Level:
             node("BossPoints", children=points),
             node("Bosses", children=bosses),
         ])
-        write("Levels/Level%d.json" % self.number, level)
+        write("Levels/Level%d.json" % self.number, level, header)
 
 
 # Patrol routes relative to the route's node: points (x, z) in order, walked in a loop by the carrier.
@@ -784,135 +786,17 @@ def patrol_clips():
              [track("Carrier", "LocalPosition", "x", xs), track("Carrier", "LocalPosition", "z", zs)])
 
 
-def levels():
-    # Level 1: pick up figures, shoot a few guards that do not fire back, pass a saw and crates.
-    l1 = Level(1, squad=[0.45, 1.45], stop_z=110, boss_hp=80)
-    l1.group(16, [3.5, 4.5, 5.5])
-    l1.crate(-3.5, 30)
-    l1.enemy(1.0, 42, fire=False)
-    l1.group(52, [-2.5, -1.5])
-    l1.saw(66, -4.5, 0.0)
-    l1.enemy(-2.0, 82, fire=False)
-    l1.enemy(4.5, 82, fire=False)
-    l1.group(94, [0.0, 1.0, 2.0])
-    l1.build()
-
-    # Level 2: guards fire back and one patrols; two saws and a spinning bar.
-    l2 = Level(2, squad=[0.0, 1.0, 2.0], stop_z=128, boss_hp=100, sight=16, rate=1.0)
-    l2.group(15, [-4.0, -3.0, -2.0])
-    l2.enemy(1.0, 32, route="SideToSide")
-    l2.saw(44, 2.5, 6.5)
-    l2.crate(-4.5, 52)
-    l2.group(60, [4.5, 5.5])
-    l2.spinner(-2.5, 74)
-    l2.enemy(4.0, 88)
-    l2.enemy(-3.0, 88)
-    l2.saw(102, -4.5, -0.5, speed=3)
-    l2.group(114, [2.5, 3.5, 4.5])
-    l2.build()
-
-    # Level 3: a floor switch opens the doors across the track; guards behind them.
-    l3 = Level(3, squad=[0.0, 1.0, 2.0], stop_z=142, boss_hp=110, sight=17, rate=1.2)
-    l3.group(14, [3.5, 4.5, 5.5])
-    l3.enemy(-2.0, 30)
-    l3.saw(40, -4.5, -0.5)
-    l3.doors(70, switch_x=4.5)
-    l3.enemy(0.0, 80, route="Wide")
-    l3.group(90, [-3.0, -2.0, -1.0])
-    l3.spinner(5.0, 102)
-    l3.crate(-4.0, 112)
-    l3.enemy(3.5, 120)
-    l3.group(128, [1.0, 2.0])
-    l3.build()
-
-    # Level 4: two sets of doors, patrols, more saws and spinners.
-    l4 = Level(4, squad=[0.0, 1.0, 2.0], stop_z=158, boss_hp=80, sight=19, rate=1.4)
-    l4.group(14, [-3.5, -2.5, -1.5])
-    l4.saw(30, 2.0, 6.0, speed=3)
-    l4.enemy(-1.0, 40, route="Box")
-    l4.doors(62, switch_x=-3.5)
-    l4.group(72, [3.0, 4.0, 5.0])
-    l4.spinner(-2.5, 84)
-    l4.enemy(4.5, 96)
-    l4.doors(120, switch_x=5.0)
-    l4.saw(130, -4.5, -0.5, speed=3.5)
-    l4.enemy(0.5, 140, route="SideToSide")
-    l4.group(148, [2.0, 3.0, 4.0])
-    l4.build()
-
-    # Level 5: everything, and two bosses at the end (only one makes its entrance).
-    l5 = Level(5, squad=[0.0, 1.0, 2.0], stop_z=172, boss_hp=90, bosses=2, sight=21, rate=2.0)
-    l5.group(14, [3.0, 4.0, 5.0])
-    l5.enemy(-2.5, 28, route="SideToSide")
-    l5.saw(38, -4.5, -0.5, speed=3)
-    l5.group(48, [-3.0, -2.0])
-    l5.doors(72, switch_x=0.5)
-    l5.enemy(4.0, 80)
-    l5.spinner(-2.0, 92)
-    l5.crate(5.5, 104)
-    l5.enemy(-1.0, 114, route="Wide")
-    l5.saw(126, 2.5, 6.5, speed=3.5)
-    l5.group(136, [-2.0, -1.0, 0.0])
-    l5.enemy(3.0, 150)
-    l5.group(160, [1.5, 2.5, 3.5])
-    l5.build()
-
-    horde()
-    return 6
-
-
-def horde():
-    """Level 6: groups of ten waiting off the squad's line all along a long run, so a steered squad grows to
-    about two hundred; guards in patrols across the track; props of every kind while the squad is still
-    small enough to steer round them; a boss that a crowd needs seconds to bring down."""
-    l6 = Level(6, squad=[0.0, 1.0, 2.0], stop_z=330, boss_hp=4000, sight=18, rate=0.8)
-
-    def block(z, x0, rows=2, cols=5):
-        # Ten figures in two rows across. Idle figures that touch recruit each other, so they stand apart.
-        xs = [x0 + 0.8 * c for c in range(cols)]
-        names = []
-        for r in range(rows):
-            for x in xs:
-                names.append((x, z + 0.9 * r))
-        group = [l6.name("Idle") for _ in names]
-        for name, (x, gz) in zip(group, names):
-            l6.idle.append((name, x, gz, [n for n in group if n != name]))
-
-    left, right, middle = -5.2, 4.2, -0.6
-    # The early stretch: a few groups to the sides, and the props.
-    block(14, right)
-    block(26, left)
-    l6.crate(1.0, 38)
-    block(46, right)
-    l6.saw(56, -4.5, -0.5, speed=2.5)
-    block(64, left)
-    l6.enemy(0.5, 74, route="SideToSide")
-    l6.enemy(5.0, 74, route="SideToSide")
-    block(82, middle)
-    l6.enemy(-3.0, 90)
-    l6.spinner(5.5, 92)
-    block(100, left)
-    l6.doors(124, switch_x=-3.5)
-    l6.enemy(4.0, 130)
-    block(112, right)
-    # The long stretch: guards in patrols by fours, groups between them.
-    z = 136
-    for k in range(14):
-        routes = ("Wide", "SideToSide", "Box")
-        for i, x in enumerate((-4.0, -0.5, 3.0, 6.0)):
-            l6.enemy(x + (0.5 if k % 2 else 0.0), z, route=routes[(k + i) % 3])
-        block(z + 6, (left, right, middle)[k % 3])
-        z += 13
-    l6.build()
-
-
-def scene(max_level):
-    write("Scenes/Game.json", node("Game", comps=[
-        comp("GameManager", CurLevel=1, MaxLevel=max_level),
-        comp("SocialSdkBootstrap"),
-    ], children=[
-        node(template="Prefabs/UI/Huds", name="Huds"),
-    ]))
+def scaffold(number):
+    """A short level to start from: a squad of three, one group to recruit, a crate, a guard, a boss."""
+    path = os.path.join(ASSETS, "Levels", "Level%d.json" % number)
+    if os.path.exists(path):
+        raise SystemExit("%s exists; the level files are edited by hand and never written over" % path)
+    level = Level(number, squad=[0.0, 1.0, 2.0], stop_z=80, boss_hp=60)
+    level.group(16, [3.5, 4.5, 5.5])
+    level.crate(-3.5, 30)
+    level.enemy(1.0, 48, fire=False)
+    level.build(header=LEVEL_HEADER)
+    print("wrote %s; raise MaxLevel in assets/Scenes/Game.json to %d to play it" % (path, number))
 
 
 def ui_clips():
@@ -936,8 +820,12 @@ def main():
     spinner()
     doors()
     patrol_clips()
-    scene(levels())
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 3 and sys.argv[1] == "--new-level" and sys.argv[2].isdigit() and int(sys.argv[2]) > 0:
+        scaffold(int(sys.argv[2]))
+    elif len(sys.argv) == 1:
+        main()
+    else:
+        raise SystemExit(__doc__)

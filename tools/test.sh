@@ -10,6 +10,13 @@ jobs=${JOBS:-$(nproc)}
 # Includes stay inside their layers and owning folders (docs/layers.md), and every source is formatted.
 python3 tools/check_includes.py
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+# What is still generated matches its generator: the figure, enemy, prop and effect templates, clips,
+# materials and textures, the gallery, the sprites and the sounds. The levels and scenes are edited by hand.
+python3 tools/make_content.py
+python3 tools/make_gallery.py
+python3 tools/make_sprites.py
+python3 tools/make_sounds.py >/dev/null
+git diff --exit-code assets/
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -15,7 +15,8 @@ struct AssetProblem {
     /// Only says that a referenced asset failed, whose own problems are reported in its file.
     bool FollowOn = false;
 
-    /// "Levels/Level1.json:3:14: $.children[0]: reason", leaving out the parts that are unknown.
+    /// "Levels/Level1.json:3:14: error: $.children[0]: reason", the form editors and CI logs link; the line
+    /// and column, or the JSON path, are left out when unknown. The one place that form is made.
     [[nodiscard]] std::string ToString() const;
     friend bool operator==(const AssetProblem&, const AssetProblem&) = default;
 };
@@ -34,3 +35,6 @@ private:
 
 /// Every problem, one a line.
 [[nodiscard]] std::string ToString(const AssetProblems& problems);
+/// {"root", "errors", "problems": [{"file", "line", "column", "path", "message", "text"}]}: the same problems
+/// for tools; "text" is the line ToString gives, 0 stands for an unknown line or column.
+[[nodiscard]] std::string ToJson(const AssetProblems& problems, const std::string& root);

@@ -140,6 +140,47 @@ void ResourceStore::Clear() {
     mPaths.clear();
 }
 
+bool ResourceStore::ReloadFile(const std::string& file, AssetProblems& problems) {
+    auto fileOf = [&](const std::pair<std::type_index, std::string>& key) {
+        for (const auto& [type, entry] : loaders())
+            if (type == key.first) return FindFile(*entry.Type, key.second);
+        return std::string();
+    };
+    for (auto it = mFailed.begin(); it != mFailed.end();)
+        it = fileOf(it->first) == file ? mFailed.erase(it) : std::next(it);
+    std::vector<std::pair<std::type_index, std::string>> keys;
+    for (const auto& [key, asset] : mCache)
+        if (fileOf(key) == file) keys.push_back(key);
+    bool ok = true;
+    for (const auto& key : keys) {
+        const LoaderEntry& entry = loaders().at(key.first);
+        std::shared_ptr<void> old = std::move(mCache[key]);
+        mCache.erase(key);
+        AssetProblems found;
+        std::shared_ptr<void> fresh = LoadAny(*entry.Type, key.second, found);
+        if (!fresh || !found.empty()) {
+            // The last good data stays; the failure is not remembered, so a fix is read at the next change.
+            mFailed.erase(key);
+            mCache[key] = std::move(old);
+            problems.insert(problems.end(), found.begin(), found.end());
+            ok = false;
+            continue;
+        }
+        if (!entry.Assign) continue; // the fresh asset stays cached
+        mPaths.erase(fresh.get());
+        entry.Assign(old.get(), fresh.get());
+        mCache[key] = std::move(old);
+    }
+    return ok;
+}
+
+bool ResourceStore::ReadsFile(std::string_view name) {
+    for (const auto& [type, entry] : loaders())
+        for (const std::string& extension : entry.Extensions)
+            if (name.size() > extension.size() && name.ends_with(extension)) return true;
+    return false;
+}
+
 std::string ResourceStore::PathOf(const void* asset) const {
     auto it = mPaths.find(asset);
     return it == mPaths.end() ? std::string() : it->second;

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -94,6 +95,14 @@ public:
     /// `referrer` at `where` (default: the path asked for); problems inside the asset name its own file.
     std::shared_ptr<void> LoadAny(const std::type_info& type, std::string_view path, AssetProblems& problems,
                                   std::string_view referrer = {}, std::string_view where = {});
+    /// Loads again every cached asset read from `file` (relative to the root) and moves the new data into
+    /// the cached object, so every holder of it sees the change; a type that cannot take new data in place
+    /// is replaced in the cache, for the loads from now on. An asset that fails keeps its last good data and
+    /// adds its problems. A failure remembered for the file is forgotten, so the next load reads it again.
+    /// False when any failed.
+    bool ReloadFile(const std::string& file, AssetProblems& problems);
+    /// True when a registered loader reads files of this name (by its extension).
+    [[nodiscard]] static bool ReadsFile(std::string_view name);
     /// The resource path of an asset this store loaded, or empty.
     [[nodiscard]] std::string PathOf(const void* asset) const;
     void Clear();
@@ -127,6 +136,7 @@ private:
         std::vector<std::string> Extensions;
         ErasedLoader Load;
         std::function<AssetProblems(const void*, const std::string&)> Check;
+        std::function<void(void* to, void* from)> Assign; // empty: the type cannot take new data in place
         bool TakesParts = false;
     };
     static std::map<std::type_index, LoaderEntry>& loaders();
@@ -152,12 +162,17 @@ private:
 template <class T>
 void ResourceStore::RegisterLoader(std::string_view registrant, std::vector<std::string> extensions,
                                    Loader<T> loader, bool takesParts) {
+    using Mutable = std::remove_const_t<T>;
     addLoader(
         typeid(T), registrant, std::move(extensions),
         [loader = std::move(loader)](const AssetBytes& bytes) -> std::shared_ptr<void> {
-            return std::const_pointer_cast<std::remove_const_t<T>>(loader(bytes));
+            return std::const_pointer_cast<Mutable>(loader(bytes));
         },
         takesParts);
+    if constexpr (std::is_move_assignable_v<Mutable>)
+        loaders()[std::type_index(typeid(T))].Assign = [](void* to, void* from) {
+            *static_cast<Mutable*>(to) = std::move(*static_cast<Mutable*>(from));
+        };
 }
 
 template <class T> void ResourceStore::RegisterCheck(Check<T> check) {

@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -132,15 +133,16 @@ template <class F> void App::notify(F&& call) {
 }
 
 int App::runCheck() {
-    std::vector<std::string> errors;
-    if (mHooks.Validate) {
-        errors = mHooks.Validate(mOptions.AssetsDir);
-    } else {
-        for (const AssetProblem& p : ValidateAll(mOptions.AssetsDir))
-            errors.push_back(p.ToString());
+    const AssetProblems errors =
+        mHooks.Validate ? mHooks.Validate(mOptions.AssetsDir) : ValidateAll(mOptions.AssetsDir);
+    if (mOptions.Json) {
+        // The document alone on stdout, whole, for a tool to parse.
+        std::printf("%s\n", ToJson(errors, mOptions.AssetsDir).c_str());
+        std::fflush(stdout);
+        return errors.empty() ? 0 : kRunError;
     }
-    for (const std::string& e : errors)
-        Log::Error(e);
+    for (const AssetProblem& e : errors)
+        Log::Error(e.ToString());
     Log::Info(fmt::format("check: {} {} under {}", errors.size(), errors.size() == 1 ? "error" : "errors",
                           mOptions.AssetsDir.empty() ? "the assets root" : mOptions.AssetsDir));
     return errors.empty() ? 0 : kRunError;
@@ -257,11 +259,45 @@ void App::loop() {
     }
 }
 
+bool App::heldFrame() {
+    if (mLive) {
+        mPointer->SetWindow(mDisplay->WindowSize(), mDisplay->PixelSize());
+        mScene->SetScreenSize(mDisplay->PixelSize());
+        if (!pumpEvents()) {
+            mQuit = true;
+            return false;
+        }
+    }
+    if (!mHeld || mStepOnce) return true; // a key let the next frame run
+    mStopSignal = StopSignals::Received();
+    if (mStopSignal != 0) {
+        mQuit = true;
+        return false;
+    }
+    if (mDisplay) {
+        Scene* const previous = Scene::CurrentOrNull();
+        mScene->MakeCurrent();
+        SceneRenderer& renderer = mScene->Service<SceneRenderer>();
+        renderer.Render();
+        renderer.EndFrame();
+        if (previous) previous->MakeCurrent();
+        mDisplay->Present();
+    }
+    mLastFrameStart = -1.0; // the held time is no frame's
+    if (mLive) {
+        SDL_Delay(16);
+    }
+    return true;
+}
+
 bool App::frame() {
     if (mQuit || (mFrameLimit && mFrame >= *mFrameLimit)) return false;
+    if (mHeld && !mStepOnce) return heldFrame();
+    const bool stepping = mStepOnce;
+    mStepOnce = false;
     AppSession& session = Session();
     session.mFrame = mFrame;
-    if (mLive) {
+    if (mLive && !stepping) { // a step's events were taken by the held frame that let it run
         mPointer->SetWindow(mDisplay->WindowSize(), mDisplay->PixelSize());
         mScene->SetScreenSize(mDisplay->PixelSize());
         if (!pumpEvents()) {
@@ -367,6 +403,8 @@ bool App::pumpEvents() {
             return false;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) return false;
+            if (!e.key.repeat)
+                notify([&](AppObserver& o) { o.OnKey(*this, static_cast<int>(e.key.keysym.sym)); });
             break;
         default:
             break;

@@ -7,6 +7,7 @@
 // options, seed and input give the same run. Window runs measure their frames, and a recording keeps those
 // durations, so a replay of a live run repeats it too.
 
+#include "engine/assets/AssetProblem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppOptions.h"
@@ -74,6 +75,9 @@ public:
     virtual void OnVisibilityChanged(App& app, bool visible) { (void)app, (void)visible; }
     /// The last frame has run; the summary prints next.
     virtual void OnEnd(App& app) { (void)app; }
+    /// A key went down in a window (not a repeat): its character in lower case ('r', ' ', '.'), or another
+    /// code of SDL's for keys that type none. Escape and the back key end the run before any observer hears.
+    virtual void OnKey(App& app, int key) { (void)app, (void)key; }
 };
 
 struct DisplaySettings {
@@ -104,7 +108,7 @@ struct AppHooks {
     /// the root.
     std::function<std::vector<std::string>(Scene& scene, const std::string& path)> LoadScene;
     /// Every problem of every template and asset under `assetsDir`. Empty hook: ValidateAll.
-    std::function<std::vector<std::string>(const std::string& assetsDir)> Validate;
+    std::function<AssetProblems(const std::string& assetsDir)> Validate;
     /// Opens a window or surface and attaches the renderer to `scene`; null with `error` when it cannot.
     /// Empty hook: the engine's window with the GL backend (WindowDisplay).
     std::function<std::unique_ptr<AppDisplay>(Scene& scene, const DisplaySettings& settings,
@@ -144,6 +148,12 @@ public:
     [[nodiscard]] bool Visible() const noexcept { return mVisible; }
     /// Logs the error; a window also shows it to the player.
     void ShowError(const std::string& text);
+    /// Holds the frame loop: while held, a window still takes its events and shows the scene as it is, but no
+    /// frame runs (game time, the clocks and the frame count stand still) until StepOnce or release.
+    void SetHeld(bool held) noexcept { mHeld = held; }
+    [[nodiscard]] bool Held() const noexcept { return mHeld; }
+    /// While held: runs the next frame, then holds again.
+    void StepOnce() noexcept { mStepOnce = true; }
 
 private:
     [[nodiscard]] int runCheck();
@@ -152,6 +162,8 @@ private:
     void loop();
     /// One frame of the loop; false once the run is over (nothing ran).
     [[nodiscard]] bool frame();
+    /// A frame of a held loop: events, then the scene drawn again as it stands.
+    [[nodiscard]] bool heldFrame();
 #if defined(__EMSCRIPTEN__)
     /// The browser's main loop: frames at its pace, or a batch of them when headless.
     [[noreturn]] void runInBrowser();
@@ -180,6 +192,8 @@ private:
     bool mVisible = true;
     bool mQuit = false;
     bool mScreenshotFailed = false;
+    bool mHeld = false;
+    bool mStepOnce = false;
     bool mRenderFailed = false;    // the backend reported an error (a shader that did not build, say)
     int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
     double mLastFrameStart = -1.0; // steady seconds, live runs

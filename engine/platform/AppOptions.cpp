@@ -88,7 +88,12 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
                        "samples per pixel for smooth edges: 0, 2, 4 or 8 (default 4 in a window, "
                        "0 headless; a software rasteriser draws with none unless GAME_DEVICE_BUDGET=gpu)")
             ->type_name("N");
-    cli.add_flag("--check", o.Check, "validate every template and asset under the assets root, then exit");
+    cli.add_flag("--check", o.Check,
+                 "validate every template and asset under the assets root, print each problem as "
+                 "path:line:column: error: message, then exit");
+    cli.add_flag("--json", o.Json, "with --check: print the problems as JSON for tools instead");
+    cli.add_flag("--watch", o.Watch,
+                 "reload changed assets while the game runs, headless too (a window always watches)");
     auto* levelOpt = cli.add_option("--level", level, "the level to start with")->type_name("N");
     auto* levelsOpt = cli.add_option("--levels", levels, "levels to play before exiting")->type_name("N");
     cli.add_flag("--memory", o.Memory,
@@ -144,6 +149,7 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         if (!o.Size)
             return misuse(fmt::format("--size: expected WxH in pixels, such as 540x960, got '{}'", size));
     }
+    if (o.Json && !o.Check) return misuse("--json: only with --check");
     if (std::error_code ec; !o.AssetsDir.empty() && !std::filesystem::is_directory(o.AssetsDir, ec))
         return misuse(fmt::format("--assets: '{}' is not a directory", o.AssetsDir));
     if (!o.ScreenshotPath.empty() && !endsWithPng(o.ScreenshotPath))

@@ -23,6 +23,8 @@ struct AppOptions {
     std::string ScreenshotPath; ///< PNG of what the last frame shows
     std::optional<int> Samples; ///< multisampling of the screen; unset: 4 in a window, none headless
     bool Check = false;         ///< validate every template and asset, then exit
+    bool Json = false;          ///< with Check: the problems as one JSON document on stdout
+    bool Watch = false;         ///< watch the assets and reload changes headless too (a window always does)
     std::optional<int> Level;   ///< the level to start with (the game reads it)
     std::optional<int> Levels;  ///< levels to play before exiting (the game reads it)
     bool Memory = false;        ///< a line on memory and live objects after every level (soak runs)

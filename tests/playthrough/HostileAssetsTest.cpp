@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,15 +81,15 @@ struct Hostile {
 
 const Hostile kCases[] = {
     {"TemplateIsAFolder", [](const fs::path& r) { replaceByFolder(r / "Prefabs/Bullet.json"); },
-     "Prefabs/Bullet.json: cannot be read: it is a folder"},
+     "Prefabs/Bullet.json: error: cannot be read: it is a folder"},
     {"TemplateIsAPipe",
      [](const fs::path& r) {
          fs::remove(r / "Prefabs/Enemy.json");
          ASSERT_EQ(::mkfifo((r / "Prefabs/Enemy.json").c_str(), 0600), 0);
      },
-     "Prefabs/Enemy.json: cannot be read: it is a named pipe"},
+     "Prefabs/Enemy.json: error: cannot be read: it is a named pipe"},
     {"SparseHugeTemplate", [](const fs::path& r) { fs::resize_file(r / "Levels/Level2.json", 10ull << 30); },
-     "Levels/Level2.json: the file is 10737418240 bytes"},
+     "Levels/Level2.json: error: the file is 10737418240 bytes"},
     {"SmallPngOfAHugeImage",
      [](const fs::path& r) {
          // The header's width and height say 16384 x 16384; the decoder never reads further.
@@ -96,7 +98,7 @@ const Hostile kCases[] = {
              png.replace(field, 4, std::string("\0\0\x40\0", 4));
          write(r / "Textures/Crate.png", png);
      },
-     "Textures/Crate.png: the image is 16384x16384 pixels"},
+     "Textures/Crate.png: error: the image is 16384x16384 pixels"},
     {"TemplatesThatDoubleAtEachLevel",
      [](const fs::path& r) {
          write(r / "Prefabs/Doubling/L0.json", R"({"name": "Leaf"})");
@@ -107,14 +109,14 @@ const Hostile kCases[] = {
          edit(r / "Levels/Level1.json", R"("children": [)",
               R"("children": [{"template": "Prefabs/Doubling/L22"},)");
      },
-     "Prefabs/Doubling/L16.json: $.children[1].template: the template would create more than 100000"},
+     "Prefabs/Doubling/L16.json: error: $.children[1].template: the template would create more than 100000"},
     {"GlslSyntaxError",
      [](const fs::path& r) { edit(r / "Shaders/Lit.glsl", "gl_Position =", "gl_Position = ="); },
      "Shaders/Lit.glsl:"},
     {"FontIsAFolder", [](const fs::path& r) { replaceByFolder(r / "Fonts/DejaVuSans-Bold.ttf"); },
-     "Fonts/DejaVuSans-Bold.ttf: cannot be read: it is a folder"},
+     "Fonts/DejaVuSans-Bold.ttf: error: cannot be read: it is a folder"},
     {"FontCutShort", [](const fs::path& r) { fs::resize_file(r / "Fonts/DejaVuSans-Bold.ttf", 5000); },
-     "Fonts/DejaVuSans-Bold.ttf: "},
+     "Fonts/DejaVuSans-Bold.ttf: error: "},
     {"FontWithBadTableOffsets",
      [](const fs::path& r) {
          std::string font = read(r / "Fonts/DejaVuSans-Bold.ttf");
@@ -123,17 +125,17 @@ const Hostile kCases[] = {
              font.replace(12 + 16 * t + 8, 4, "\x7f\xf0\xf0\xf0");
          write(r / "Fonts/DejaVuSans-Bold.ttf", font);
      },
-     "Fonts/DejaVuSans-Bold.ttf: "},
+     "Fonts/DejaVuSans-Bold.ttf: error: "},
     {"SoundIsAFolder", [](const fs::path& r) { replaceByFolder(r / "Audios/Hit.wav"); },
-     "Audios/Hit.wav: cannot be read: it is a folder"},
+     "Audios/Hit.wav: error: cannot be read: it is a folder"},
     {"GarbageOggBesideAGoodWav",
      [](const fs::path& r) { write(r / "Audios/Hit.ogg", "OggS but not really"); },
-     "Audios/Hit.ogg: never loaded: Audios/Hit.wav has the same resource path"},
+     "Audios/Hit.ogg: error: never loaded: Audios/Hit.wav has the same resource path"},
     {"GarbageSound", [](const fs::path& r) { write(r / "Audios/Shot.wav", std::string(3000, '\x07')); },
-     "Audios/Shot.wav: "},
+     "Audios/Shot.wav: error: "},
     {"HugeBrokenMaterial",
      [](const fs::path& r) { write(r / "Materials/Crate.mat", std::string(6 << 20, '{')); },
-     "Materials/Crate.mat: the file is 6291456 bytes"},
+     "Materials/Crate.mat: error: the file is 6291456 bytes"},
     {"EmptyAssetsFolder",
      [](const fs::path& r) {
          fs::remove_all(r);
@@ -146,7 +148,7 @@ const Hostile kCases[] = {
          edit(r / "Levels/Level1.json", R"("name": "Level1")",
               R"("name": "Level1", "\u001b]0;owned\u0007\u001b[2J": 1)");
      },
-     "Levels/Level1.json: $.\\x1b]0;owned\\x07\\x1b[2J: unknown key"},
+     "Levels/Level1.json: error: $.\\x1b]0;owned\\x07\\x1b[2J: unknown key"},
     {"JsonNestedThousandsDeep",
      [](const fs::path& r) {
          edit(r / "Levels/Level1.json", R"("name": "Level1",)",
@@ -165,7 +167,7 @@ const Hostile kCases[] = {
      "includes deep, from "},
     {"NumberBeyondADouble",
      [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e400)"); },
-     "Levels/Level1.json: malformed JSON: number overflow parsing '1e400'"},
+     "Levels/Level1.json: error: malformed JSON: number overflow parsing '1e400'"},
     // Numbers that would break the game's arithmetic: refused by their fields' limits, or (a zero scale hides
     // an object, which is no fault) coped with at run time.
     {"LevelRootOfZeroScale",
@@ -175,23 +177,26 @@ const Hostile kCases[] = {
      nullptr},
     {"ClipOfAlmostNoLength",
      [](const fs::path& r) { edit(r / "Anims/Stickman/Run.anim", R"("length": 0.5)", R"("length": 1e-30)"); },
-     "Anims/Stickman/Run.anim: $.length: expected a number of seconds from 0.001"},
+     "Anims/Stickman/Run.anim: error: $.length: expected a number of seconds from 0.001"},
     {"RunWithoutDirection",
      [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Dir": [0, 0, 1])", R"("Dir": [0, 0, 0])"); },
-     "Levels/Level1.json: $.components[0].fields.Dir: expected a direction, not [0, 0, 0]"},
+     "Levels/Level1.json: error: $.components[0].fields.Dir: expected a direction, not [0, 0, 0]"},
     {"HugeRunSpeed",
      [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": 1e30)"); },
-     "Levels/Level1.json: $.components[0].fields.Speed: expected a number above 0 and at most 100, got "
+     "Levels/Level1.json: error: $.components[0].fields.Speed: expected a number above 0 and at most 100, "
+     "got "
      "1e+30"},
     {"NegativeRunSpeed",
      [](const fs::path& r) { edit(r / "Levels/Level1.json", R"("Speed": 6.5)", R"("Speed": -6.5)"); },
-     "Levels/Level1.json: $.components[0].fields.Speed: expected a number above 0 and at most 100, got -6.5"},
+     "Levels/Level1.json: error: $.components[0].fields.Speed: expected a number above 0 and at most 100, "
+     "got -6.5"},
     {"HugeParticleCount",
      [](const fs::path& r) {
          edit(r / "Prefabs/Effects/BloodEffect.json", R"("MaxParticles": 32)",
               R"("MaxParticles": 2147483647)");
      },
-     "Prefabs/Effects/BloodEffect.json: $.components[0].fields.MaxParticles: expected a number from 0 to "
+     "Prefabs/Effects/BloodEffect.json: error: $.components[0].fields.MaxParticles: expected a number from 0 "
+     "to "
      "10000"},
 };
 
@@ -205,6 +210,23 @@ protected:
     void TearDown() override { fs::remove_all(mRoot); }
     fs::path mRoot;
 };
+
+/// True when `text` holds `named` ("File: error: ..."), the check placing it at a line and column or not.
+bool names(const std::string& text, const std::string& named) {
+    const size_t cut = named.find(": error: ");
+    if (cut == std::string::npos) return text.find(named) != std::string::npos;
+    const std::string file = named.substr(0, cut);
+    const std::string rest = named.substr(cut);
+    for (size_t at = text.find(file); at != std::string::npos; at = text.find(file, at + 1)) {
+        size_t i = at + file.size();
+        if (i < text.size() && text[i] == ':' && std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+            i = text.find(": ", i);
+            if (i == std::string::npos) return false;
+        }
+        if (text.compare(i, rest.size(), rest) == 0) return true;
+    }
+    return false;
+}
 
 bool sanitizerSpoke(const std::string& text) {
     static const std::regex kReport(
@@ -221,7 +243,7 @@ TEST_P(HostileAssets, TheCheckNamesTheFileAndARunRefusesOrPlaysOn) {
     const Output check = runGame("--check " + assets);
     EXPECT_EQ(check.Code, GetParam().Named ? 1 : 0) << check.Text;
     if (GetParam().Named) {
-        EXPECT_NE(check.Text.find(GetParam().Named), std::string::npos) << check.Text;
+        EXPECT_TRUE(names(check.Text, GetParam().Named)) << GetParam().Named << "\n" << check.Text;
     }
     EXPECT_FALSE(sanitizerSpoke(check.Text)) << check.Text;
     EXPECT_EQ(check.Text.find('\x1b'), std::string::npos) << "raw bytes of a file reached the terminal";

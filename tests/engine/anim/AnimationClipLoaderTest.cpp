@@ -55,23 +55,26 @@ TEST_F(AnimationClipLoader, ReportsEveryBadEntryWithItsPlaceInTheFile) {
     std::vector<std::string> lines;
     for (const AssetProblem& p : result.Problems)
         lines.push_back(p.ToString());
-    EXPECT_EQ(
-        lines,
-        (std::vector<std::string>{
-            "Anims/Bad.anim: $.lenght: unknown key 'lenght'; a clip has name, loop, length, tracks, events",
-            "Anims/Bad.anim: $.name: expected a string, got 7 (a number)",
-            "Anims/Bad.anim: $.tracks[0].property: unknown name 'Scale' for track property; its names are "
-            "LocalPosition, LocalEuler, LocalScale",
-            "Anims/Bad.anim: $.tracks[0].axis: unknown name 'w' for axis; its names are x, y, z",
-            "Anims/Bad.anim: $.tracks[0].curve.keys[0]: expected [time, value] or [time, value, in, out], "
-            "got "
-            "[0] (an array)",
-            "Anims/Bad.anim: $.tracks[0].curve.post: unknown name 'Bounce' for Curve::Wrap; its names are "
-            "Hold, Loop, PingPong",
-            "Anims/Bad.anim: $.tracks[1].curve.keys: a track's curve needs at least one key",
-            "Anims/Bad.anim: $.events[0].time: expected seconds, got \"soon\" (a string)",
-            "Anims/Bad.anim: $.events[1].function: an event needs \"function\"",
-        }));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "Anims/Bad.anim: error: $.lenght: unknown key 'lenght'; a clip has name, loop, length, "
+                  "tracks, events",
+                  "Anims/Bad.anim: error: $.name: expected a string, got 7 (a number)",
+                  "Anims/Bad.anim: error: $.tracks[0].property: unknown name 'Scale' for track property; its "
+                  "names are "
+                  "LocalPosition, LocalEuler, LocalScale",
+                  "Anims/Bad.anim: error: $.tracks[0].axis: unknown name 'w' for axis; its names are x, y, z",
+                  "Anims/Bad.anim: error: $.tracks[0].curve.keys[0]: expected [time, value] or [time, value, "
+                  "in, out], "
+                  "got "
+                  "[0] (an array)",
+                  "Anims/Bad.anim: error: $.tracks[0].curve.post: unknown name 'Bounce' for Curve::Wrap; its "
+                  "names are "
+                  "Hold, Loop, PingPong",
+                  "Anims/Bad.anim: error: $.tracks[1].curve.keys: a track's curve needs at least one key",
+                  "Anims/Bad.anim: error: $.events[0].time: expected seconds, got \"soon\" (a string)",
+                  "Anims/Bad.anim: error: $.events[1].function: an event needs \"function\"",
+              }));
 }
 
 TEST_F(AnimationClipLoader, MalformedJsonIsReportedWithLineAndColumn) {

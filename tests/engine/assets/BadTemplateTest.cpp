@@ -118,10 +118,10 @@ TEST(BadTemplate, ANestedTemplateWithProblemsFailsItsIncluderAndIsReportedOnce) 
     store.SetRoot(FixtureRoot());
     LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("Bad/BadNested");
     ASSERT_EQ(result.Problems.size(), 2u) << ToString(result.Problems);
-    EXPECT_EQ(result.Problems[0].ToString().substr(0, 60),
-              "Bad/UnknownField.json: $.components[0].fields.Cuont: unknown");
+    EXPECT_EQ(result.Problems[0].ToString().substr(0, 67),
+              "Bad/UnknownField.json: error: $.components[0].fields.Cuont: unknown");
     EXPECT_EQ(result.Problems[1].ToString(),
-              "Bad/BadNested.json: $.children[0].template: 'Bad/UnknownField' could "
+              "Bad/BadNested.json: error: $.children[0].template: 'Bad/UnknownField' could "
               "not be loaded (see its own problems)")
         << "its override of a node that cannot be looked up is not blamed as well";
 }
@@ -141,9 +141,10 @@ TEST(BadTemplate, NestingThatMultipliesBeyondTheObjectLimitIsRefusedWhereItCross
     const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("L22");
     EXPECT_FALSE(result);
     ASSERT_FALSE(result.Problems.empty());
-    EXPECT_EQ(result.Problems[0].ToString(),
-              "L16.json: $.children[1].template: the template would create more than 100000 scene objects "
-              "(nested templates included)");
+    EXPECT_EQ(
+        result.Problems[0].ToString(),
+        "L16.json: error: $.children[1].template: the template would create more than 100000 scene objects "
+        "(nested templates included)");
 }
 
 TEST(BadTemplate, NestingAndNumbersBeyondWhatTheGameCanHoldAreRefused) {
@@ -157,19 +158,20 @@ TEST(BadTemplate, NestingAndNumbersBeyondWhatTheGameCanHoldAreRefused) {
         std::string Problem; // the first one; empty: loads
     } cases[] = {
         {"Deep", "{\"name\": \"X\",\n \"children\": " + nested(5000) + "}",
-         "Deep.json:2:213: the JSON nests deeper than 200 levels of arrays and objects"},
+         "Deep.json:2:213: error: the JSON nests deeper than 200 levels of arrays and objects"},
         {"DeepEnough",
          "{\"components\": [{\"type\": \"Probe\", \"fields\": {\"Label\": \"" + nested(300) + "\"}}]} // " +
              nested(300) + "\n/* " + std::string(300, '{') + " */",
          ""},
         {"HugeFloat", R"({"components": [{"type": "Probe", "fields": {"Speed": 1e39}}]})",
-         "HugeFloat.json: $.components[0].fields.Speed: expected a number within a float's range, got 1e+39 "
+         "HugeFloat.json: error: $.components[0].fields.Speed: expected a number within a float's range, got "
+         "1e+39 "
          "(a "
          "number)"},
         {"InfinitePosition", R"({"position": [1e400, 0, 0]})",
-         "InfinitePosition.json: malformed JSON: number overflow parsing '1e400'"},
+         "InfinitePosition.json: error: malformed JSON: number overflow parsing '1e400'"},
         {"HugePosition", R"({"position": [1e300, 0, 0]})",
-         "HugePosition.json: $.position: expected [x, y, z], got [1e+300,0,0] (an array)"},
+         "HugePosition.json: error: $.position: expected [x, y, z], got [1e+300,0,0] (an array)"},
     };
     SceneRunner run;
     ResourceStore& store = run.scene().Service<ResourceStore>();
@@ -200,8 +202,7 @@ TEST(BadTemplate, AChainOfIncludesLongerThanTheLimitIsRefusedNotFollowed) {
     const LoadResult<ObjectTemplate> result = store.TryLoad<ObjectTemplate>("C1000");
     EXPECT_FALSE(result);
     ASSERT_FALSE(result.Problems.empty());
-    EXPECT_EQ(
-        result.Problems[0].ToString(),
-        "C937.json: $.children[0].template: 'C936' is nested 64 includes deep, from C1000; at most 64 are "
-        "followed");
+    EXPECT_EQ(result.Problems[0].ToString(), "C937.json: error: $.children[0].template: 'C936' is nested 64 "
+                                             "includes deep, from C1000; at most 64 are "
+                                             "followed");
 }

@@ -134,7 +134,7 @@ TEST(ResourceStore, ReportsLoaderFailuresWithTheFile) {
 
     LoadResult<Explosive> thrown = store.TryLoad<Explosive>("Bomb");
     ASSERT_EQ(thrown.Problems.size(), 1u);
-    EXPECT_EQ(thrown.Problems[0].ToString(), "Bomb.boom: it went off");
+    EXPECT_EQ(thrown.Problems[0].ToString(), "Bomb.boom: error: it went off");
 
     LoadResult<int> unknown = store.TryLoad<int>("Inside");
     ASSERT_EQ(unknown.Problems.size(), 1u);
@@ -172,10 +172,10 @@ TEST(ResourceStore, RefusesWhatIsNoFileOrTooBigBeforeReadingIt) {
         const char* Path;
         const char* Line;
     } cases[] = {
-        {"Folder", "Folder.txt: cannot be read: it is a folder, not a file"},
-        {"Pipe", "Pipe.txt: cannot be read: it is a named pipe, not a file"},
-        {"Huge",
-         "Huge.txt: the file is 10737418240 bytes; files of this kind may have at most 1048576 (1 MiB)"},
+        {"Folder", "Folder.txt: error: cannot be read: it is a folder, not a file"},
+        {"Pipe", "Pipe.txt: error: cannot be read: it is a named pipe, not a file"},
+        {"Huge", "Huge.txt: error: the file is 10737418240 bytes; files of this kind may have at most "
+                 "1048576 (1 MiB)"},
     };
     for (const Case& c : cases) {
         LoadResult<const TextNote> loaded = store.TryLoad<const TextNote>(c.Path);
@@ -184,8 +184,9 @@ TEST(ResourceStore, RefusesWhatIsNoFileOrTooBigBeforeReadingIt) {
     }
     // A device reached through a link is outside the root, and refused for that.
     EXPECT_FALSE(store.TryLoad<const TextNote>("Device"));
-    EXPECT_EQ(ToString(store.TryLoad<Explosive>("Big").Problems),
-              "Big.boom: the file is 2097152 bytes; files of this kind may have at most 1048576 (1 MiB)");
+    EXPECT_EQ(
+        ToString(store.TryLoad<Explosive>("Big").Problems),
+        "Big.boom: error: the file is 2097152 bytes; files of this kind may have at most 1048576 (1 MiB)");
 }
 
 TEST(ResourceStore, AFileThatFailedIsReadAndReportedOnce) {
@@ -207,8 +208,9 @@ TEST(ResourceStore, AFileThatFailedIsReadAndReportedOnce) {
     const AssetProblems user = store.TryLoad<ObjectTemplate>("User").Problems;
     ASSERT_EQ(user.size(), 1u) << ToString(user);
     EXPECT_TRUE(user[0].FollowOn);
-    EXPECT_EQ(user[0].ToString(),
-              "User.json: $.components[0].fields.Note: 'Broken' could not be loaded (see its own problems)");
+    EXPECT_EQ(
+        user[0].ToString(),
+        "User.json: error: $.components[0].fields.Note: 'Broken' could not be loaded (see its own problems)");
 }
 
 TEST(ResourceStore, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn) {
@@ -232,7 +234,7 @@ TEST(ResourceStore, AFolderThatCannotBeReadIsNamedAndTheWalkGoesOn) {
     for (const ResourceStore::AssetFile& f : store.ListAssets(&problems))
         if (f.File.ends_with(".txt")) files.push_back(f.File);
     EXPECT_EQ(ToString(problems),
-              "Locked/: cannot read this folder (Permission denied); its assets were not checked");
+              "Locked/: error: cannot read this folder (Permission denied); its assets were not checked");
     EXPECT_EQ(files,
               (std::vector<std::string>{"Fake.txt", "InLink.txt", "Inside.txt", "Link.txt", "Sub/Deep.txt"}));
 }

@@ -269,13 +269,17 @@ TEST(App, AMalformedScriptStopsTheRunBeforeTheSceneLoads) {
 
 TEST(App, CheckPrintsEveryProblemAndFailsOnAny) {
     struct Case {
-        std::vector<std::string> Problems;
+        AssetProblems Problems;
+        std::vector<std::string> Printed;
         int Code;
         const char* Summary;
     };
     const Case cases[] = {
-        {{}, 0, "check: 0 errors under /assets"},
-        {{"Levels/Level1.json: /children/0: unknown component 'Sawx'", "Audios/Hit: missing asset"},
+        {{}, {}, 0, "check: 0 errors under /assets"},
+        {{{"Levels/Level1.json", "$.children[0]", 4, 9, "unknown component 'Sawx'"},
+          {"Audios/Hit", "", 0, 0, "missing asset"}},
+         {"Levels/Level1.json:4:9: error: $.children[0]: unknown component 'Sawx'",
+          "Audios/Hit: error: missing asset"},
          1,
          "check: 2 errors under /assets"},
     };
@@ -292,12 +296,13 @@ TEST(App, CheckPrintsEveryProblemAndFailsOnAny) {
         const RunResult r = run(options, hooks);
         EXPECT_EQ(r.Code, c.Code);
         EXPECT_EQ(askedFor, "/assets");
-        EXPECT_EQ(r.Errors, c.Problems);
+        EXPECT_EQ(r.Errors, c.Printed);
         EXPECT_TRUE(contains(r.Info, c.Summary)) << c.Summary;
         EXPECT_FALSE(contains(r.Info, "run: ")); // nothing runs
     }
 
-    // The engine's own check of an assets root: each broken file is named.
+    // The engine's own check of an assets root: each broken file is named, with the line and column of the
+    // JSON path at fault, in the form editors turn into links.
     TempFolder assets{"app-test"};
     fs::create_directories(assets.File("Levels"));
     (void)assets.Write("Levels/Good.json", R"({"name": "Good"})");
@@ -308,13 +313,16 @@ TEST(App, CheckPrintsEveryProblemAndFailsOnAny) {
     EXPECT_EQ(r.Code, 0);
     EXPECT_TRUE(r.Errors.empty()) << r.Errors.front();
     (void)assets.Write("Levels/Broken.json", "{\"name\": \"Broken\",\n  \"children\": [}\n");
-    (void)assets.Write("Levels/Unknown.json",
-                       R"({"name": "U", "components": [{"type": "NoSuchComponent"}]})");
+    (void)assets.Write(
+        "Levels/Unknown.json",
+        "// a comment first\n{\"name\": \"U\",\n  \"components\": [\n    {\"type\": \"NoSuchComponent\"}]}");
     r = run(options, {});
     EXPECT_EQ(r.Code, 1);
     ASSERT_EQ(r.Errors.size(), 2u);
     EXPECT_EQ(r.Errors[0].rfind("Levels/Broken.json:2:", 0), 0u) << r.Errors[0];
-    EXPECT_EQ(r.Errors[1].rfind("Levels/Unknown.json", 0), 0u) << r.Errors[1];
+    EXPECT_NE(r.Errors[0].find(": error: "), std::string::npos) << r.Errors[0];
+    EXPECT_EQ(r.Errors[1].rfind("Levels/Unknown.json:4:", 0), 0u) << r.Errors[1];
+    EXPECT_NE(r.Errors[1].find(": error: $.components[0]"), std::string::npos) << r.Errors[1];
     EXPECT_NE(r.Errors[1].find("NoSuchComponent"), std::string::npos) << r.Errors[1];
 }
 

@@ -105,14 +105,16 @@ TEST(ShaderCheck, CompilesBothStagesInBothDialectsAndNamesTheFileLine) {
         {"Good", "void main() { o_Color = vec4(1.0); }\n", {}},
         {"Typo",
          "void main() {\n    o_Colour = vec4(1.0);\n}\n",
-         {"Shaders/Typo.glsl:5:0: GLSL 3.30 fragment stage does not compile: 'o_Colour' : undeclared "
+         {"Shaders/Typo.glsl:5:1: error: GLSL 3.30 fragment stage does not compile: 'o_Colour' : undeclared "
           "identifier",
-          "Shaders/Typo.glsl:5:0: GLSL ES 3.00 fragment stage does not compile: 'o_Colour' : undeclared "
+          "Shaders/Typo.glsl:5:1: error: GLSL ES 3.00 fragment stage does not compile: 'o_Colour' : "
+          "undeclared "
           "identifier"}},
         // An int where a float belongs converts in desktop GLSL, not on phones.
         {"DesktopOnly",
          "void main() { float one = 1; o_Color = vec4(one); }\n",
-         {"Shaders/DesktopOnly.glsl:4:0: GLSL ES 3.00 fragment stage does not compile: '=' :  cannot convert "
+         {"Shaders/DesktopOnly.glsl:4:1: error: GLSL ES 3.00 fragment stage does not compile: '=' :  cannot "
+          "convert "
           "from ' "
           "const int' to ' temp highp float'"}},
     };

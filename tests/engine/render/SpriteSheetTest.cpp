@@ -46,15 +46,16 @@ TEST(SpriteSheet, BadSheetsAndUnknownNamesAreReportedWithFileAndPlace) {
 
     EXPECT_FALSE(missing);
     std::string text = ToString(missing.Problems);
-    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].name: a second sprite named 'a'"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].rect: the rect leaves the 64x64 texture"),
+    EXPECT_NE(text.find("T/Star.sheet.json: error: $.sprites[1].name: a second sprite named 'a'"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[2]: a sprite needs \"name\""), std::string::npos)
+    EXPECT_NE(text.find("T/Star.sheet.json: error: $.sprites[1].rect: the rect leaves the 64x64 texture"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("T/Star.sheet.json: error: $.sprites[2]: a sprite needs \"name\""), std::string::npos)
         << text;
     text = ToString(all);
-    EXPECT_NE(text.find("T/Star.sheet.json: $.sprites[1].name"), std::string::npos) << text;
+    EXPECT_NE(text.find("T/Star.sheet.json:1:54: error: $.sprites[1].name"), std::string::npos) << text;
 }
 
 TEST(SpriteSheet, AnUnknownNameInAGoodSheetNamesTheSheetAndTheName) {

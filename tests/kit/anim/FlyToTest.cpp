@@ -224,12 +224,13 @@ TEST(AutoFlyToCheck, AnEmptyItemOrTargetIsReportedByTheCheckButTheTemplateStillL
     std::vector<std::string> lines;
     for (const AssetProblem& p : problems)
         lines.push_back(p.ToString());
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{
-                  "Burst.json: $.children[1].components[0].fields.Item: AutoFlyTo on 'Bad' needs Item: the "
-                  "item template, a node with an AutoFlyItem, that every flying item copies",
-                  "Burst.json: $.children[1].components[0].fields.Target: AutoFlyTo on 'Bad' needs Target: "
-                  "the node the items fly to"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Burst.json:4:62: error: $.children[1].components[0].fields.Item: AutoFlyTo on "
+                         "'Bad' needs Item: the "
+                         "item template, a node with an AutoFlyItem, that every flying item copies",
+                         "Burst.json:4:73: error: $.children[1].components[0].fields.Target: AutoFlyTo on "
+                         "'Bad' needs Target: "
+                         "the node the items fly to"}));
 }
 
 } // namespace

@@ -341,9 +341,9 @@ TEST(LayoutListsCheck, ATemplateThatLeavesContentEmptyIsReportedByObjectAndField
         lines.push_back(p.ToString());
     EXPECT_EQ(lines,
               (std::vector<std::string>{
-                  "Lists.json: $.children[0].components[0].fields.Content: VerticalList on 'A' needs "
+                  "Lists.json: error: $.children[0].components[0].fields.Content: VerticalList on 'A' needs "
                   "Content: the container, a VerticalLayoutGroup, that the children are put under",
-                  "Lists.json: $.children[1].components[0].fields.Content: HorizontalGridList on 'B' "
+                  "Lists.json: error: $.children[1].components[0].fields.Content: HorizontalGridList on 'B' "
                   "needs Content: the container, a GridLayoutGroup, that the children are put under"}));
 }
 
