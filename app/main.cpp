@@ -16,12 +16,9 @@
 
 #if defined(__EMSCRIPTEN__)
 #include "app/WebPage.h"
+#include "engine/platform/PageQuery.h"
 
 #include <emscripten.h>
-#include <fmt/format.h>
-
-#include <string>
-#include <vector>
 #endif
 
 #include <cstdio>
@@ -149,11 +146,15 @@ int main(int argc, char** argv) {
     }
 
 #if defined(__EMSCRIPTEN__)
-    // A page has no command line: its address's query string stands in for one.
-    std::vector<std::string> ignored;
-    std::vector<std::string> args = QueryArguments(pageQuery(), ignored);
-    for (const std::string& key : ignored)
-        Log::Info(fmt::format("the page's address: '{}' is not one of its options; ignored", key));
+    PageQuery query = ParsePageQuery(pageQuery());
+    if (!query.Error.empty()) {
+        Log::Error(query.Error);
+        ShowPageError(query.Error);
+        return App::kMisuse;
+    }
+    for (const std::string& pair : query.Ignored)
+        Log::Info(fmt::format("the page's address: '{}' is not one of its options; ignored", pair));
+    std::vector<std::string> args = std::move(query.Args);
     args.insert(args.begin(), {"stick_squad", "--assets", "/assets"});
     std::vector<const char*> pageArgv;
     for (const std::string& a : args)
@@ -178,6 +179,9 @@ int main(int argc, char** argv) {
     if (!parsed.Options) {
         if (parsed.ExitCode != 0) {
             std::fprintf(stderr, "%s\n", parsed.Message.c_str());
+#if defined(__EMSCRIPTEN__)
+            ShowPageError(PageOptionError(parsed.Message));
+#endif
             return parsed.ExitCode;
         }
         // The help, with the game's own option after the engine's.
@@ -191,10 +195,14 @@ int main(int argc, char** argv) {
     AppOptions options = std::move(*parsed.Options);
     options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
     if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
-    App app(std::move(options), makeHooks());
-    app.AddObserver(std::make_unique<GameDriver>());
+    auto app = std::make_unique<App>(std::move(options), makeHooks());
+    app->AddObserver(std::make_unique<GameDriver>());
 #if defined(__EMSCRIPTEN__)
-    app.AddObserver(std::make_unique<WebStatus>());
+    app->AddObserver(std::make_unique<WebStatus>());
+    // A page's frames come from the browser's loop after main has been left by unwinding its stack, which
+    // runs destructors under native wasm exceptions: the app lives as long as the page.
+    return app.release()->Run();
+#else
+    return app->Run();
 #endif
-    return app.Run();
 }

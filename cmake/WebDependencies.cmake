@@ -50,10 +50,10 @@ find_package(Freetype)
 
 # Every compile and link: exceptions (the engine's guard catches those thrown by callbacks), and not the
 # SDL 1 emulation that emscripten would otherwise put on the include path.
-add_compile_options(-fexceptions -sUSE_SDL=0)
+add_compile_options(-fwasm-exceptions -sUSE_SDL=0)
 # fmt has no library here: header-only in every file, also those that reach it through another layer.
 add_compile_definitions(FMT_HEADER_ONLY)
-add_link_options(-fexceptions -sUSE_SDL=0 -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+add_link_options(-fwasm-exceptions -sUSE_SDL=0 -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
                  -sALLOW_MEMORY_GROWTH=1
                  # JS helpers that SDL's audio calls and a link without emscripten's own SDL leaves out
                  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl_js_helpers.json")

@@ -148,12 +148,48 @@ function nativeRun(extra) {
 
 async function autopilotRun(browser, base, hashes) {
   const lines = [], errors = [];
-  const query = `?seed=${options.seed}&level=1&levels=1&headless=1${hashes ? '&hashes=1' : ''}`;
+  const query = `?seed=${options.seed}&level=1&levels=1&headless=1${hashes ? '&hashes=1' : '&timing=1'}`;
   const { context, page } = await openPhonePage(browser, `${base}/${query}`, lines, errors);
   try {
     const end = Date.now() + 120000;
     while (!lines.some((l) => l.startsWith('run: ')) && Date.now() < end) await page.waitForTimeout(100);
     return { lines, errors };
+  } finally {
+    await context.close();
+  }
+}
+
+/// Addresses with options the page cannot take say so on the page; a switch set to false is off.
+async function addressRuns(browser, base) {
+  const refused = [
+    ['?seed=3&seed=4', "the page's address gives 'seed' more than once; give it once"],
+    ['?levels=0', "the page's address: levels: expected how many levels to play, from 1, got '0'"],
+  ];
+  for (const [query, text] of refused) {
+    const lines = [], errors = [];
+    const { context, page } = await openPhonePage(browser, `${base}/${query}`, lines, errors);
+    try {
+      await page.waitForFunction(() => window.gamePage && window.gamePage.error, null, { timeout: 30000 });
+      const shown = await page.evaluate(() => {
+        const m = document.getElementById('message');
+        return { text: m.textContent, visible: getComputedStyle(m).display !== 'none' && m.offsetHeight > 0 };
+      });
+      check(shown.visible && shown.text === text, `'${query}' says on the page: ${shown.text}`);
+    } finally {
+      await context.close();
+    }
+  }
+  const lines = [], errors = [];
+  const { context, page } = await openPhonePage(browser, `${base}/?headless=false&seed=${options.seed}`, lines,
+                                                errors);
+  try {
+    const s = await waitFor(page, (x) => x.frame >= 30, 60, "'?headless=false' playing");
+    await page.waitForTimeout(500);
+    const later = await status(page);
+    // Headless, the autopilot would have started the run and raced through frames.
+    check(s.state === 'waiting' && later.state === 'waiting' && later.frame - s.frame < 120,
+          `'?headless=false' plays drawn, waiting for a touch (frames ${s.frame} -> ${later.frame})`);
+    check(errors.length === 0, `no console errors with '?headless=false'${errors.length ? ': ' + errors[0] : ''}`);
   } finally {
     await context.close();
   }
@@ -171,6 +207,7 @@ const browser = await chromium.launch({
 });
 try {
   await playerRun(browser, base);
+  await addressRuns(browser, base);
 
   const { lines, errors } = await autopilotRun(browser, base, true);
   check(errors.length === 0, `no console errors in the autopilot's run${errors.length ? ': ' + errors[0] : ''}`);
@@ -186,13 +223,11 @@ try {
                     : `frame hashes part at '${nat[differs]}' (browser: '${web[differs]}')`);
 
   // Figures, not checks: the simulation's time against the native run's, and what a phone downloads.
+  // Both by the same counter: the steady time spent in frames.
   const timed = await autopilotRun(browser, base, false);
-  const busy = timed.lines.find((l) => l.startsWith('browser: ')) || '';
-  console.log(`figure: ${busy.replace('browser: ', 'browser ')}`);
-  const t0 = process.hrtime.bigint();
-  nativeRun([]);
-  const nativeMs = Number(process.hrtime.bigint() - t0) / 1e6;
-  console.log(`figure: native headless level 1, whole process: ${nativeMs.toFixed(0)} ms`);
+  const work = (all) => all.find((l) => l.startsWith('frame work: ')) || '(none)';
+  console.log(`figure: level 1 in the browser, ${work(timed.lines)}`);
+  console.log(`figure: level 1 native headless, ${work(nativeRun(['--timing']))}`);
   let raw = 0, packed = 0;
   for (const name of ['index.wasm', 'index.data', 'index.js', 'index.html']) {
     const body = readFileSync(join(buildDir, name));

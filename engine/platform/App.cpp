@@ -255,7 +255,10 @@ void App::openDisplay(bool wantWindow) {
 }
 
 void App::loop() {
-    while (frame()) {
+    for (bool more = true; more;) {
+        const double start = steadySeconds();
+        more = frame();
+        mFrameWork += steadySeconds() - start;
     }
 }
 
@@ -335,7 +338,8 @@ bool App::frame() {
 
 #if defined(__EMSCRIPTEN__)
 void App::runInBrowser() {
-    // 0: at the browser's own rate (requestAnimationFrame); true: Run does not return, so this App lives on.
+    // 0: at the browser's own rate (requestAnimationFrame); true: Run does not return. Leaving unwinds the
+    // stack (with native wasm exceptions, destructors included), so the caller keeps this App off the stack.
     emscripten_set_main_loop_arg(&App::browserFrame, this, 0, true);
     std::abort(); // not reached
 }
@@ -351,11 +355,9 @@ void App::browserFrame(void* app) {
             more = self.frame();
             now = steadySeconds();
         } while (more && !self.mLive && now < start + 0.012);
-        self.mBrowserBusy += now - start;
+        self.mFrameWork += now - start;
         if (more) return;
         emscripten_cancel_main_loop();
-        Log::Info(fmt::format("browser: {} frames in {:.1f} ms of frame work", self.mFrame,
-                              self.mBrowserBusy * 1000.0));
         static_cast<void>(self.finish()); // a page has no exit code; the summary is in the console
     } catch (const std::exception& e) {
         emscripten_cancel_main_loop();
@@ -471,6 +473,9 @@ int App::finish() {
         code = 128 + mStopSignal;
     }
     if ((mScreenshotFailed || (mRenderFailed && !mLive)) && code == 0) code = kRunError;
+    // Before the run's line, which a page's watcher takes as the end.
+    if (mOptions.Timing)
+        Log::Info(fmt::format("frame work: {} frames in {:.1f} ms", mFrame, mFrameWork * 1000.0));
     const Clock& clock = mScene->GetClock();
     Log::Info(fmt::format("run: {} frames, {:.3f} s of game time, seed {}, {} {}", mFrame, clock.GameTime(),
                           mSeed, mLive ? "window" : "headless", sizeText(mScene->ScreenSize())));

@@ -197,7 +197,5 @@ private:
     bool mRenderFailed = false;    // the backend reported an error (a shader that did not build, say)
     int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
     double mLastFrameStart = -1.0; // steady seconds, live runs
-#if defined(__EMSCRIPTEN__)
-    double mBrowserBusy = 0.0; // steady seconds spent in frames, drawing included when live
-#endif
+    double mFrameWork = 0.0;       // steady seconds spent in frames, drawing included when live
 };

@@ -98,6 +98,8 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     auto* levelsOpt = cli.add_option("--levels", levels, "levels to play before exiting")->type_name("N");
     cli.add_flag("--memory", o.Memory,
                  "after every level, print resident memory and the live scene objects and device resources");
+    cli.add_flag("--timing", o.Timing,
+                 "at the end, print the steady time spent in frames (frame work), without the waits between");
 
     try {
         cli.parse(argc, argv);

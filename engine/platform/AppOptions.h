@@ -28,6 +28,7 @@ struct AppOptions {
     std::optional<int> Level;   ///< the level to start with (the game reads it)
     std::optional<int> Levels;  ///< levels to play before exiting (the game reads it)
     bool Memory = false;        ///< a line on memory and live objects after every level (soak runs)
+    bool Timing = false;        ///< a line at the end on the steady time the frames took (frame work)
 };
 
 struct AppOptionsResult {
