@@ -91,10 +91,10 @@ TEST_F(FlipBooks, FrameHoldsTheLastEntryWithoutLoopAndStartsAgainWithIt) {
     struct Case {
         bool Loop;
         std::vector<std::string> Seen;
-        float TimeScale = 1; // frames of 0.1 s of frame time whatever it is
+        float TimeScale = 1; // frames of 0.1 s of frame time whatever it is (at 2, of 0.05 s of the clock)
     };
     for (const Case& c : {Case{false, {"s1", "s2", "s2", "s2"}}, Case{true, {"s1", "s2", "s0", "s1"}},
-                          Case{true, {"s1", "s2", "s0", "s1"}, 0.5f}}) {
+                          Case{true, {"s1", "s2", "s0", "s1"}, 2}}) {
         SCOPED_TRACE(testing::Message() << c.Loop << " at " << c.TimeScale);
         run.scene().GetClock().SetTimeScale(c.TimeScale);
         Frame& book = flipBook<Frame>(sprites(3));
