@@ -187,6 +187,7 @@ void BM_ListFirstFill(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto list = std::make_unique<ScrollList>(rows, false);
+        if (const char* why = list->Unusable()) return state.SkipWithError(why);
         state.ResumeTiming();
         list->Fill(rows);
         state.PauseTiming();
