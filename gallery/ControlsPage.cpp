@@ -175,6 +175,16 @@ void ControlsPage::wireControls() {
         for (const char* option : kOptions)
             dropDown->AddDropDownOption(option);
         dropDown->AddDropDownOver();
+        // Under the open list and over everything else: a click beside the list closes it.
+        if (Node* mask = DropDown->Find("Panel/Mask")) {
+            const Handle<DropDownListener> owner(dropDown);
+            ClickListener::AddCallBack(
+                *mask,
+                [owner](Handle<Node>, Any) {
+                    if (DropDownListener* d = owner.Get()) d->onMaskClicked();
+                },
+                Any());
+        }
     }
 
     ClickListener::AddCallBack(

@@ -8,6 +8,8 @@
 #include "engine/core/Fields.h"
 #include "widgets/ListChildren.h"
 
+#include <deque>
+
 class GridLayoutGroup;
 
 class HorizontalGridList : public Component {

@@ -9,6 +9,20 @@
 
 namespace list_children {
 
+void Buffer::pop_front() {
+    if (++mHead < mItems.size()) return;
+    mItems.clear();
+    mHead = 0;
+}
+
+void Buffer::push_back(const Handle<Node>& child) {
+    if (mHead > 0 && mItems.size() == mItems.capacity()) {
+        mItems.erase(mItems.begin(), mItems.begin() + static_cast<std::ptrdiff_t>(mHead));
+        mHead = 0;
+    }
+    mItems.push_back(child);
+}
+
 UINode* ContainerOf(const Component& list, const LayoutGroup* content) {
     if (!content) {
         ReportContentError(list, "Content", "is not set; the list has no container");

@@ -8,7 +8,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/UINode.h"
 
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -18,7 +17,24 @@ class LayoutGroup;
 namespace list_children {
 
 using Live = std::vector<Handle<Node>>;
-using Buffer = std::deque<Handle<Node>>;
+
+/// The cleared children, first in first out, in storage that a steady clear-and-refill reuses: taking from
+/// the front only moves a mark, and the space before it is reclaimed when the back needs room.
+class Buffer {
+public:
+    [[nodiscard]] bool empty() const noexcept { return mHead == mItems.size(); }
+    [[nodiscard]] size_t size() const noexcept { return mItems.size() - mHead; }
+    [[nodiscard]] const Handle<Node>& front() const { return mItems[mHead]; }
+    void pop_front();
+    void push_back(const Handle<Node>& child);
+    void emplace_back(Node& child) { push_back(Handle<Node>(child)); }
+    [[nodiscard]] auto begin() const noexcept { return mItems.begin() + static_cast<std::ptrdiff_t>(mHead); }
+    [[nodiscard]] auto end() const noexcept { return mItems.end(); }
+
+private:
+    std::vector<Handle<Node>> mItems;
+    size_t mHead = 0; // mItems before it are taken
+};
 /// Fills a new or reused child; `param` is the caller's, handed on unchanged.
 using ChildCallBack = std::function<void(Node& child, const Any& param)>;
 

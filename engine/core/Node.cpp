@@ -161,9 +161,9 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
-    std::erase(SiblingList(), this);
+    leave();
     mParent = parent;
-    SiblingList().push_back(this);
+    appendTo(SiblingList());
     if (keepWorld) {
         mLocalPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
         mLocalRotation =
@@ -177,16 +177,57 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     mOwner.GetScene().RefreshActive(mOwner);
 }
 
+void Node::renumber(const std::vector<Node*>& list, size_t from) {
+    for (size_t i = from; i < list.size(); ++i)
+        list[i]->mSiblingIndex = static_cast<int>(i);
+}
+
+void Node::appendTo(std::vector<Node*>& list) {
+    mSiblingIndex = static_cast<int>(list.size());
+    list.push_back(this);
+}
+
+void Node::leave() {
+    auto& list = SiblingList();
+    const auto at = static_cast<size_t>(SiblingIndex());
+    if (at >= list.size()) return;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    renumber(list, at);
+    mSiblingIndex = -1;
+}
+
 int Node::SiblingIndex() const {
     const auto& list = SiblingList();
-    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+    const auto at = static_cast<size_t>(mSiblingIndex);
+    if (mSiblingIndex >= 0 && at < list.size() && list[at] == this) return mSiblingIndex;
+    renumber(list, 0);
+    const auto again = static_cast<size_t>(mSiblingIndex);
+    // Not in the list at all: a node being destroyed has already left it.
+    if (mSiblingIndex < 0 || again >= list.size() || list[again] != this) mSiblingIndex = -1;
+    return mSiblingIndex < 0 ? static_cast<int>(list.size()) : mSiblingIndex;
 }
 
 void Node::SetSiblingIndex(int index) {
     auto& list = SiblingList();
-    std::erase(list, this);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, const_cast<Node*>(this));
+    const int from = SiblingIndex();
+    if (from == static_cast<int>(list.size())) {
+        // Not among its siblings (it is being destroyed): it goes back in at the index.
+        index = std::clamp(index, 0, static_cast<int>(list.size()));
+        list.insert(list.begin() + index, this);
+        renumber(list, static_cast<size_t>(index));
+        return;
+    }
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == from) return;
+    const auto begin = list.begin();
+    if (from < index)
+        std::rotate(begin + from, begin + from + 1, begin + index + 1);
+    else
+        std::rotate(begin + index, begin + from, begin + from + 1);
+    const auto low = static_cast<size_t>(std::min(from, index));
+    const auto high = static_cast<size_t>(std::max(from, index));
+    for (size_t i = low; i <= high; ++i)
+        list[i]->mSiblingIndex = static_cast<int>(i);
 }
 
 void Node::SetAsLastSibling() {

@@ -82,6 +82,11 @@ private:
     friend class Scene;
     std::vector<Node*>& SiblingList() const;
     void markWorldDirty();
+    void appendTo(std::vector<Node*>& list);
+    /// Takes the node out of its sibling list (the others keep their order).
+    void leave();
+    /// Writes each node's index from `from` to the end of `list` into it.
+    static void renumber(const std::vector<Node*>& list, size_t from);
 
     SceneObject& mOwner;
     Node* mParent = nullptr;
@@ -93,4 +98,7 @@ private:
     // A stale world matrix means stale ones below it: marking stops at a subtree already stale.
     mutable bool mWorldDirty = true;
     uint64_t mStamp = 0; // the scene's placement stamp at this node's latest own change
+    // Where it was in its sibling list when last known; checked before it is trusted, so a list changed
+    // elsewhere costs one renumbering, not a search per node.
+    mutable int mSiblingIndex = -1;
 };

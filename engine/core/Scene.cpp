@@ -68,12 +68,8 @@ SceneObject& Scene::NewObject(std::string name, Node* parent, bool ui) {
     mObjects.push_back(std::move(object));
     ++mObjectsCreated;
     Node& node = ref.GetNode();
-    if (parent) {
-        node.mParent = parent;
-        parent->mChildren.push_back(&node);
-    } else {
-        mRoots.push_back(&node);
-    }
+    if (parent) node.mParent = parent;
+    node.appendTo(node.SiblingList());
     ref.mActiveInHierarchy = !parent || parent->Owner().ActiveInHierarchy();
     if (mBatchDepth > 0) {
         ref.mDeferred = true;
@@ -210,7 +206,7 @@ void Scene::DestroyNow(SceneObject& object, bool callbacks) {
     }
     // Detach the top from its parent or the roots.
     Node& top = object.GetNode();
-    std::erase(top.SiblingList(), &top);
+    top.leave();
     top.mParent = nullptr;
     // Delete children before parents so no node outlives its parent list.
     for (size_t t = end; t-- > first;) {

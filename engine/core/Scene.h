@@ -98,6 +98,26 @@ public:
     /// Screen size in pixels (headless: 540 x 960).
     [[nodiscard]] Vec2 ScreenSize() const noexcept { return mScreenSize; }
     void SetScreenSize(Vec2 size) noexcept { mScreenSize = size; }
+    /// While a pass lives nothing may move the UI: a UI node's placement, checked once in it, is trusted
+    /// until it ends, so reading every graphic's rectangle checks each ancestor once (the canvas and the
+    /// pointer's hit test read in one).
+    class UIReadPass {
+    public:
+        explicit UIReadPass(Scene& scene) : mScene(scene), mOuter(scene.mUIReadPass) {
+            mScene.mUIReadPass = ++mScene.mUIReadPasses;
+        }
+        ~UIReadPass() { mScene.mUIReadPass = mOuter; }
+        UIReadPass(const UIReadPass&) = delete;
+        UIReadPass& operator=(const UIReadPass&) = delete;
+
+    private:
+        Scene& mScene;
+        uint64_t mOuter;
+    };
+    /// The open read pass's number; 0 outside one.
+    [[nodiscard]] uint64_t CurrentUIReadPass() const noexcept { return mUIReadPass; }
+    /// A number no UI placement of this scene had before (UINode's cache tells its children by it).
+    [[nodiscard]] uint64_t NewUIPlacementSerial() noexcept { return ++mUIPlacementSerials; }
 
     // Services: one of each type, made on first use (with a Scene& constructor when it has one)
     template <class T> T& Service();
@@ -174,6 +194,7 @@ private:
     int mBatchDepth = 0;
     uint64_t mObjectsCreated = 0;
     uint64_t mPlacementStamps = 0; // the latest stamp a node's placement change took (Node)
+    uint64_t mUIReadPass = 0, mUIReadPasses = 0, mUIPlacementSerials = 0;
     std::vector<RunningRoutine> mRoutines;
     std::vector<CaughtError> mCaught;
     uint32_t mNextRoutineId = 1;

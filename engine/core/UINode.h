@@ -54,9 +54,30 @@ private:
         Vec2 Offset;
         Vec2 Scale{1, 1};
         [[nodiscard]] Vec2 Map(Vec2 p) const { return Offset + Scale * p; }
+        friend bool operator==(const Placement&, const Placement&) = default;
     };
-    [[nodiscard]] Placement Place() const;
+    /// The placement as its inputs and its UI parent's make it now, computed again only when one of them
+    /// changed: the fields are public, so each is compared with what the cache was made from.
+    struct Cache {
+        // What it was made from
+        Vec2 AnchorMin, AnchorMax, Pivot, SizeDelta, AnchoredPosition;
+        float UnitScale = 0;
+        Vec2 LocalScale;
+        const UINode* Parent = nullptr;
+        uint64_t ParentSerial = 0;
+        Vec2 Screen; // the screen's size, for a node that lays out in the screen
+        // What it made
+        Placement Place;
+        float UnitPixels = 1;
+        uint64_t Serial = 0; // grows when Place, UnitPixels or UnitScale change: the children look at it
+        uint64_t Pass = 0;   // the read pass it was last checked in
+        bool Made = false;
+    };
+    [[nodiscard]] const Cache& cached() const;
+    [[nodiscard]] const Placement& Place() const { return cached().Place; }
     /// The unscaled rectangle it lays out in, and its parents' scale around their pivots.
     [[nodiscard]] Placement ParentPlace() const;
-    [[nodiscard]] Vec2 PivotInLayout(const Rect& parentLayout) const;
+    [[nodiscard]] Vec2 PivotInLayout(const Rect& parentLayout, float unitPixels) const;
+
+    mutable Cache mCache;
 };

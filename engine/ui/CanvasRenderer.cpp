@@ -65,12 +65,11 @@ CanvasRenderer::~CanvasRenderer() {
 // ---- registration ----
 
 void CanvasRenderer::AddGraphic(Graphic& graphic) {
-    const Handle<Graphic> h(graphic);
-    if (std::find(mGraphics.begin(), mGraphics.end(), h) == mGraphics.end()) mGraphics.push_back(h);
+    mGraphics.Add(graphic);
 }
 
 void CanvasRenderer::RemoveGraphic(Graphic& graphic) {
-    std::erase(mGraphics, Handle<Graphic>(graphic));
+    mGraphics.Remove(graphic);
 }
 
 // ---- fonts ----
@@ -109,35 +108,30 @@ float CanvasRenderer::PreferredHeight(const Text& text) {
 // ---- drawing ----
 
 void CanvasRenderer::collect() {
-    std::erase_if(mGraphics, [](const Handle<Graphic>& h) { return !h.IsAlive(); });
+    const Scene::UIReadPass reading(mScene);
     UIClipping& clipping = mScene.Service<UIClipping>();
     clipping.Resolve();
     mElements.clear();
     mPaths.clear();
-    for (const Handle<Graphic>& h : mGraphics) {
-        Graphic* g = h.Get();
-        if (!drawable(*g)) continue;
+    mGraphics.ForEach([&](Graphic& g) {
+        if (!drawable(g)) return;
         Element e;
-        e.Source = g;
-        // Culled first: what lies outside its clip costs neither its canvas nor its place in the hierarchy
-        // (a sibling index is a search among the siblings, and a long list has many).
-        e.Clip = clipping.ClipOf(g->GetNode());
-        e.Screen = g->GetUINode()->ScreenRect();
-        if (e.Clip && UIClipping::Outside(e.Screen, *e.Clip)) continue;
-        const Canvas* canvas = canvasOf(*g);
-        if (!canvas) continue;
+        e.Source = &g;
+        // Culled first: what lies outside its clip costs neither its canvas nor its place in the hierarchy.
+        e.Clip = clipping.ClipOf(g.GetNode());
+        e.Screen = g.GetUINode()->ScreenRect();
+        if (e.Clip && UIClipping::Outside(e.Screen, *e.Clip)) return;
+        const Canvas* canvas = canvasOf(g);
+        if (!canvas) return;
         e.Order = canvas->SortingOrder();
         // Sibling indices from the scene root down: comparing them gives hierarchy order.
         e.PathBegin = mPaths.size();
-        const Node* n = &g->GetNode();
-        for (; n->Parent(); n = n->Parent())
+        for (const Node* n = &g.GetNode(); n; n = n->Parent())
             mPaths.push_back(n->SiblingIndex());
-        const auto& roots = mScene.Roots();
-        mPaths.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
         e.PathLength = mPaths.size() - e.PathBegin;
         std::reverse(mPaths.begin() + static_cast<std::ptrdiff_t>(e.PathBegin), mPaths.end());
         mElements.push_back(e);
-    }
+    });
     std::sort(mElements.begin(), mElements.end(), [this](const Element& a, const Element& b) {
         if (a.Order != b.Order) return a.Order < b.Order;
         const auto pa = mPaths.begin() + static_cast<std::ptrdiff_t>(a.PathBegin);

@@ -19,6 +19,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/ScreenOverlay.h"
+#include "engine/ui/GraphicRegistry.h"
 
 #include <map>
 #include <memory>
@@ -92,7 +93,7 @@ private:
     TextSettings settingsOf(const Text& text) const;
 
     Scene& mScene;
-    std::vector<Handle<Graphic>> mGraphics;
+    GraphicRegistry mGraphics{GraphicRegistry::Kind::Canvas};
     std::shared_ptr<Mesh> mQuad;
     std::map<std::string, std::shared_ptr<Font>, std::less<>> mFonts;
     std::vector<Batch> mBatches;

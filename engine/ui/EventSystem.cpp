@@ -15,26 +15,19 @@ namespace {
 /// gives hierarchy (drawing) order.
 void hierarchyPath(const Node& node, std::vector<int>& path) {
     path.clear();
-    const Node* n = &node;
-    for (; n->Parent(); n = n->Parent())
+    for (const Node* n = &node; n; n = n->Parent())
         path.push_back(n->SiblingIndex());
-    const auto& roots = n->Owner().GetScene().Roots();
-    path.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
     std::reverse(path.begin(), path.end());
 }
 
-/// Enabled, hit-taking, inside an enabled canvas; null otherwise.
-const Canvas* hittableCanvas(const Graphic& g) {
+/// Enabled, hit-taking, on the point and inside the clip it lies in, inside an enabled canvas: that canvas;
+/// null otherwise. The canvas, a search up the tree, is looked for only under the point.
+const Canvas* hitCanvas(const Graphic& g, Vec2 screenPoint, const UIClipping& clipping) {
     if (!g.RaycastTarget || !g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying()) return nullptr;
+    if (!g.Contains(screenPoint)) return nullptr;
+    if (const Rect* clip = clipping.ClipOf(g.GetNode()); clip && !clip->Contains(screenPoint)) return nullptr;
     const Canvas* canvas = g.GetCanvas();
     return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
-}
-
-/// On the graphic and inside the clip it lies in.
-bool hits(const Graphic& g, Vec2 screenPoint, const UIClipping& clipping) {
-    if (!g.Contains(screenPoint)) return false;
-    const Rect* clip = clipping.ClipOf(g.GetNode());
-    return !clip || clip->Contains(screenPoint);
 }
 
 template <class H> bool handles(const SceneObject& obj) {
@@ -66,8 +59,7 @@ template <class H, class F> void send(SceneObject* obj, F&& call) {
 } // namespace
 
 void EventSystem::AddGraphic(Graphic& graphic) {
-    const Handle<Graphic> h(graphic);
-    if (std::find(mGraphics.begin(), mGraphics.end(), h) == mGraphics.end()) mGraphics.push_back(h);
+    mGraphics.Add(graphic);
     // Room for the paths of a deep window at the first graphic, so that opening one later allocates nothing.
     constexpr size_t depth = 32;
     if (mBestPath.capacity() < depth) {
@@ -77,7 +69,7 @@ void EventSystem::AddGraphic(Graphic& graphic) {
 }
 
 void EventSystem::RemoveGraphic(Graphic& graphic) {
-    std::erase(mGraphics, Handle<Graphic>(graphic));
+    mGraphics.Remove(graphic);
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
@@ -86,16 +78,16 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
         int Order;
         std::vector<int> Path;
     };
+    const Scene::UIReadPass reading(mScene);
     UIClipping& clipping = mScene.Service<UIClipping>();
     clipping.Resolve();
     std::vector<Hit> found;
-    for (const Handle<Graphic>& h : mGraphics) {
-        Graphic* g = h.Get();
-        const Canvas* canvas = g ? hittableCanvas(*g) : nullptr;
-        if (!canvas || !hits(*g, screenPoint, clipping)) continue;
-        found.push_back({g, canvas->SortingOrder(), {}});
-        hierarchyPath(g->GetNode(), found.back().Path);
-    }
+    mGraphics.ForEach([&](Graphic& g) {
+        const Canvas* canvas = hitCanvas(g, screenPoint, clipping);
+        if (!canvas) return;
+        found.push_back({&g, canvas->SortingOrder(), {}});
+        hierarchyPath(g.GetNode(), found.back().Path);
+    });
     std::sort(found.begin(), found.end(), [](const Hit& a, const Hit& b) {
         if (a.Order != b.Order) return a.Order > b.Order;
         return b.Path < a.Path; // later in the hierarchy draws on top
@@ -109,27 +101,26 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
 
 Graphic* EventSystem::topmost(Vec2 screenPoint) {
     // The same order as RaycastAll without building the list: this runs every frame.
+    const Scene::UIReadPass reading(mScene);
     UIClipping& clipping = mScene.Service<UIClipping>();
     clipping.Resolve();
     Graphic* best = nullptr;
     int bestOrder = 0;
-    for (const Handle<Graphic>& h : mGraphics) {
-        Graphic* g = h.Get();
-        const Canvas* canvas = g ? hittableCanvas(*g) : nullptr;
-        if (!canvas || !hits(*g, screenPoint, clipping)) continue;
+    mGraphics.ForEach([&](Graphic& g) {
+        const Canvas* canvas = hitCanvas(g, screenPoint, clipping);
+        if (!canvas) return;
         const int order = canvas->SortingOrder();
-        if (best && order < bestOrder) continue;
-        hierarchyPath(g->GetNode(), mCandidatePath);
-        if (best && order == bestOrder && mCandidatePath < mBestPath) continue;
-        best = g;
+        if (best && order < bestOrder) return;
+        hierarchyPath(g.GetNode(), mCandidatePath);
+        if (best && order == bestOrder && mCandidatePath < mBestPath) return;
+        best = &g;
         bestOrder = order;
         std::swap(mBestPath, mCandidatePath);
-    }
+    });
     return best;
 }
 
 void EventSystem::UIUpdate() {
-    std::erase_if(mGraphics, [](const Handle<Graphic>& h) { return !h.IsAlive(); });
     const Input& input = Input::Current();
     const Vec3 p = input.PointerPosition();
     const Vec2 position(p.x, p.y);

@@ -13,6 +13,7 @@
 // takes hits only inside the viewport's clip.
 
 #include "engine/core/Scene.h"
+#include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <vector>
@@ -48,7 +49,7 @@ private:
     [[nodiscard]] static float dragThreshold(const SceneObject& target);
 
     Scene& mScene;
-    std::vector<Handle<Graphic>> mGraphics;
+    GraphicRegistry mGraphics{GraphicRegistry::Kind::Events};
     PointerEventData mData;
     Handle<SceneObject> mClickTarget; // the press's click handler
     bool mPressed = false;

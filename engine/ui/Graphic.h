@@ -38,5 +38,7 @@ public:
     static void Reflect(Fields& f);
 
 private:
+    friend class GraphicRegistry;
     std::shared_ptr<Material> mMaterial;
+    int mRegistrySlots[2] = {-1, -1}; // its place in the event system's and the canvas's registries
 };

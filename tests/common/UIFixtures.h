@@ -52,6 +52,37 @@ inline SceneObject& Stretched(Scene& scene, const std::string& name, Node& paren
     return o;
 }
 
+/// A node's rectangle placed from scratch through every UI ancestor (anchors, pivot, size, scale and pixels
+/// per unit), to hold the placement the nodes keep between frames against.
+inline Rect FullPlacement(const UINode& node) {
+    struct Full {
+        Rect Layout;
+        Vec2 Offset;
+        Vec2 Scale;
+    };
+    const auto place = [](const auto& self, const UINode& n) -> Full {
+        const UINode* parent = n.Parent() ? n.Parent()->AsUI() : nullptr;
+        const Vec2 screen = n.Owner().GetScene().ScreenSize();
+        const Full in = parent ? self(self, *parent) : Full{{0, 0, screen.x, screen.y}, {0, 0}, {1, 1}};
+        float k = 1;
+        for (const Node* p = n.Parent(); p && p->AsUI(); p = p->Parent())
+            k *= p->AsUI()->UnitScale;
+        const Rect& box = in.Layout;
+        const Vec2 size(box.width * (n.AnchorMax.x - n.AnchorMin.x) + n.SizeDelta.x * k,
+                        box.height * (n.AnchorMax.y - n.AnchorMin.y) + n.SizeDelta.y * k);
+        const Vec2 low(box.x + box.width * n.AnchorMin.x, box.y + box.height * n.AnchorMin.y);
+        const Vec2 high(box.x + box.width * n.AnchorMax.x, box.y + box.height * n.AnchorMax.y);
+        const Vec2 pivot = low + (high - low) * n.Pivot + n.AnchoredPosition * k;
+        const Vec2 own(n.LocalScale().x, n.LocalScale().y);
+        return {{pivot.x - size.x * n.Pivot.x, pivot.y - size.y * n.Pivot.y, size.x, size.y},
+                in.Offset + in.Scale * (pivot - own * pivot),
+                in.Scale * own};
+    };
+    const Full f = place(place, node);
+    const Vec2 low = f.Offset + f.Scale * Vec2(f.Layout.x, f.Layout.y);
+    return {low.x, low.y, f.Layout.width * f.Scale.x, f.Layout.height * f.Scale.y};
+}
+
 /// An instance of template JSON written in the test, under `parent`; fails the test on any problem.
 inline SceneObject* FromTemplate(Scene& scene, std::string_view json, Node* parent = nullptr) {
     AssetProblems problems;

@@ -6,6 +6,10 @@
 #include <glm/gtx/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Node, SetForwardFacesEachAxisAndStaysValidStraightUpOrDown) {
@@ -127,6 +131,40 @@ TEST(Node, ChildrenKeepOrderAndAreFoundByPath) {
     a.SetSiblingIndex(0);
     EXPECT_EQ(a.SiblingIndex(), 0);
     EXPECT_EQ(c.PathFrom(root), "B/C");
+}
+
+TEST(Node, SiblingIndicesFollowEveryChangeOfTheChildren) {
+    // Each step changes the children of Root (or the roots); every node's index must be its place in the
+    // list afterwards, however the list was changed.
+    SceneRunner run;
+    Scene& s = run.scene();
+    Node& root = s.CreateObject("Root").GetNode();
+    std::vector<Node*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(&s.CreateObject("N" + std::to_string(i), &root).GetNode());
+    Node& other = s.CreateObject("Other").GetNode();
+    const std::vector<std::function<void()>> steps = {
+        [&] { made[4]->SetSiblingIndex(1); },
+        [&] { made[0]->SetSiblingIndex(99); }, // past the end: last
+        [&] { made[5]->SetSiblingIndex(-3); }, // before the start: first
+        [&] { made[2]->SetSiblingIndex(made[2]->SiblingIndex()); },
+        [&] { made[1]->SetParent(&other); },
+        [&] { made[3]->SetAsLastSibling(); },
+        [&] { s.DestroyImmediate(made[4]->Owner()); },
+        [&] { made[1]->SetParent(&root, false); },
+        [&] { other.SetSiblingIndex(0); }, // among the roots
+    };
+    for (size_t step = 0; step < steps.size(); ++step) {
+        steps[step]();
+        for (const auto* list : {&root.Children(), &s.Roots()})
+            for (size_t i = 0; i < list->size(); ++i)
+                EXPECT_EQ((*list)[i]->SiblingIndex(), static_cast<int>(i))
+                    << "step " << step << ": " << (*list)[i]->Name();
+    }
+    std::vector<std::string> names;
+    for (const Node* n : root.Children())
+        names.push_back(n->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"N5", "N2", "N0", "N3", "N1"}));
 }
 
 } // namespace

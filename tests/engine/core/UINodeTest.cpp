@@ -1,5 +1,6 @@
 #include "engine/core/UINode.h"
 #include "tests/common/SceneRunner.h"
+#include "tests/common/UIFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,66 @@ TEST(UINode, AScaledParentScalesItsChildrenAroundItsPivotAndPivotMovesFollowIt) 
     button.MovePivotTo({270, 480}); // 40 and 20 screen pixels: 80 and 40 of the unscaled panel
     EXPECT_EQ(button.AnchoredPosition, Vec2(-100, -50));
     EXPECT_EQ(button.PivotScreenPoint(), Vec2(270, 480));
+}
+
+TEST(UINode, AKeptPlacementFollowsEveryChangeOfItsOwnFieldsAndOfEachAncestor) {
+    // Canvas (scaled units) > Panel > Row > Label; each case changes one thing after the rectangles were
+    // read, and the label and row must land where a placement from scratch puts them.
+    struct Case {
+        const char* Name;
+        void (*Change)(Scene&, UINode& canvas, UINode& panel, UINode& row, UINode& label);
+    } cases[] = {
+        {"the label's anchors",
+         [](Scene&, UINode&, UINode&, UINode&, UINode& l) {
+             l.AnchorMax = {0.5f, 1};
+         }},
+        {"the label's pivot",
+         [](Scene&, UINode&, UINode&, UINode&, UINode& l) {
+             l.Pivot = {0, 1};
+         }},
+        {"the label's size",
+         [](Scene&, UINode&, UINode&, UINode&, UINode& l) {
+             l.SizeDelta = {-10, 4};
+         }},
+        {"the row's position",
+         [](Scene&, UINode&, UINode&, UINode& r, UINode&) { r.AnchoredPosition.y -= 30; }},
+        {"the row's scale",
+         [](Scene&, UINode&, UINode&, UINode& r, UINode&) {
+             r.SetLocalScale({1.2f, 0.5f, 1});
+         }},
+        {"the panel's units", [](Scene&, UINode&, UINode& p, UINode&, UINode&) { p.UnitScale = 0.5f; }},
+        {"the canvas's units", [](Scene&, UINode& c, UINode&, UINode&, UINode&) { c.UnitScale = 3; }},
+        {"the screen",
+         [](Scene& s, UINode&, UINode&, UINode&, UINode&) {
+             s.SetScreenSize({1080, 1920});
+         }},
+        {"a new parent", [](Scene&, UINode& c, UINode&, UINode& r, UINode&) { r.SetParent(&c, false); }},
+    };
+    for (const Case& c : cases) {
+        SceneRunner run;
+        Scene& s = run.scene();
+        UINode& canvas = *ui_fixtures::CanvasRoot(s).GetUINode();
+        canvas.UnitScale = 2;
+        UINode& panel = *ui_fixtures::RectAt(s, "Panel", canvas, 20, 40, 200, 300).GetUINode();
+        panel.AnchorMin = panel.AnchorMax = {0.5f, 1}; // hangs from the screen's top
+        panel.SetLocalScale({0.5f, 0.75f, 1});
+        UINode& row = *s.CreateUIObject("Row", &panel).GetUINode();
+        row.AnchorMin = row.AnchorMax = {0, 1};
+        row.SizeDelta = {150, 40};
+        row.AnchoredPosition = {80, -30};
+        UINode& label = *ui_fixtures::Stretched(s, "Label", row).GetUINode();
+        label.SizeDelta = {-10, -6}; // inset: its pivot places it
+        const Rect before = label.ScreenRect();
+        EXPECT_EQ(before, ui_fixtures::FullPlacement(label)) << c.Name;
+        (void)row.ScreenRect();
+        c.Change(s, canvas, panel, row, label);
+        EXPECT_EQ(row.ScreenRect(), ui_fixtures::FullPlacement(row)) << c.Name;
+        EXPECT_EQ(label.ScreenRect(), ui_fixtures::FullPlacement(label)) << c.Name;
+        EXPECT_NE(label.ScreenRect(), before) << c.Name << ": the change moves the label";
+        // Inside a read pass as well: each node checked once, then trusted until the pass ends.
+        const Scene::UIReadPass reading(s);
+        EXPECT_EQ(label.ScreenRect(), ui_fixtures::FullPlacement(label)) << c.Name;
+    }
 }
 
 } // namespace

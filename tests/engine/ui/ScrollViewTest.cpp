@@ -245,6 +245,36 @@ TEST(ScrollView, ANormalisedPositionIsSetAtOnceClampedAndReadBack) {
     }
 }
 
+TEST(ScrollView, ADraggedListsRowsAreWhereAFullPlacementPutsThemEveryFrame) {
+    // A scaled canvas, a scaled panel around the view, and a row that grows mid-drag: each frame moves the
+    // content, and the rows' kept placements must follow every change above and beside them.
+    Scroller sc(1.5f);
+    ASSERT_NE(sc.View, nullptr);
+    sc.View->GetSceneObject().GetNode().SetLocalScale({0.8f, 0.8f, 1});
+    sc.Run.Frames(1);
+    const Rect view = sc.View->GetSceneObject().GetUINode()->ScreenRect();
+    const Vec2 start(view.x + view.width / 2, view.y + 20);
+    sc.Finger.Down(start);
+    int visible = 0;
+    for (int frame = 1; frame <= 40; ++frame) {
+        if (frame == 20) sc.Content->Owner().GetNode().Child(1).AsUI()->SizeDelta.y = 160;
+        sc.Finger.Move(start + Vec2(0, 7.0f * static_cast<float>(frame)));
+        for (Node* row : sc.Content->Owner().GetNode().Children()) {
+            const Rect r = row->AsUI()->ScreenRect();
+            if (r.y > view.y + view.height || r.y + r.height < view.y) continue;
+            ++visible;
+            const Rect full = FullPlacement(*row->AsUI());
+            EXPECT_NEAR(r.x, full.x, 1e-3f) << row->Name() << " frame " << frame;
+            EXPECT_NEAR(r.y, full.y, 1e-3f) << row->Name() << " frame " << frame;
+            EXPECT_NEAR(r.width, full.width, 1e-3f) << row->Name() << " frame " << frame;
+            EXPECT_NEAR(r.height, full.height, 1e-3f) << row->Name() << " frame " << frame;
+        }
+    }
+    EXPECT_GT(visible, 40 * 2) << "rows were seen in the viewport";
+    EXPECT_GT(sc.Offset(), 100) << "the content moved";
+    sc.Finger.Up(start);
+}
+
 TEST(ScrollView, WithoutContentItSaysSoAndDoesNothing) {
     SceneRunner run;
     Scene& s = run.scene();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,30 +63,40 @@ TEST_F(FlipBooks, FrameAnimShowsEntryZeroAtCreationAndWaitsForPlay) {
 }
 
 TEST_F(FlipBooks, FrameAnimPlayKeepsTheShownSpriteForOneFrameTimeThenGoesOnFromEntryOne) {
-    FrameAnim& book = flipBook<FrameAnim>(sprites(4));
-    book.TimePerFrame = 0.1f;
-    image->SetSprite(book.Sprites[3]);
-    book.Play();
-    std::vector<std::string> seen;
-    for (int i = 0; i < 10; ++i) {
-        run.Frames(1, 0.05f);
-        seen.push_back(shown(*image));
+    // Frame time counts: at half speed, frames twice as long show the same.
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        run.scene().GetClock().SetTimeScale(scale);
+        FrameAnim& book = flipBook<FrameAnim>(sprites(4));
+        book.TimePerFrame = 0.1f;
+        image->SetSprite(book.Sprites[3]);
+        book.Play();
+        std::vector<std::string> seen;
+        for (int i = 0; i < 10; ++i) {
+            run.Frames(1, 0.05f / scale);
+            seen.push_back(shown(*image));
+        }
+        // The test comes before the time is added: the first advance is on the third frame of 0.05 s.
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{"s3", "s3", "s1", "s1", "s2", "s2", "s3", "s3", "s0", "s0"}));
+        EXPECT_EQ(image->GetUINode()->SizeDelta, Vec2(10, 10));
+        book.Stop();
+        run.Frames(10, 0.05f);
+        EXPECT_EQ(shown(*image), "s0");
+        run.scene().DestroyImmediate(book.GetSceneObject());
     }
-    // The test comes before the time is added: the first advance is on the third frame of 0.05 s.
-    EXPECT_EQ(seen, (std::vector<std::string>{"s3", "s3", "s1", "s1", "s2", "s2", "s3", "s3", "s0", "s0"}));
-    EXPECT_EQ(image->GetUINode()->SizeDelta, Vec2(10, 10));
-    book.Stop();
-    run.Frames(10, 0.05f);
-    EXPECT_EQ(shown(*image), "s0");
 }
 
 TEST_F(FlipBooks, FrameHoldsTheLastEntryWithoutLoopAndStartsAgainWithIt) {
     struct Case {
         bool Loop;
         std::vector<std::string> Seen;
+        float TimeScale = 1; // frames of 0.1 s of frame time whatever it is (at 2, of 0.05 s of the clock)
     };
-    for (const Case& c : {Case{false, {"s1", "s2", "s2", "s2"}}, Case{true, {"s1", "s2", "s0", "s1"}}}) {
-        SCOPED_TRACE(c.Loop);
+    for (const Case& c : {Case{false, {"s1", "s2", "s2", "s2"}}, Case{true, {"s1", "s2", "s0", "s1"}},
+                          Case{true, {"s1", "s2", "s0", "s1"}, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.Loop << " at " << c.TimeScale);
+        run.scene().GetClock().SetTimeScale(c.TimeScale);
         Frame& book = flipBook<Frame>(sprites(3));
         book.FramePerSecond = 10;
         book.Loop = c.Loop;
@@ -93,7 +104,7 @@ TEST_F(FlipBooks, FrameHoldsTheLastEntryWithoutLoopAndStartsAgainWithIt) {
         EXPECT_EQ(shown(*image), "s0");
         std::vector<std::string> seen;
         for (int i = 0; i < 4; ++i) {
-            run.Frames(1, 0.1f);
+            run.Frames(1, 0.1f / c.TimeScale);
             seen.push_back(shown(*image));
         }
         EXPECT_EQ(seen, c.Seen);
@@ -166,36 +177,57 @@ TEST(AutoHide, GoesAfterItsRealTimeDelayWhileTheGameIsPausedAndEachEnablingResta
 }
 
 TEST(BlinOutArea, FadesToHalfAndBackWithinOneStepOfEitherEnd) {
-    SceneRunner run;
-    SceneObject& o = run.scene().CreateUIObject("Area");
-    Image& img = o.AddComponent<Image>();
-    img.Color = {0.2f, 0.4f, 0.6f, 0.3f};
-    auto& blink = o.AddComponent<BlinOutArea>();
-    blink.Img = Handle<Image>(&img);
-    blink.Speed = 1.0f;
-    constexpr float kFrame = 0.03f;
-    run.Frames(1, kFrame);
-    const float step = 1.0f * kFrame;
-    float low = 1, high = 0;
-    int turns = 0;
-    float last = img.Color.a;
-    bool falling = true;
-    for (int i = 0; i < 200; ++i) {
-        run.Frames(1, kFrame);
-        const float a = img.Color.a;
-        low = std::min(low, a);
-        high = std::max(high, a);
-        if ((a < last) != falling) {
-            falling = a < last;
-            ++turns;
+    // The step is the frame time at the end it turned at, kept until the other end: with frames of two
+    // lengths every frame of a fall or a rise still moves the alpha by the same amount.
+    struct Case {
+        const char* Name;
+        float TimeScale;
+        std::vector<float> Frames; // seconds of the clock, repeated
+    } cases[] = {
+        {"steady frames", 1, {0.03f}},
+        {"frames of two lengths at half speed", 0.5f, {0.06f, 0.12f, 0.12f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SceneRunner run;
+        run.scene().GetClock().SetTimeScale(c.TimeScale);
+        SceneObject& o = run.scene().CreateUIObject("Area");
+        Image& img = o.AddComponent<Image>();
+        img.Color = {0.2f, 0.4f, 0.6f, 0.3f};
+        auto& blink = o.AddComponent<BlinOutArea>();
+        blink.Img = Handle<Image>(&img);
+        blink.Speed = 1.0f;
+        const auto seconds = [&](int i) { return c.Frames[static_cast<size_t>(i) % c.Frames.size()]; };
+        run.Frames(1, seconds(0));
+        const float firstStep = 1.0f * seconds(0) * c.TimeScale;
+        EXPECT_NEAR(img.Color.a, 1 - firstStep, 1e-6f)
+            << "the first step is of the first frame's scaled time";
+        float largest = 0;
+        for (const float f : c.Frames)
+            largest = std::max(largest, f * c.TimeScale);
+        float low = 1, high = 0;
+        int turns = 0;
+        float last = img.Color.a;
+        float change = firstStep; // the change of the last frame
+        for (int i = 1; i < 200; ++i) {
+            run.Frames(1, seconds(i));
+            const float a = img.Color.a;
+            const float now = last - a;
+            low = std::min(low, a);
+            high = std::max(high, a);
+            if ((now > 0) != (change > 0))
+                ++turns; // turned at an end: a new step
+            else
+                EXPECT_NEAR(now, change, 1e-5f) << "frame " << i << ": the step changed between the ends";
+            change = now;
+            last = a;
         }
-        last = a;
+        EXPECT_GE(low, 0.5f - largest - 1e-5f);
+        EXPECT_LT(low, 0.5f);
+        EXPECT_LE(high, 1.0f + largest + 1e-5f);
+        EXPECT_GE(turns, 6);
+        EXPECT_EQ(img.Color.r, 0.2f); // only alpha moves
     }
-    EXPECT_GE(low, 0.5f - step - 1e-5f);
-    EXPECT_LT(low, 0.5f);
-    EXPECT_LE(high, 1.0f + step + 1e-5f);
-    EXPECT_GE(turns, 10);         // 200 frames of 0.03 s, half a unit each way
-    EXPECT_EQ(img.Color.r, 0.2f); // only alpha moves
 }
 
 TEST(BlinOutArea, StartsOpaqueAndAMissingImageIsOneContentError) {

@@ -103,4 +103,14 @@ TEST_F(ControlsPageScene, TheDropDownsChoiceShowsInItsLabelAndReadout) {
     EXPECT_EQ(readout("DropDownRow"), "DropDownListener: chose Blue (#2)");
 }
 
+TEST_F(ControlsPageScene, AClickBesideTheOpenDropDownFallsOnItsMaskAndClosesIt) {
+    click("DropDownRow/DropDown");
+    Node& panel = at("DropDownRow/DropDown/Panel");
+    ASSERT_TRUE(panel.Owner().ActiveSelf());
+    click("OutlineRow/OutlineBtn"); // under the mask: the button hears nothing
+    EXPECT_FALSE(panel.Owner().ActiveSelf());
+    EXPECT_EQ(readout("OutlineRow"), "OutlineListener: press the button");
+    EXPECT_EQ(readout("DropDownRow"), "DropDownListener: pick a colour"); // nothing chosen
+}
+
 } // namespace

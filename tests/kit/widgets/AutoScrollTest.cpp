@@ -17,38 +17,45 @@ using Names = std::vector<std::string>;
 // Exact in binary: the rest and the moves add up without rounding.
 constexpr float kFrame = 0.125f;
 
-/// A ticker whose container (a column from the top of a 200 x 300 window) starts empty, and an item example
-/// 100 high beside it.
-std::string tickerJson(bool withContent) {
+/// A ticker whose container (a column from `startY` below the top of a 200 x 300 window) starts empty, and
+/// an item example 100 high beside it.
+std::string tickerJson(bool withContent, float startY) {
     return fmt::format(
         R"({{
   "name": "Ticker",
   "rect": {{"sizeDelta": [200, 300]}},
   "components": [{{"type": "AutoScroll"{}}}],
   "children": [
-    {{"name": "Content", "rect": {{"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [200, 0]}},
+    {{"name": "Content", "rect": {{"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [200, 0],
+              "anchoredPosition": [0, {}]}},
      "components": [{{"type": "VerticalLayoutGroup"}}]}},
     {{"name": "Item", "rect": {{"sizeDelta": [200, 100]}}}}
   ]
 }})",
         withContent ? R"(, "fields": {"Content": {"node": "Content", "component": "VerticalLayoutGroup"}})"
-                    : "");
+                    : "",
+        startY);
 }
 
 struct Ticker {
-    explicit Ticker(int items, bool withContent = true) {
+    /// `heights` gives the first items theirs (the rest keep the example's 100).
+    explicit Ticker(int items, bool withContent = true, float startY = 0, std::vector<float> heights = {}) {
         Scene& s = run.scene();
-        root = FromTemplate(s, tickerJson(withContent), &CanvasRoot(s).GetNode());
+        root = FromTemplate(s, tickerJson(withContent, startY), &CanvasRoot(s).GetNode());
         scroll = root->GetComponent<AutoScroll>();
         content = root->GetNode().Find("Content")->AsUI();
         for (int i = 0; i < items; ++i)
-            add(std::string(1, static_cast<char>('A' + i)));
+            add(std::string(1, static_cast<char>('A' + i)),
+                static_cast<size_t>(i) < heights.size() ? heights[static_cast<size_t>(i)] : 100.0f);
         scroll->ResizeContent();
     }
-    void add(const std::string& name) {
+    void add(const std::string& name, float height = 100) {
         scroll->AddChildWithOutResizeContent(
             *root->GetNode().Find("Item"),
-            [](Node& item, const Any& param) { item.Owner().SetName(std::any_cast<std::string>(param)); },
+            [height](Node& item, const Any& param) {
+                item.Owner().SetName(std::any_cast<std::string>(param));
+                item.AsUI()->SizeDelta.y = height;
+            },
             name);
     }
     void frames(int n) { run.Frames(n, kFrame); }
@@ -75,7 +82,9 @@ struct Ticker {
 };
 
 TEST(AutoScroll, RestsThenMovesOneItemAndSnapsBackInTheFrameItLeaves) {
-    Ticker t(3);
+    // The container starts 20 below the window's top, and the items are 100, 80 and 60 high: the move is by
+    // the first item, and the snap goes back to where the container was made.
+    Ticker t(3, true, -20, {100, 80, 60});
     t.frames(1); // placed
     t.scroll->Play();
     struct Step {
@@ -85,13 +94,17 @@ TEST(AutoScroll, RestsThenMovesOneItemAndSnapsBackInTheFrameItLeaves) {
         Names live;
     };
     const Step steps[] = {
-        {16, AutoScroll::State::Stay, 0, {"A", "B", "C"}},       // 2 s counted
-        {17, AutoScroll::State::Transfer, 0, {"A", "B", "C"}},   // the switch adds no time and moves nothing
-        {18, AutoScroll::State::Transfer, 25, {"A", "B", "C"}},  // 200 units a second
-        {21, AutoScroll::State::Transfer, 100, {"A", "B", "C"}}, // not yet past the item
-        {22, AutoScroll::State::Stay, 0, {"B", "C"}},            // 125 > 100: recycled and back at the start
-        {38, AutoScroll::State::Stay, 0, {"B", "C"}},
-        {39, AutoScroll::State::Transfer, 0, {"B", "C"}},
+        {16, AutoScroll::State::Stay, -20, {"A", "B", "C"}},     // 2 s counted
+        {17, AutoScroll::State::Transfer, -20, {"A", "B", "C"}}, // the switch adds no time and moves nothing
+        {18, AutoScroll::State::Transfer, 5, {"A", "B", "C"}},   // 200 units a second
+        {21, AutoScroll::State::Transfer, 80, {"A", "B", "C"}},  // not yet past the item
+        {22, AutoScroll::State::Stay, -20, {"B", "C"}},          // 125 > 100: recycled and back at the start
+        {38, AutoScroll::State::Stay, -20, {"B", "C"}},
+        {39, AutoScroll::State::Transfer, -20, {"B", "C"}},
+        {40, AutoScroll::State::Transfer, 0, {"B", "C"}}, // now by B: 160 units a second
+        {42, AutoScroll::State::Transfer, 40, {"B", "C"}},
+        {43, AutoScroll::State::Transfer, 60, {"B", "C"}}, // 80 past the start, not more
+        {44, AutoScroll::State::Stay, -20, {"C"}},         // 100 > 80
     };
     int done = 0;
     for (const Step& step : steps) {
@@ -101,7 +114,7 @@ TEST(AutoScroll, RestsThenMovesOneItemAndSnapsBackInTheFrameItLeaves) {
         EXPECT_FLOAT_EQ(t.y(), step.y) << "frame " << step.frame;
         EXPECT_EQ(Ticker::names(t.scroll->Childs()), step.live) << "frame " << step.frame;
     }
-    EXPECT_EQ(Ticker::names(t.scroll->ChildsBuffer()), (Names{"A"}));
+    EXPECT_EQ(Ticker::names(t.scroll->ChildsBuffer()), (Names{"A", "B"}));
     EXPECT_FALSE(t.root->GetNode().Find("Content/A")->Owner().ActiveSelf());
 }
 

@@ -15,7 +15,8 @@ using namespace ui_fixtures;
 using Lines = std::vector<std::string>;
 
 /// A drop-down at the top left of the screen: the 200 x 40 element with its label, and below it the closed
-/// panel whose list (a vertical layout group) holds the inactive item template with a text.
+/// panel whose list (a vertical layout group, with a bottom padding that no size counts) holds the inactive
+/// item template with a text.
 std::string dropDownJson(float itemHeight, float spacing, float paddingTop) {
     return fmt::format(R"({{
   "name": "DropDown",
@@ -33,7 +34,8 @@ std::string dropDownJson(float itemHeight, float spacing, float paddingTop) {
      "components": [{{"type": "Image"}}],
      "children": [
        {{"name": "List", "rect": {{"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 10]}},
-        "components": [{{"type": "VerticalLayoutGroup", "fields": {{"Spacing": {1}, "PaddingTop": {2}}}}}],
+        "components": [{{"type": "VerticalLayoutGroup", "fields": {{"Spacing": {1}, "PaddingTop": {2},
+                                                             "PaddingBottom": 7}}}}],
         "children": [
           {{"name": "Item", "active": false, "rect": {{"sizeDelta": [200, {0}]}},
            "components": [{{"type": "Image"}}],
@@ -52,7 +54,10 @@ struct DropDownScene {
         root = FromTemplate(s, dropDownJson(itemHeight, spacing, paddingTop), &CanvasRoot(s).GetNode());
         dropDown = root->GetComponent<DropDownListener>();
         dropDown->Init();
-        dropDown->SetDropDownCallBack([this](int i) { picked.push_back(i); });
+        dropDown->SetDropDownCallBack([this](int i) {
+            picked.push_back(i);
+            labelsAtCallBack.push_back(label());
+        });
         for (const std::string& o : options)
             dropDown->AddDropDownOption(o);
         dropDown->AddDropDownOver();
@@ -96,6 +101,7 @@ struct DropDownScene {
     SceneObject* root = nullptr;
     DropDownListener* dropDown = nullptr;
     std::vector<int> picked;
+    Lines labelsAtCallBack; // what the label showed when the callback ran
 };
 
 class DropDownFixture : public ::testing::Test, public DropDownScene {};
@@ -109,9 +115,12 @@ TEST_F(DropDownFixture, AnOpeningListsTheOtherOptionsAndASelectionClosesReportsA
     clickItem("C");
     EXPECT_FALSE(dropDown->IsOpen());
     EXPECT_EQ(picked, (std::vector<int>{2}));
+    EXPECT_EQ(labelsAtCallBack, (Lines{"A"})) << "the label changes after the callback";
     EXPECT_EQ(label(), "C");
+    root->GetNode().Find("Label")->GetComponent<Text>()->SetText("stale");
     clickDropDown();
     EXPECT_EQ(shown(), (Lines{"A#0", "B#1"}));
+    EXPECT_EQ(label(), "C") << "an opening shows the current option";
 }
 
 TEST_F(DropDownFixture, ThePanelAndItsListAreSizedToTheItemsShown) {

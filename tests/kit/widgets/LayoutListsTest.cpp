@@ -213,8 +213,9 @@ TEST(GridList, TheContainerFollowsTheRowsOrColumnsTheCellsNeed) {
         int Children;
         Vec2 Expected;
     } cases[] = {
-        // Cells 100 x 80 (vertical) or 100 x 90 (horizontal), spacing 10 x 10, padding top 5 or left and
-        // right 5.
+        // Cells 100 x 80 (vertical) or 100 x 90 (horizontal), spacing 10 x 10, paddings on every side: a
+        // vertical grid adds only its top padding and fits its columns in the whole width; a horizontal one
+        // adds its side paddings (4 and 6) and fits its rows in the whole height.
         {"3 columns, 3 rows", false, {330, 400}, 7, {330, 265}},
         {"narrower than a cell: one column", false, {50, 400}, 3, {50, 265}},
         {"empty vertical: the top padding", false, {330, 400}, 0, {330, 5}},
@@ -228,7 +229,10 @@ TEST(GridList, TheContainerFollowsTheRowsOrColumnsTheCellsNeed) {
             ListScene<HorizontalGridList, GridLayoutGroup> s(k.Container);
             s.Layout.CellSize = Vec2(100, 90);
             s.Layout.Spacing = Vec2(10, 10);
-            s.Layout.PaddingLeft = s.Layout.PaddingRight = 5;
+            s.Layout.PaddingLeft = 4;
+            s.Layout.PaddingRight = 6;
+            s.Layout.PaddingTop = 7;
+            s.Layout.PaddingBottom = 9;
             for (int i = 0; i < k.Children; ++i)
                 s.L.AddChildWithoutResizeContent(s.Example, {}, i);
             EXPECT_TRUE(s.L.Childs().empty()); // pending until the resize
@@ -241,6 +245,9 @@ TEST(GridList, TheContainerFollowsTheRowsOrColumnsTheCellsNeed) {
             s.Layout.CellSize = Vec2(100, 80);
             s.Layout.Spacing = Vec2(10, 10);
             s.Layout.PaddingTop = 5;
+            s.Layout.PaddingLeft = 7;
+            s.Layout.PaddingRight = 9;
+            s.Layout.PaddingBottom = 11;
             for (int i = 0; i < k.Children; ++i)
                 s.L.AddChildWithoutResizeContent(s.Example, {}, i);
             s.L.ResizeContent();

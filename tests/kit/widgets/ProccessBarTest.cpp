@@ -35,6 +35,7 @@ TEST(ProccessBar, MovesTheFillToTheTargetAtConstantSpeedAndReportsTheEnd) {
         std::vector<Step> Script;
         std::vector<float> Shown; // the fill after each frame
         std::vector<int> Ends;    // frames (from 1) whose change reached its target
+        float TimeScale = 1;
     } cases[] = {
         {"0.2 to 0.7 at 0.5 a second",
          0.2f,
@@ -42,6 +43,13 @@ TEST(ProccessBar, MovesTheFillToTheTargetAtConstantSpeedAndReportsTheEnd) {
          {set(0.7f), frame(0.5f), frame(0.5f), frame(0.5f)},
          {0.45f, 0.7f, 0.7f},
          {2}},
+        {"at half speed a frame moves it half as far",
+         0.2f,
+         1,
+         {set(0.7f), frame(0.5f), frame(0.5f), frame(0.5f), frame(0.5f)},
+         {0.325f, 0.45f, 0.575f, 0.7f},
+         {4},
+         0.5f},
         {"an overshooting long frame shows exactly the target", 0, 1, {set(0.3f), frame(2)}, {0.3f}, {1}},
         {"above 1 targets 1", 0, 1, {set(1.5f), frame(0.5f), frame(0.75f)}, {0.5f, 1}, {2}},
         {"below 0 targets 0", 1, 1, {set(-2), frame(0.5f), frame(0.75f)}, {0.5f, 0}, {2}},
@@ -86,6 +94,7 @@ TEST(ProccessBar, MovesTheFillToTheTargetAtConstantSpeedAndReportsTheEnd) {
         SCOPED_TRACE(c.Name);
         SceneRunner run;
         Scene& s = run.scene();
+        s.GetClock().SetTimeScale(c.TimeScale);
         SceneObject& o = RectAt(s, "Bar", CanvasRoot(s).GetNode(), 0, 0, 200, 20);
         Image& image = o.AddComponent<Image>();
         image.Type = Image::ImageType::Filled;

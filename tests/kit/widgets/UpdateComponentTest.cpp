@@ -27,6 +27,7 @@ TEST(UpdateComponent, CallsEveryTimeFrameOfFrameTimeCarryingTheRemainder) {
         float TimeFrame;
         std::vector<float> Frames;
         std::vector<Call> Calls;
+        float TimeScale = 1;
     } cases[] = {
         {"steady quarter seconds",
          0.5f,
@@ -36,10 +37,17 @@ TEST(UpdateComponent, CallsEveryTimeFrameOfFrameTimeCarryingTheRemainder) {
         {"shorter than the period", 1.0f, {0.25f, 0.5f, 0.5f, 0.5f}, {{1, 1.0f}, {3, 1.0f}}},
         {"a zero period calls every frame with its time", 0.0f, {0.25f, 0.5f}, {{1, 0.25f}, {2, 0.5f}}},
         {"a negative period too", -1.0f, {0.25f, 0.5f}, {{1, 0.25f}, {2, 0.5f}}},
+        {"at half speed the frames count half",
+         0.5f,
+         {0.5f, 0.5f, 0.5f, 0.5f},
+         {{1, 0.5f}, {2, 0.5f}, {4, 0.5f}},
+         0.5f},
+        {"a zero period at half speed reports the scaled time", 0.0f, {0.5f}, {{1, 0.25f}}, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SceneRunner run;
+        run.scene().GetClock().SetTimeScale(c.TimeScale);
         SceneObject& o = run.scene().CreateObject("Timer");
         o.SetActive(false);
         UpdateComponent& timer = o.AddComponent<UpdateComponent>();
