@@ -52,11 +52,6 @@ constexpr const char* kGalleryFlag = "--gallery";
 constexpr std::string_view kInstalledAssets = "../share/stick_squad/assets";
 constexpr std::string_view kBuildTreeAssets = "assets";
 
-// The layers above the platform plug their services in here: scene templates, asset validation, the renderer.
-AppHooks makeHooks() {
-    return {};
-}
-
 /// The game's side of a run: the start level and, with no player at hand, the autopilot; every level ends
 /// with its line, and the run with the number of levels asked for.
 class GameDriver : public AppObserver {
@@ -195,7 +190,7 @@ int main(int argc, char** argv) {
     AppOptions options = std::move(*parsed.Options);
     options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
     if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
-    auto app = std::make_unique<App>(std::move(options), makeHooks());
+    auto app = std::make_unique<App>(std::move(options));
     app->AddObserver(std::make_unique<GameDriver>());
 #if defined(__EMSCRIPTEN__)
     app->AddObserver(std::make_unique<WebStatus>());

@@ -1,6 +1,6 @@
 #include "gallery/ControlsPage.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/core/UINode.h"
 #include "engine/ui/Slider.h"
@@ -65,8 +65,7 @@ void ControlsPage::Start() {
     bool complete = true;
     for (const auto& [field, name] : required)
         if (!field->Get()) {
-            Log::Error("ControlsPage on '" + GetSceneObject().Name() + "': " + name +
-                       " is not set; the page shows no demos");
+            ReportContentError(*this, name, "is not set; the page shows no demos");
             complete = false;
         }
     if (!complete) return;

@@ -22,6 +22,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/FailUI.h"
 #include "game/flow/FinishUI.h"
+#include "game/flow/GameLevels.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameUI.h"
 #include "game/flow/Huds.h"
@@ -66,6 +67,8 @@ void RegisterGame() {
     ComponentRegistry::Register<SettingsUI>("SettingsUI", kRegistrant);
     ComponentRegistry::Register<SocialSdkBootstrap>("SocialSdkBootstrap", kRegistrant);
     ComponentRegistry::Register<SquadCounter>("SquadCounter", kRegistrant);
+
+    GameLevels::Register(kRegistrant);
 
     AnimationEvents::Register<BaseBoss>(kRegistrant, "HandActive", &BaseBoss::HandActive);
     AnimationEvents::Register<BaseBoss>(kRegistrant, "HandInActive", &BaseBoss::HandInActive);

@@ -231,8 +231,7 @@ def levels_page():
                   [text("Tap a level to play it", 22, color=(0.88, 0.93, 1, 1))])
     return obj("Levels", rect((0, 0), (1, 1), (0, -BAR), (0, -BAR / 2)),
                [comp("VerticalGridList", Content={"node": "Grid", "component": "GridLayoutGroup"}),
-                comp("LevelPicker", List={"node": "", "component": "VerticalGridList"}, Cell="Templates/Cell",
-                     GameScene="Scenes/Game", Manager="GameManager", CountField="MaxLevel", LevelField="CurLevel")],
+                comp("LevelPicker", List={"node": "", "component": "VerticalGridList"}, Cell="Templates/Cell")],
                [heading, grid, obj("Templates", rect((0.5, 0.5), (0.5, 0.5), (0, 0)), (), [cell], active=False)])
 
 

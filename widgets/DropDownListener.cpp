@@ -1,6 +1,6 @@
 #include "widgets/DropDownListener.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -9,8 +9,7 @@
 
 namespace {
 void reportMissing(const Component& c, const char* field, const char* consequence) {
-    Log::Error("DropDownListener on '" + c.GetSceneObject().Name() + "': " + field + " is not set; " +
-               consequence);
+    ReportContentError(c, field, std::string("is not set; ") + consequence);
 }
 } // namespace
 
@@ -93,8 +92,9 @@ void DropDownListener::buildItems() {
     Node& contentNode = *Content.Get();
     VerticalLayoutGroup* group = contentNode.Owner().GetComponentInChildren<VerticalLayoutGroup>();
     if (!group)
-        Log::Error("DropDownListener on '" + GetSceneObject().Name() + "': the panel '" + contentNode.Name() +
-                   "' has no active VerticalLayoutGroup; the items go under the panel unplaced");
+        ReportContentError(*this,
+                           "the panel '" + contentNode.Name() +
+                               "' has no active VerticalLayoutGroup; the items go under the panel unplaced");
     Node& groupNode = group ? group->GetNode() : contentNode;
     SceneObject& original = item->Owner();
     original.SetActive(true);

@@ -1,6 +1,6 @@
 #include "widgets/GuideClick.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "widgets/ClickListener.h"
 #include "widgets/FindOrAdd.h"
@@ -30,10 +30,9 @@ void GuideClick::OnPointerClick(PointerEventData&) {
         }
     } else {
         // The guide still does its own part: the player is not left stuck on the guide.
-        Log::Error("GuideClick on '" + GetSceneObject().Name() + "': " +
-                   (target ? "the target '" + target->Name() + "' has no active ClickListener"
-                           : std::string("the target is not set")) +
-                   "; only the guide's own callback is called");
+        ReportContentError(*this, (target ? "the target '" + target->Name() + "' has no active ClickListener"
+                                          : std::string("the target is not set")) +
+                                      "; only the guide's own callback is called");
     }
     own(guide, ownParam);
 }

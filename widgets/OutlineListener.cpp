@@ -1,6 +1,6 @@
 #include "widgets/OutlineListener.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "widgets/FindOrAdd.h"
 
@@ -18,8 +18,7 @@ void OutlineListener::showOutline(bool shown) {
     if (Node* outline = mOutlineImage.Get()) {
         outline->Owner().SetActive(shown);
     } else if (shown) {
-        Log::Error("OutlineListener on '" + GetSceneObject().Name() +
-                   "': mOutlineImage is not set; the press shows the scale only");
+        ReportContentError(*this, "mOutlineImage", "is not set; the press shows the scale only");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/ProccessBar.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
@@ -10,8 +10,7 @@
 void ProccessBar::OnCreate() {
     Image* image = GetSceneObject().GetComponent<Image>();
     if (!image) {
-        Log::Error("ProccessBar on '" + GetSceneObject().Name() +
-                   "': no Image on the object; nothing is shown");
+        ReportContentError(*this, "no Image on the object; nothing is shown");
         return;
     }
     mImg = Handle<Image>(image);

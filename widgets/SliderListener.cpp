@@ -1,6 +1,6 @@
 #include "widgets/SliderListener.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Slider.h"
 #include "widgets/FindOrAdd.h"
@@ -27,7 +27,7 @@ void SliderListener::SetValue(float v) {
     if (Slider* s = slider())
         s->SetValue(v);
     else
-        Log::Error("SliderListener on '" + GetSceneObject().Name() + "': no slider to set the value of");
+        ReportContentError(*this, "no slider to set the value of");
 }
 
 void SliderListener::OnPointerUp(PointerEventData&) {

@@ -1,6 +1,6 @@
 #include "widgets/ToggleListener.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
 #include "widgets/FindOrAdd.h"
@@ -14,8 +14,7 @@ void ToggleListener::SetToggleCallBack(Node& trans, OnToggleCallBack callBack, A
 void ToggleListener::OnCreate() {
     Toggle* toggle = GetSceneObject().GetComponent<Toggle>();
     if (!toggle) {
-        Log::Error("ToggleListener on '" + GetSceneObject().Name() +
-                   "': no Toggle on the object; nothing is reported");
+        ReportContentError(*this, "no Toggle on the object; nothing is reported");
         return;
     }
     mToggle = Handle<Toggle>(toggle);

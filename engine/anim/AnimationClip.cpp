@@ -1,10 +1,11 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 
 AnimationClip& AnimationClip::AddTrack(std::string path, Property target, int axis, Curve values) {
-    assert(axis >= 0 && axis <= 2 && "a track animates x, y or z");
+    GAME_ASSERT(axis >= 0 && axis <= 2, "a track animates x, y or z");
     if (!values.Keys().empty()) mAutoLength = std::max(mAutoLength, values.Keys().back().Time);
     mTracks.push_back({std::move(path), target, axis, std::move(values)});
     return *this;

@@ -1,6 +1,7 @@
 #include "engine/physics/BlockRecycler.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
+
 #include <cstdlib>
 
 namespace {
@@ -64,7 +65,7 @@ void* BlockRecycler::Allocate(size_t size, size_t alignment) {
         }
     }
     // large or over-aligned: straight from the heap, back to it when freed
-    assert((alignment & (alignment - 1)) == 0 && "alignment must be a power of two");
+    GAME_ASSERT((alignment & (alignment - 1)) == 0, "alignment must be a power of two");
     const size_t pad = alignment > kHeader ? alignment : kHeader;
     void* heap = heapBlock(pad + size + (alignment > kHeader ? alignment : 0));
     if (!heap) return nullptr;

@@ -1,6 +1,6 @@
 #include "engine/physics/internal/LayeredBroadphase.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ btDbvtBroadphase& LayeredBroadphase::treesOf(const btBroadphaseProxy* proxy) con
     for (const Layer& layer : mLayers) {
         if (layer.Group == group && layer.Mask == mask) return *layer.Trees;
     }
-    assert(false && "a proxy whose filter changed behind the broadphase's back");
+    GAME_ASSERT(false, "a proxy whose filter changed behind the broadphase's back");
     return *mLayers.front().Trees;
 }
 

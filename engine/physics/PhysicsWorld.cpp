@@ -8,6 +8,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Assert.h"
 #include "engine/physics/BlockRecycler.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/internal/LayeredBroadphase.h"
@@ -16,7 +17,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 #include <vector>
 
@@ -417,7 +417,7 @@ size_t PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     Body* body = mImpl->find(id);
-    assert(body && "SetEnabled on a destroyed body");
+    GAME_ASSERT(body, "SetEnabled on a destroyed body");
     if (!body || body->Enabled == enabled) return;
     body->Enabled = enabled;
     if (enabled) {
@@ -436,7 +436,7 @@ bool PhysicsWorld::IsEnabled(BodyId id) const {
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     Body* body = mImpl->find(id);
-    assert(body && "SetPose on a destroyed body");
+    GAME_ASSERT(body, "SetPose on a destroyed body");
     if (!body || body->Placement == pose) return;
     const bool rescaled = body->Placement.Scale != pose.Scale;
     body->Placement = pose;
@@ -452,7 +452,7 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
 
 void PhysicsWorld::SetShape(BodyId id, const ShapeDesc& shape) {
     Body* body = mImpl->find(id);
-    assert(body && "SetShape on a destroyed body");
+    GAME_ASSERT(body, "SetShape on a destroyed body");
     if (!body) return;
     mImpl->replaceShape(*body, shape);
     body->Object->setWorldTransform(Impl::transformOf(*body));
@@ -470,7 +470,7 @@ bool PhysicsWorld::IsTrigger(BodyId id) const {
 
 void PhysicsWorld::SetFilter(BodyId id, uint32_t group, uint32_t mask) {
     Body* body = mImpl->find(id);
-    assert(body && "SetFilter on a destroyed body");
+    GAME_ASSERT(body, "SetFilter on a destroyed body");
     if (!body || (body->Group == group && body->Mask == mask)) return;
     body->Group = group;
     body->Mask = mask;

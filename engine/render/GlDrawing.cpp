@@ -1,5 +1,6 @@
 #include "engine/render/internal/GlDrawing.h"
 
+#include "engine/core/Assert.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
@@ -8,7 +9,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <string_view>
 #include <tuple>
@@ -53,7 +53,7 @@ void GlDrawing::Create(ShaderDialect dialect) {
     mDialect = dialect;
     glGenBuffers(1, &mInstanceBuffer);
     Shader::ParseResult copy = Shader::Parse("Internal/Copy", "built-in copy shader", kCopyShader);
-    assert(copy.Asset && "the built-in copy shader parses");
+    GAME_ASSERT(copy.Asset, "the built-in copy shader parses");
     mCopyShader = std::move(copy.Asset);
     mQuad = std::make_shared<Mesh>();
     mQuad->Name = "Full-screen quad";
@@ -173,7 +173,7 @@ void GlDrawing::drawItems(const RenderView& view, std::span<const DrawItem> item
 
 void GlDrawing::Blit(const Texture* source, RenderTexture* destination, const Material* material,
                      GlResourceCache& cache, GlState& state) {
-    assert((source == nullptr || source != destination) && "a pass cannot read the texture it draws into");
+    GAME_ASSERT(source == nullptr || source != destination, "a pass cannot read the texture it draws into");
     ++mDrawSerial;
     const Shader* shader =
         material != nullptr && material->GetShader() ? material->GetShader().get() : mCopyShader.get();

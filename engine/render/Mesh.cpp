@@ -1,7 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace {
@@ -103,7 +104,7 @@ void cap(Builder& b, float radius, float y, int segments, bool up) {
 } // namespace
 
 void Mesh::SetCoarser(std::shared_ptr<const Mesh> coarser, float belowPixels) {
-    assert(coarser.get() != this && "a mesh cannot stand in for itself");
+    GAME_ASSERT(coarser.get() != this, "a mesh cannot stand in for itself");
     mCoarser = std::move(coarser);
     mCoarserBelow = belowPixels;
 }
@@ -117,11 +118,11 @@ const Mesh& Mesh::AtPixels(float pixels) const noexcept {
 
 void Mesh::SetGeometry(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Vec2> uvs,
                        std::vector<std::uint32_t> indices) {
-    assert((normals.empty() || normals.size() == positions.size()) && "one normal per position");
-    assert((uvs.empty() || uvs.size() == positions.size()) && "one uv per position");
-    assert(indices.size() % 3 == 0 && "indices come in triangles");
-    assert(
-        std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); }) &&
+    GAME_ASSERT(normals.empty() || normals.size() == positions.size(), "one normal per position");
+    GAME_ASSERT(uvs.empty() || uvs.size() == positions.size(), "one uv per position");
+    GAME_ASSERT(indices.size() % 3 == 0, "indices come in triangles");
+    GAME_ASSERT(
+        std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); }),
         "index past the last position");
     mPositions = std::move(positions);
     mNormals = std::move(normals);
@@ -164,7 +165,7 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size) {
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings, bool smooth) {
-    assert(segments >= 3 && rings >= 2 && "too few segments for a sphere");
+    GAME_ASSERT(segments >= 3 && rings >= 2, "too few segments for a sphere");
     std::vector<ProfilePoint> profile;
     for (int k = 0; k <= rings; ++k) {
         const float theta = -0.5f * math::Pi + math::Pi * static_cast<float>(k) / static_cast<float>(rings);
@@ -178,7 +179,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings, bool s
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
-    assert(segments >= 3 && capRings >= 1 && "too few segments for a capsule");
+    GAME_ASSERT(segments >= 3 && capRings >= 1, "too few segments for a capsule");
     height = std::max(height, 2.0f * radius);
     const float halfBody = 0.5f * height - radius;
     std::vector<ProfilePoint> profile;
@@ -201,7 +202,7 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
-    assert(segments >= 3 && "too few segments for a cylinder");
+    GAME_ASSERT(segments >= 3, "too few segments for a cylinder");
     const float half = 0.5f * height;
     Builder b;
     lathe(b, {{radius, -half, 1.0f, 0.0f, 0.0f}, {radius, half, 1.0f, 0.0f, 1.0f}}, segments);
@@ -211,7 +212,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions) {
-    assert(subdivisions >= 1 && "a plane needs at least one quad");
+    GAME_ASSERT(subdivisions >= 1, "a plane needs at least one quad");
     Builder b;
     const auto n = static_cast<std::uint32_t>(subdivisions);
     for (std::uint32_t j = 0; j <= n; ++j) {
@@ -233,7 +234,7 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions) {
 }
 
 std::shared_ptr<Mesh> Mesh::ToothedDisc(float tipRadius, float rootRadius, int teeth, float thickness) {
-    assert(teeth >= 3 && rootRadius > 0.0f && rootRadius <= tipRadius && "bad saw blade dimensions");
+    GAME_ASSERT(teeth >= 3 && rootRadius > 0.0f && rootRadius <= tipRadius, "bad saw blade dimensions");
     // The rim alternates root and tip; the tip leans forward in the turning direction, as a saw tooth does.
     std::vector<Vec3> rim;
     const float step = 2.0f * math::Pi / static_cast<float>(teeth);

@@ -1,9 +1,9 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Assert.h"
 #include "engine/internal/Loaders.h"
 
-#include <cassert>
 #include <charconv>
 
 namespace {
@@ -26,8 +26,8 @@ bool parseInt(std::string_view text, int& out) {
 } // namespace
 
 RenderTexture::RenderTexture(const RenderTextureDesc& desc) : Texture(desc.Width, desc.Height), mDesc(desc) {
-    assert((desc.DepthBits == 0 || desc.DepthBits == 16 || desc.DepthBits == 24) &&
-           "depth is 0, 16 or 24 bits");
+    GAME_ASSERT(desc.DepthBits == 0 || desc.DepthBits == 16 || desc.DepthBits == 24,
+                "depth is 0, 16 or 24 bits");
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::CreateLike(const RenderTexture& other) {

@@ -1,11 +1,10 @@
 #include "engine/render/Texture.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Assert.h"
 #include "engine/internal/Loaders.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
-
-#include <cassert>
 
 namespace {
 
@@ -23,11 +22,11 @@ std::shared_ptr<Texture> loadAnyTexture(const AssetBytes& bytes) {
 } // namespace
 
 Texture::Texture(int width, int height) : mWidth(width), mHeight(height) {
-    assert(width > 0 && height > 0 && "a texture needs at least one pixel");
+    GAME_ASSERT(width > 0 && height > 0, "a texture needs at least one pixel");
 }
 
 void Texture::resize(int width, int height) {
-    assert(width > 0 && height > 0 && "a texture needs at least one pixel");
+    GAME_ASSERT(width > 0 && height > 0, "a texture needs at least one pixel");
     mWidth = width;
     mHeight = height;
     markChanged();

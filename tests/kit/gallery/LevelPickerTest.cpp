@@ -7,6 +7,7 @@
 #include "gallery/Gallery.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/SceneRunner.h"
+#include "tests/common/TempAssets.h"
 #include "tests/common/UIFixtures.h"
 #include "widgets/VerticalGridList.h"
 
@@ -47,7 +48,7 @@ TEST(LevelPicker, ShowsOneCellPerLevelOfTheGameSceneAndTappingOneStartsThatLevel
     LevelsPage p;
     const std::shared_ptr<ObjectTemplate> game =
         p.s.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game");
-    // The count the game scene's manager carries, read from a copy that never wakes.
+    // The count the game scene's manager plays, read from a copy that never wakes.
     int maxLevel = 0;
     {
         SceneRunner other;
@@ -72,25 +73,24 @@ TEST(LevelPicker, ShowsOneCellPerLevelOfTheGameSceneAndTappingOneStartsThatLevel
     EXPECT_EQ(p.log.Texts(LogLevel::Error), std::vector<std::string>());
 }
 
-TEST(LevelPicker, AGameSceneWithoutTheNamedFieldShowsNoLevelAndSaysWhy) {
+TEST(LevelPicker, AGameThatCannotStartLeavesTheGalleryAndSaysWhy) {
     LogCapture log;
     SceneRunner run;
     Scene& s = run.scene();
+    TempAssets assets; // no game scene, no level
+    assets.Use(s);
     SceneObject& o = s.CreateUIObject("Picker");
     VerticalGridList& list = o.AddComponent<VerticalGridList>();
     LevelPicker& picker = o.AddComponent<LevelPicker>();
     picker.List = Handle<VerticalGridList>(list);
     picker.Cell = Handle<Node>(s.CreateUIObject("Cell").GetNode());
-    picker.CountField = "Levels";
     EXPECT_EQ(picker.LevelCount(), 0);
-    picker.GameScene = "Scenes/Nowhere";
-    EXPECT_EQ(picker.LevelCount(), 0);
+    picker.Pick(2);
+    EXPECT_FALSE(o.IsDestroying());
     EXPECT_EQ(
         log.Texts(LogLevel::Error),
-        (std::vector<std::string>{"LevelPicker on 'Picker': CountField 'Levels' is not an int field of a "
-                                  "GameManager on the root of 'Scenes/Game'; no level is shown",
-                                  "LevelPicker on 'Picker': GameScene 'Scenes/Nowhere' cannot be loaded; no "
-                                  "level is shown"}));
+        (std::vector<std::string>{"GameLevels: 'Scenes/Game' cannot be loaded; no level starts",
+                                  "LevelPicker on 'Picker': level 2 cannot be started; the gallery stays"}));
 }
 
 } // namespace
