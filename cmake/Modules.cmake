@@ -26,7 +26,7 @@ endif()
 
 # Seconds a test may run before it fails, so that a hung test fails in minutes instead of at CI's limit: the
 # rest take under 30 s, the runs that play whole levels under the sanitizers up to 11 minutes on a busy
-# machine (tests/SlowTests.cmake).
+# machine (tests/SlowTests.cmake.in).
 set(GAME_TEST_TIMEOUT 300)
 set(GAME_SLOW_TEST_TIMEOUT 2400)
 
