@@ -24,10 +24,11 @@ elseif(GAME_SANITIZE)
   target_link_options(game_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Seconds a test may run before it fails, so that a hung test fails in minutes instead of at CI's limit. The
-# runs that play whole levels under the sanitizers take minutes on a small machine: tests/SlowTests.cmake.
+# Seconds a test may run before it fails, so that a hung test fails in minutes instead of at CI's limit: the
+# rest take under 30 s, the runs that play whole levels under the sanitizers up to 11 minutes on a busy
+# machine (tests/SlowTests.cmake.in).
 set(GAME_TEST_TIMEOUT 300)
-set(GAME_SLOW_TEST_TIMEOUT 1500)
+set(GAME_SLOW_TEST_TIMEOUT 2400)
 
 # Precompiled headers: GLM and the scene, fields and asset store that nearly every file includes.
 option(GAME_PCH "Precompile the heavy common headers" ON)

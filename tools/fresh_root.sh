@@ -23,9 +23,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "fresh_root.sh: run as root (it makes a root file system and mounts /proc and /dev in it): sudo bash $0" >&2
   exit 2
 fi
-for tool in mmdebstrap unshare git; do
-  command -v "$tool" >/dev/null || { echo "fresh_root.sh: needs $tool (apt-get install mmdebstrap util-linux git)" >&2; exit 2; }
-done
+if ! command -v mmdebstrap >/dev/null; then
+  echo "installing: mmdebstrap" >&2
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >&2
+fi
 
 commit=$(git rev-parse HEAD)
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||

@@ -94,8 +94,10 @@ no_sound)
   grep -q '^level 1: ' "$work/out.txt" || fail "level 1 was not played"
   ;;
 no_display)
-  # Asked for a window where no display answers: one line says so and the game plays headless.
-  SDL_VIDEODRIVER=x11 DISPLAY=:97 run --levels 1
+  # Asked for a window where no display answers: one line says so and the game plays headless. (SDL starts
+  # D-Bus with the video; with no session bus named, D-Bus would try to launch one for the display and leak the
+  # buffer of its answer, its own leak: a machine with a display has its session bus.)
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent SDL_VIDEODRIVER=x11 DISPLAY=:97 run --levels 1
   expect_code 0
   expect_once "no window ("
   grep -q '^level 1: ' "$work/out.txt" || fail "level 1 was not played"
