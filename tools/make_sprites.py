@@ -227,6 +227,19 @@ def gear(x, y):
     return paint((1, 1, 1, 1), coverage(shape, px))
 
 
+def plate(x, y):
+    """The top of a floor switch, 128 x 128: a green pressure pad with a bevel, inside a frame of yellow and
+    dark hazard stripes."""
+    size = 128
+    u, v = x + 0.5, y + 0.5
+    pad = rounded_box(u, v, size / 2, size / 2, 40, 40, 12)
+    stripe = (1.0, 0.82, 0.15, 1) if int((u + v) / 14) % 2 == 0 else (0.12, 0.12, 0.14, 1)
+    bevel = 0.75 + 0.25 * max(0.0, min(1.0, -pad / 10))
+    green = (0.2 * bevel, 0.82 * bevel, 0.36 * bevel, 1)
+    frame = over(paint((0.1, 0.1, 0.12, 1), coverage(pad - 4, 1.0)), stripe)
+    return over(paint(green, coverage(pad, 1.0)), frame)
+
+
 def main():
     write_sheet("Anim/CoinSpin", 64, 8, coin)
     write_sheet("Anim/StarBurst", 64, 8, burst)
@@ -253,6 +266,7 @@ def main():
     write_png("UI/SwitchOff", 96, 48, switch(False))
     write_png("UI/SwitchOn", 96, 48, switch(True))
     write_png("UI/Gear", 64, 64, gear)
+    write_png("Plate", 128, 128, plate)
 
 
 if __name__ == "__main__":
