@@ -73,10 +73,11 @@ def button(name, label, pos, size=(56, 36), color=(0.2, 0.55, 0.9, 1)):
                [obj("Label", stretch(), [text(label, 15)])])
 
 
-def row(index, demo, play=True, stop=False, extra=()):
+def row(index, demo, play=True, stop=False, extra=(), label_y=0, label_height=70):
     y = -ROW * index - ROW / 2
     shade = (1, 1, 1, 0.05 if index % 2 == 0 else 0.0)
-    children = [demo, obj("Label", rect((0, 0.5), (0, 0.5), (290, 70), (120, 0), (0, 0.5)),
+    # Between the demo and the buttons, clear of both.
+    children = [demo, obj("Label", rect((0, 0.5), (0, 0.5), (280, label_height), (120, label_y), (0, 0.5)),
                           [text("", 15, "MiddleLeft", (0.88, 0.93, 1, 1))])]
     if play:
         children.append(button("Play", "Play", (440, 0)))
@@ -99,12 +100,13 @@ def animation_page():
                           XJumpCurve=curve([[0, 0], [0.5, 0.7]]),
                           YJumpCurve=curve([[0, 0, 0, 6], [0.25, 0.9, 0, 0], [0.5, 0.3, -3, 0]]))],
                     active=False)
-    counter = obj("Counter", rect((0, 0.5), (0, 0.5), (96, 56), (290, 0)),
+    # The moving target rides in the row's upper half, over its label in the lower half.
+    counter = obj("Counter", rect((0, 0.5), (0, 0.5), (96, 38), (290, 21)),
                   [image((0.12, 0.2, 0.32, 1)),
                    comp("PositionAnim", Curve=curve([[0, -1, 0, 0], [2, 1, 0, 0]], "PingPong"), PlayOnAwake=True,
                         DoX=True, PosScale=[60, 1, 1], Offset=[290, 0, 0])],
-                  [obj("Icon", rect((0, 0.5), (0, 0.5), (36, 36), (24, 0)), [image((1, 1, 1, 1), "Textures/UI/Star")]),
-                   obj("Count", rect((0, 0), (1, 1), (-44, 0), (22, 0)), [text("0", 24)])])
+                  [obj("Icon", rect((0, 0.5), (0, 0.5), (30, 30), (22, 0)), [image((1, 1, 1, 1), "Textures/UI/Star")]),
+                   obj("Count", rect((0, 0), (1, 1), (-44, 0), (22, 0)), [text("0", 22)])])
     rows = [
         row(0, demo([image((0.9, 0.3, 0.5, 1)),
                      comp("ColorAnim", Curve=curve([[0, 0.2, 0, 0], [1.5, 1, 0, 0]], "PingPong"), PlayOnAwake=True,
@@ -129,9 +131,11 @@ def animation_page():
         row(8, demo([image((1, 0.4, 0.3, 1)), comp("BlinOutArea", Img={"node": "Row8/Demo", "component": "Image"},
                                                     Speed=1.2)])),
         row(9, obj("Demo", stretch(), [comp("AutoFlyTo", Item="Row9/StarItem", Target="Row9/Counter")]),
-            extra=[star_item, counter, obj("Source", rect((0, 0.5), (0, 0.5), (10, 10), (60, -20)))]),
+            extra=[star_item, counter, obj("Source", rect((0, 0.5), (0, 0.5), (10, 10), (60, -20)))],
+            label_y=-21, label_height=40),
     ]
-    page = obj("Animation", rect((0, 0), (1, 1), (0, -BAR), (0, -BAR / 2)),
+    # A column of the layout's width in the middle of the screen, as the other pages are.
+    page = obj("Animation", rect((0.5, 0), (0.5, 1), (WIDTH, -BAR), (0, -BAR / 2)),
                [comp("AnimPage", Rows=["Row%d" % i for i in range(len(rows))])], rows)
     return page
 
@@ -221,8 +225,8 @@ def levels_page():
     """A level picker: one button per level of the game scene, laid out by a VerticalGridList."""
     cell = obj("Cell", rect((0.5, 0.5), (0.5, 0.5), (140, 140)),
                [image((0.2, 0.55, 0.9, 1), raycast=True), comp("Button")],
-               [obj("Number", rect((0, 0), (1, 1), (0, -30), (0, 12)), [text("", 48)]),
-                obj("Caption", rect((0, 0), (1, 0), (0, 30), (0, 22)), [text("LEVEL", 15, color=(0.85, 0.92, 1, 1))])])
+               [obj("Number", rect((0, 0), (1, 1), (0, -40), (0, 15)), [text("", 48)]),
+                obj("Caption", rect((0, 0), (1, 0), (0, 30), (0, 20)), [text("LEVEL", 15, color=(0.85, 0.92, 1, 1))])])
     grid = obj("Grid", rect((0.5, 1), (0.5, 1), (480, 10), (0, -110), (0.5, 1)),
                [image((1, 1, 1, 0.04)),
                 comp("GridLayoutGroup", CellSize=[140, 140], Spacing=[20, 20], PaddingTop=10,

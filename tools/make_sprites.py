@@ -186,6 +186,60 @@ def panel(width, height, radius):
     return pixel
 
 
+def framed(width, height, radius, rim):
+    """A rounded box with a dark rim of `rim` pixels around a white body, a touch darker towards the bottom:
+    tinted by an Image's colour, the rim reads as its outline. Drawn at the size it is shown at, so the
+    corners stay round."""
+    def pixel(x, y):
+        d = rounded_box(x + 0.5, y + 0.5, width / 2, height / 2, width / 2 - 1, height / 2 - 1, radius)
+        shade = 0.86 + 0.14 * (y + 0.5) / height
+        body = paint((shade, shade, shade, 1), coverage(d + rim, 1.0))
+        return over(body, paint((0.38, 0.38, 0.4, 1), coverage(d, 1.0)))
+    return pixel
+
+
+def switch(on):
+    """A pill switch, 96 x 48: grey with its knob at the left when off, green with it at the right when on."""
+    width, height = 96, 48
+    def pixel(x, y):
+        u, v = x + 0.5, y + 0.5
+        pill = rounded_box(u, v, width / 2, height / 2, width / 2 - 1, height / 2 - 1, height / 2 - 1)
+        track = (0.25, 0.8, 0.35, 1) if on else (0.42, 0.46, 0.52, 1)
+        body = over(paint(track, coverage(pill + 3, 1.0)), paint((1, 1, 1, 1), coverage(pill, 1.0)))
+        knob = circle(u - (width - height / 2 if on else height / 2), v - height / 2, height / 2 - 7)
+        return over(paint((1, 1, 1, 1), coverage(knob, 1.0)), body)
+    return pixel
+
+
+def gear(x, y):
+    """A white gear of eight teeth with a hole, for the settings button."""
+    size = 64
+    u = (x + 0.5) / size * 2 - 1
+    v = (y + 0.5) / size * 2 - 1
+    px = 2 / size
+    ang = math.atan2(v, u)
+    seg = TAU / 8
+    a = (ang % seg) - seg / 2
+    rad = math.hypot(u, v)
+    tooth = rounded_box(rad * math.cos(a), rad * math.sin(a), 0.74, 0, 0.2, 0.15, 0.05)
+    ring_ = circle(u, v, 0.66)
+    shape = max(min(ring_, tooth), -circle(u, v, 0.28))
+    return paint((1, 1, 1, 1), coverage(shape, px))
+
+
+def plate(x, y):
+    """The top of a floor switch, 128 x 128: a green pressure pad with a bevel, inside a frame of yellow and
+    dark hazard stripes."""
+    size = 128
+    u, v = x + 0.5, y + 0.5
+    pad = rounded_box(u, v, size / 2, size / 2, 40, 40, 12)
+    stripe = (1.0, 0.82, 0.15, 1) if int((u + v) / 14) % 2 == 0 else (0.12, 0.12, 0.14, 1)
+    bevel = 0.75 + 0.25 * max(0.0, min(1.0, -pad / 10))
+    green = (0.2 * bevel, 0.82 * bevel, 0.36 * bevel, 1)
+    frame = over(paint((0.1, 0.1, 0.12, 1), coverage(pad - 4, 1.0)), stripe)
+    return over(paint(green, coverage(pad, 1.0)), frame)
+
+
 def main():
     write_sheet("Anim/CoinSpin", 64, 8, coin)
     write_sheet("Anim/StarBurst", 64, 8, burst)
@@ -194,6 +248,25 @@ def main():
     write_png("UI/Star", 64, 64, star_icon)
     write_png("UI/Card", 128, 128, panel(128, 128, 22))
     write_png("UI/Bar", 256, 64, panel(256, 64, 20))
+    # The game's windows: each drawn at the size it is shown at.
+    write_png("UI/Panel", 440, 500, framed(440, 500, 36, 5))
+    write_png("UI/PanelTall", 440, 520, framed(440, 520, 36, 5))
+    write_png("UI/ButtonBig", 300, 90, framed(300, 90, 30, 4))
+    write_png("UI/Button", 300, 72, framed(300, 72, 26, 4))
+    write_png("UI/ButtonSmall", 240, 54, framed(240, 54, 22, 3))
+    write_png("UI/Badge", 160, 44, framed(160, 44, 20, 3))
+    write_png("UI/BadgeSmall", 120, 44, framed(120, 44, 20, 3))
+    write_png("UI/Plate", 220, 60, framed(220, 60, 26, 3))
+    write_png("UI/Hint", 440, 48, framed(440, 48, 22, 3))
+    write_png("UI/Bubble", 56, 36, framed(56, 36, 16, 3))
+    write_png("UI/PanelFail", 420, 360, framed(420, 360, 36, 5))
+    write_png("UI/ButtonFail", 280, 84, framed(280, 84, 30, 4))
+    write_png("UI/CloseButton", 260, 72, framed(260, 72, 26, 4))
+    write_png("UI/Round", 64, 64, framed(64, 64, 31, 4))
+    write_png("UI/SwitchOff", 96, 48, switch(False))
+    write_png("UI/SwitchOn", 96, 48, switch(True))
+    write_png("UI/Gear", 64, 64, gear)
+    write_png("Plate", 128, 128, plate)
 
 
 if __name__ == "__main__":

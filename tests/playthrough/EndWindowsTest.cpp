@@ -85,6 +85,14 @@ TEST(EndWindows, PopInAndTakeClicksFromTheFirstFrameOfThePopIn) {
     }
 }
 
+TEST(EndWindows, TheSettingsPopInLikeTheOthers) {
+    LogCapture log;
+    SceneRunner run;
+    UIManager::Instance().Open("SettingsUI");
+    run.Frames(1);
+    expectPopIn(watchPopIn(run, inWindow("SettingsUI", "Panel")));
+}
+
 TEST(EndWindows, ALevelShowsItsBadgeAndSlidingHandsThenTheWinPopsInWithItsStars) {
     LogCapture log;
     SceneRunner run;
