@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/AssetWatcher.h"
 #include "engine/render/SceneRenderer.h"
+#include "framework/CoroutineTool.h"
 #include "framework/UIManager.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -27,6 +29,20 @@ std::string joined(const std::vector<std::string>& items) {
     for (const std::string& s : items)
         out += (out.empty() ? "" : ", ") + s;
     return out;
+}
+
+/// Runs `act` at the scheduler's coming pass, inside a frame, as a button's click would: what it destroys
+/// goes at that frame's end, before anything it makes starts. (Made before a frame, a new level would start
+/// beside the old one, and find its nodes by name in the wrong one.)
+void inFrame(std::function<void()> act) {
+    CoroutineTool::Instance().CallMethodAfterSeconds([act = std::move(act)](const Any&) { act(); }, {}, 0.0f);
+}
+
+/// `act` on the manager at the scheduler's coming pass, if there is one then.
+void onManager(std::function<void(GameManager&)> act) {
+    inFrame([act = std::move(act)] {
+        if (GameManager* manager = GameManager::Instance.Get()) act(*manager);
+    });
 }
 
 } // namespace
@@ -78,9 +94,14 @@ void DesignerLoop::takeChanges(App& app) {
     if (!done.Reloaded.empty()) Log::Info("watch: reloaded " + joined(done.Reloaded));
     const std::string problems = mReloader->Problems();
     if (problems != before) {
-        if (!done.Rejected.empty())
-            Log::Error("watch: not reloaded, " + joined(done.Rejected) + " has problems:\n" + problems);
-        else if (problems.empty())
+        if (!done.Rejected.empty()) {
+            Log::Error("watch: not reloaded, for the problems of " + joined(done.Rejected) +
+                       " (fix them and save):");
+            for (size_t at = 0, end = 0; at < problems.size(); at = end + 1) {
+                end = std::min(problems.find('\n', at), problems.size());
+                Log::Error(problems.substr(at, end - at));
+            }
+        } else if (problems.empty())
             Log::Info("watch: every problem is fixed");
         mOverlay->SetProblems(problems);
     }
@@ -100,16 +121,20 @@ void DesignerLoop::takeChanges(App& app) {
     }
     if (manager && reloaded(std::string(GameManager::kLevelPath) + std::to_string(manager->CurLevel))) {
         Log::Info(fmt::format("watch: level {} restarts", manager->CurLevel));
-        manager->Restart();
+        onManager([](GameManager& m) { m.Restart(); });
     }
     UIManager& ui = UIManager::Instance();
     for (const std::string& path : done.Templates) {
         if (!path.starts_with(ui.UIPath)) continue;
-        const std::string name = path.substr(ui.UIPath.size());
+        std::string name = path.substr(ui.UIPath.size());
         if (!ui.IsUIOpened(name)) continue;
         Log::Info("watch: window " + name + " opens again");
-        ui.Close(name);
-        ui.Open(name);
+        inFrame([name = std::move(name)] {
+            UIManager& windows = UIManager::Instance();
+            if (!windows.IsUIOpened(name)) return;
+            windows.Close(name);
+            windows.Open(name);
+        });
     }
 }
 
@@ -138,16 +163,15 @@ void DesignerLoop::OnFrameEnd(App& app) {
 
 void DesignerLoop::OnKey(App& app, int key) {
     if (!mKeys) return;
-    GameManager* manager = GameManager::Instance.Get();
     switch (key) {
     case 'r':
-        if (manager) manager->Restart();
+        onManager([](GameManager& m) { m.Restart(); });
         break;
     case 'n':
-        if (manager) manager->NextLevel();
+        onManager([](GameManager& m) { m.NextLevel(); });
         break;
     case 'b':
-        if (manager) manager->LoadLevel(manager->CurLevel > 1 ? manager->CurLevel - 1 : manager->MaxLevel);
+        onManager([](GameManager& m) { m.LoadLevel(m.CurLevel > 1 ? m.CurLevel - 1 : m.MaxLevel); });
         break;
     case 'p':
         app.SetHeld(!app.Held());

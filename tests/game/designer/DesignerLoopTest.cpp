@@ -130,6 +130,8 @@ TEST_F(DesignerLoopTest, AValidLevelEditRestartsTheLevelWithTheNewValue) {
     EXPECT_EQ(problems, "");
     EXPECT_TRUE(mLog.Contains("watch: reloaded Levels/Level1.json")) << everything(mLog);
     EXPECT_TRUE(mLog.Contains("watch: level 1 restarts")) << everything(mLog);
+    EXPECT_EQ(mLog.Texts(LogLevel::Error), std::vector<std::string>())
+        << "the new level plays on its own nodes";
 }
 
 TEST_F(DesignerLoopTest, AnInvalidEditKeepsTheOldLevelAndTheOverlayNamesTheFileAndFieldUntilFixed) {
@@ -207,6 +209,7 @@ TEST_F(DesignerLoopTest, AnOpenWindowsTemplateReopensItWiredAgain) {
     EXPECT_NE(after, nullptr);
     EXPECT_NE(after, before);
     EXPECT_TRUE(mLog.Contains("watch: window GameUI opens again")) << everything(mLog);
+    EXPECT_EQ(mLog.Texts(LogLevel::Error), std::vector<std::string>());
 }
 
 namespace {
