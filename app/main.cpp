@@ -9,6 +9,7 @@
 #include "engine/platform/AssetsLocation.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/render/SceneRenderer.h"
+#include "game/designer/DesignerLoop.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelGuard.h"
 
@@ -185,6 +186,10 @@ int main(int argc, char** argv) {
             help.pop_back();
         std::printf("%s\n  %-27s the kit gallery (%s) instead of the game\n", help.c_str(), kGalleryFlag,
                     kGalleryScene);
+#if !defined(__EMSCRIPTEN__)
+        std::printf("\nKeys in a window (assets are watched there, and reloaded when saved):\n%s",
+                    DesignerLoop::KeysHelp().c_str());
+#endif
         return 0;
     }
     AppOptions options = std::move(*parsed.Options);
@@ -192,6 +197,9 @@ int main(int argc, char** argv) {
     if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
     auto app = std::make_unique<App>(std::move(options));
     app->AddObserver(std::make_unique<GameDriver>());
+#if !defined(__EMSCRIPTEN__) // a page on a phone has neither the files nor the keys
+    app->AddObserver(std::make_unique<DesignerLoop>());
+#endif
 #if defined(__EMSCRIPTEN__)
     app->AddObserver(std::make_unique<WebStatus>());
     // A page's frames come from the browser's loop after main has been left by unwinding its stack, which

@@ -791,7 +791,7 @@ def scaffold(number):
     path = os.path.join(ASSETS, "Levels", "Level%d.json" % number)
     if os.path.exists(path):
         raise SystemExit("%s exists; the level files are edited by hand and never written over" % path)
-    level = Level(number, squad=[0.0, 1.0, 2.0], stop_z=80, boss_hp=60)
+    level = Level(number, squad=[0.0, 1.0, 2.0], stop_z=120, boss_hp=80)
     level.group(16, [3.5, 4.5, 5.5])
     level.crate(-3.5, 30)
     level.enemy(1.0, 48, fire=False)

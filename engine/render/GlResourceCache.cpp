@@ -244,9 +244,14 @@ void GlResourceCache::freeTexture(GlTexture& e) {
 GlProgram& GlResourceCache::EnsureProgram(const Shader& shader, ShaderDialect dialect, GlState& state) {
     bool created = false;
     GlProgram& e = mPrograms.Get(shader, created);
-    if (!created) {
+    if (!created && e.Version == shader.Version()) {
         return e;
     }
+    if (!created) {
+        GlFreeProgram(e);
+        e = GlProgram{};
+    }
+    e.Version = shader.Version();
     std::string log;
     e.Program = GlBuildProgram(shader, dialect, log);
     if (e.Program == 0) {

@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kFightPause = 1.5f;      // the boss stands this long between its entrance and the fight
 constexpr int kFramesPerLevel = 60 * 90; // no level of ours lasts a minute and a half
-constexpr int kShippedLevels = 6;        // Levels/Level1 .. Level6, each also played on its own below
+constexpr int kShippedLevels = 8;        // Levels/Level1 .. Level8, each also played on its own below
 constexpr int kHordeLevel = 6;           // the long run where the squad grows to about two hundred
 
 /// What a shipped level is meant to be: how long its run lasts and how big a squad the autopilot brings
@@ -141,6 +141,33 @@ TEST_P(LevelPlaythrough, TheAutopilotWinsTheLevelFromANewGameStartedThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelPlaythrough, ::testing::Range(1, kShippedLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& level) {
+                             return "Level" + std::to_string(level.param);
+                         });
+
+// The slalom of crate walls (7) and the doors whose switch is off the squad's line before a line of guards
+// (8) are lost by a squad that is not steered: a finger goes down and never moves.
+class UnsteeredPlaythrough : public ::testing::TestWithParam<int> {};
+
+TEST_P(UnsteeredPlaythrough, AFingerThatNeverMovesLosesTheLevel) {
+    GameRun game;
+    game.StartAt(GetParam());
+    LevelRecorder recorder;
+    std::optional<LevelRecorder::Report> report;
+    for (int frame = 0; frame < kFramesPerLevel && !report; ++frame) {
+        Input::Current().FeedPointer(frame >= 30, {270, 240});
+        game.Run.Frames(1);
+        report = recorder.Watch();
+    }
+    ASSERT_TRUE(report.has_value()) << "no window opened";
+    SCOPED_TRACE(LevelRecorder::Format(*report));
+    EXPECT_EQ(report->Level, GetParam());
+    EXPECT_EQ(report->Window, "FailUI");
+    EXPECT_EQ(report->Recruited, 0) << "every group waits off the straight line";
+    EXPECT_EQ(report->SquadAtBoss, 0) << "the squad dies before the boss";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, UnsteeredPlaythrough, ::testing::Values(7, 8),
                          [](const ::testing::TestParamInfo<int>& level) {
                              return "Level" + std::to_string(level.param);
                          });

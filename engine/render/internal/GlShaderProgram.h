@@ -10,6 +10,7 @@
 #include <vector>
 
 struct GlProgram {
+    std::uint64_t Version = 0; // of the shader it was built from: a shader reloaded in place builds again
     GLuint Program = 0;
     bool Failed = false;
     GLint View = -1;
