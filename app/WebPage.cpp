@@ -8,21 +8,23 @@
 
 namespace {
 
-// The page's side, in its own script.
+// The page's side, in its own script (JavaScript, which the formatter would take for C++).
+// clang-format off
 EM_JS(void, showOnPage, (const char* text), {
-    if (typeof window == = "object" && window.gamePage) window.gamePage.showError(UTF8ToString(text));
+    if (typeof window === "object" && window.gamePage) window.gamePage.showError(UTF8ToString(text));
 });
 
 EM_JS(void, publishStatus, (double frame, int level, int state, int squad, int opened), {
-    if (typeof window != = "object") return;
+    if (typeof window !== "object") return;
     window.gameStatus = Object.freeze({
-        frame : frame,
-        level : level,
-        state : [ "waiting", "running", "boss", "ended" ][state],
-        squad : squad,
-        window : [ "", "FinishUI", "FailUI" ][opened]
+        frame: frame,
+        level: level,
+        state: ["waiting", "running", "boss", "ended"][state],
+        squad: squad,
+        window: ["", "FinishUI", "FailUI"][opened]
     });
 });
+// clang-format on
 
 } // namespace
 

@@ -7,7 +7,8 @@
 // the figures of the run (time to the first frame, the simulation's time, the compressed download).
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { accessSync, constants, readFileSync, statSync } from 'node:fs';
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { delimiter, extname, join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -45,7 +46,10 @@ function findChromium() {
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png' };
+                '.data': 'application/octet-stream', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
+/// What the server does besides serving the build: `nextBuild` serves the worker of another build.
+const serving = { nextBuild: false };
 function serve(root) {
   const server = createServer((request, response) => {
     const path = join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -55,7 +59,9 @@ function serve(root) {
     }
     try {
       const file = statSync(path).isDirectory() ? join(path, 'index.html') : path;
-      const body = readFileSync(file);
+      let body = readFileSync(file);
+      if (serving.nextBuild && file === join(root, 'sw.js'))
+        body = body.toString().replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-next'");
       response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
       response.end(body);
     } catch {
@@ -195,16 +201,91 @@ async function addressRuns(browser, base) {
   }
 }
 
+/// The page as an app: installable, its icons as the manifest says, a worker that keeps the build for
+/// offline play and replaces it with the next one; then, with the network off, level 1 plays from there.
+async function appRun(base, native) {
+  // A profile of its own on disk: Chromium installs nothing from an incognito context, which newContext is.
+  const profile = mkdtempSync(join(tmpdir(), 'stick-squad-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    ...launchOptions, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const errors = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    await page.goto(`${base}/?seed=${options.seed}`);
+    await waitFor(page, () => true, 60, 'the first frame');
+    const worker = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      for (let i = 0; i < 200 && registration.active.state !== 'activated'; i++)
+        await new Promise((r) => setTimeout(r, 50));
+      return { state: registration.active.state, caches: await caches.keys() };
+    });
+    check(worker.state === 'activated' && worker.caches.length === 1,
+          `the service worker is active, with its build's cache (${worker.state}, ${worker.caches})`);
+
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `Chromium finds the page installable` +
+          (installabilityErrors.length ? `: ${JSON.stringify(installabilityErrors)}` : ''));
+    const icons = await page.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      const found = [];
+      for (const icon of manifest.icons) {
+        const response = await fetch(icon.src);
+        const bitmap = response.ok ? await createImageBitmap(await response.blob()) : null;
+        found.push({ src: icon.src, sizes: icon.sizes, actual: bitmap ? `${bitmap.width}x${bitmap.height}` : 'none' });
+      }
+      return { manifest, found };
+    });
+    check(icons.manifest.display === 'fullscreen' && icons.manifest.orientation === 'portrait',
+          `the manifest asks for ${icons.manifest.display}, ${icons.manifest.orientation}`);
+    for (const icon of icons.found)
+      check(icon.actual === icon.sizes, `the icon ${icon.src} is ${icon.actual} as stated (${icon.sizes})`);
+
+    // A new build: its worker installs, takes over and drops the cache of the build before.
+    serving.nextBuild = true;
+    const replaced = await page.evaluate(async (before) => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      for (let i = 0; i < 200; i++) {
+        const names = await caches.keys();
+        if (names.length === 1 && names[0] !== before) return names;
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      return await caches.keys();
+    }, worker.caches[0]);
+    serving.nextBuild = false;
+    check(replaced.length === 1 && replaced[0] === `${worker.caches[0]}-next`,
+          `a new build's worker replaces the cache (${worker.caches[0]} -> ${replaced})`);
+
+    // A second visit, on a train: the network is off and level 1 plays from the cache.
+    await context.setOffline(true);
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(`${base}/?seed=${options.seed}&level=1&levels=1&headless=1`);
+    const end = Date.now() + 120000;
+    while (!lines.some((l) => l.startsWith('run: ')) && Date.now() < end) await page.waitForTimeout(100);
+    const levelLine = (all) => all.find((l) => l.startsWith('level 1:')) || '(none)';
+    check(levelLine(lines) === levelLine(native), `offline, level 1 plays from the cache: ${levelLine(lines)}`);
+  } finally {
+    check(errors.length === 0, `no console errors as an app${errors.length ? ': ' + errors[0] : ''}`);
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 const server = await serve(buildDir);
 const base = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
+const launchOptions = {
   executablePath: findChromium(),
   headless: true,
   // WebGL 2 on the CPU; no background traffic to a network this machine may not have. Playwright gives the
   // browser a new empty profile.
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
          '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+};
+const browser = await chromium.launch(launchOptions);
 try {
   await playerRun(browser, base);
   await addressRuns(browser, base);
@@ -212,6 +293,7 @@ try {
   const { lines, errors } = await autopilotRun(browser, base, true);
   check(errors.length === 0, `no console errors in the autopilot's run${errors.length ? ': ' + errors[0] : ''}`);
   const native = nativeRun(['--hashes']);
+  await appRun(base, native);
   const levelLine = (all) => all.find((l) => l.startsWith('level 1:')) || '(none)';
   check(levelLine(lines) === levelLine(native),
         `the autopilot's level line equals the native one: ${levelLine(lines)}`);
