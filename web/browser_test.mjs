@@ -71,11 +71,24 @@ function serve(root) {
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
 
-/// A phone: 390 x 844 CSS pixels at 3 device pixels each, touch, mobile viewport.
-async function openPhonePage(browser, url, consoleLines, errors) {
+/// A phone: 390 x 844 CSS pixels at 3 device pixels each, touch, mobile viewport; `safeArea` (CSS pixels
+/// at the top, bottom...) is a notch and rounded corners through Chromium's own emulation.
+async function openPhonePage(browser, url, consoleLines, errors, safeArea) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
                                              isMobile: true, hasTouch: true });
   const page = await context.newPage();
+  // The phone's motor, observed: every call the page makes, with its time.
+  await page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push({ at: performance.now(), pattern });
+      return true;
+    };
+  });
+  if (safeArea) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: safeArea });
+  }
   page.on('console', (m) => {
     consoleLines.push(m.text());
     if (m.type() === 'error') errors.push(m.text());
@@ -96,9 +109,17 @@ async function waitFor(page, predicate, seconds, what) {
   }
 }
 
+/// Whether a rectangle of the game (pixels, y up) lies inside the safe area it saw.
+function insideSafeArea(layout, [x, y, w, h]) {
+  const [sw, sh] = layout.screen, [left, right, bottom, top] = layout.safe;
+  return x >= left - 0.5 && x + w <= sw - right + 0.5 && y >= bottom - 0.5 && y + h <= sh - top + 0.5;
+}
+
 async function playerRun(browser, base) {
   const lines = [], errors = [];
-  const { context, page } = await openPhonePage(browser, `${base}/?seed=${options.seed}`, lines, errors);
+  // A phone with a notch at the top and a home bar at the bottom.
+  const notch = { top: 47, bottom: 34 };
+  const { context, page } = await openPhonePage(browser, `${base}/?seed=${options.seed}`, lines, errors, notch);
   try {
     const first = await waitFor(page, () => true, 60, 'the first frame');
     const canvas = await page.evaluate(() => {
@@ -110,6 +131,16 @@ async function playerRun(browser, base) {
           `the canvas is portrait at the device pixel ratio (${canvas.width}x${canvas.height} pixels for ` +
           `${canvas.cssWidth}x${canvas.cssHeight})`);
     check(first.state === 'waiting', `the level waits for a touch (${first.state})`);
+    const start = await page.evaluate(() => window.gameLayout);
+    const k = canvas.height / canvas.cssHeight;
+    check(start.screen[1] === canvas.height && start.safe[3] === Math.round(notch.top * k) &&
+          start.safe[2] === Math.round(notch.bottom * k),
+          `the game sees the page's safe area in its pixels (${start.safe}) and the whole canvas as its screen`);
+    // Laid out 28 units below the top of a 540 x 960 screen, the bar would be under the notch.
+    const barTop = start.progress[1] + start.progress[3];
+    check(insideSafeArea(start, start.progress) && canvas.height - barTop > notch.top * k,
+          `the progress bar is below the notch (its top ${Math.round(canvas.height - barTop)} pixels from ` +
+          `the screen's top, the notch ${Math.round(notch.top * k)})`);
     await page.screenshot({ path: join(buildDir, 'web-start.png') });
     const startSquad = first.squad;
 
@@ -133,10 +164,19 @@ async function playerRun(browser, base) {
     }
     await finger('touchEnd', x0);
     check(maxSquad > startSquad, `figures were recruited (squad ${startSquad} -> at most ${maxSquad})`);
+    const buzzes = await page.evaluate(() => window.vibrations);
+    const gaps = buzzes.slice(1).map((b, i) => b.at - buzzes[i].at);
+    check(buzzes.some((b) => b.pattern === 15) && gaps.every((g) => g >= 140),
+          `the phone buzzed on a recruit, never twice within 0.15 s (${buzzes.length} buzzes: ` +
+          `${[...new Set(buzzes.map((b) => JSON.stringify(b.pattern)))].join(', ')} ms)`);
     check(s.window === 'FinishUI' || s.window === 'FailUI', `a window opened at the end of level ${s.level}: ` +
           `'${s.window}'`);
     check(s.level === 1, `the run was level 1 (${s.level})`);
     await page.waitForTimeout(500);
+    const end = await page.evaluate(() => window.gameLayout);
+    check(end.buttons.length > 0 && end.buttons.every((b) => insideSafeArea(end, b)),
+          `the ${s.window}'s ${end.buttons.length} buttons are inside the safe area ` +
+          `(${end.buttons.map((b) => `[${b.map(Math.round)}]`).join(' ')})`);
     await page.screenshot({ path: join(buildDir, 'web-end.png') });
     const firstFrame = await page.evaluate(() => window.gamePage.firstFrameMs);
     console.log(`figure: first frame ${Math.round(firstFrame)} ms after the page began to load`);
