@@ -1,10 +1,11 @@
-// The web build in headless Chromium, in a phone's shape: a player's run with touch steering, and the
-// autopilot's level 1, whose level line and per-frame hashes must equal the native headless run's.
+// The web build in headless Chromium, in a phone's shape: a player's run with touch steering under a notch,
+// the page's answers to bad addresses, the page as an installable app that plays offline, and the autopilot's
+// levels 1 and 6 (the horde), whose level lines and per-frame hashes must equal the native headless run's.
 //
 //   node web/browser_test.mjs [--build build/web/app] [--native build/release/app/stick_squad] [--seed 1]
 //
 // Serves the build from 127.0.0.1, saves screenshots beside the build, fails on any console error, and prints
-// the figures of the run (time to the first frame, the simulation's time, the compressed download).
+// the figures of the run (time to the first frame, frame work against native, the compressed download).
 import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -186,23 +187,50 @@ async function playerRun(browser, base) {
   }
 }
 
-function nativeRun(extra) {
-  const out = execFileSync(options.native, ['--headless', '--levels', '1', '--seed', options.seed, ...extra],
-                           { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+function nativeRun(level, extra) {
+  const out = execFileSync(options.native, ['--headless', '--level', String(level), '--levels', '1', '--seed',
+                                            options.seed, ...extra],
+                           { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 64 << 20 });
   return out.split('\n');
 }
 
-async function autopilotRun(browser, base, hashes) {
+/// The autopilot plays `level` headless in the page; its console lines.
+async function autopilotRun(browser, base, level, hashes) {
   const lines = [], errors = [];
-  const query = `?seed=${options.seed}&level=1&levels=1&headless=1${hashes ? '&hashes=1' : '&timing=1'}`;
+  const query = `?seed=${options.seed}&level=${level}&levels=1&headless=1${hashes ? '&hashes=1' : '&timing=1'}`;
   const { context, page } = await openPhonePage(browser, `${base}/${query}`, lines, errors);
   try {
-    const end = Date.now() + 120000;
+    const end = Date.now() + 240000;
     while (!lines.some((l) => l.startsWith('run: ')) && Date.now() < end) await page.waitForTimeout(100);
     return { lines, errors };
   } finally {
     await context.close();
   }
+}
+
+const levelLine = (level, all) => all.find((l) => l.startsWith(`level ${level}:`)) || '(none)';
+
+/// The autopilot's level in the page against the native headless run of the same seed: the level's line and
+/// every frame's hash, then the frame work of both by the same counter.
+async function compareLevel(browser, base, level) {
+  const { lines, errors } = await autopilotRun(browser, base, level, true);
+  check(errors.length === 0, `no console errors in the autopilot's level ${level}` +
+        (errors.length ? ': ' + errors[0] : ''));
+  const native = nativeRun(level, ['--hashes']);
+  check(levelLine(level, lines) === levelLine(level, native),
+        `the autopilot's level line equals the native one: ${levelLine(level, lines)}`);
+  const hashes = (all) => all.filter((l) => /^frame \d+ hash /.test(l));
+  const web = hashes(lines), nat = hashes(native);
+  const differs = nat.findIndex((l, i) => web[i] !== l);
+  check(web.length === nat.length && differs < 0,
+        differs < 0 ? `the ${nat.length} frame hashes of level ${level} equal the native ones`
+                    : `level ${level}'s frame hashes part at '${nat[differs]}' (browser: '${web[differs]}')`);
+  // Figures, not checks: the steady time spent in frames.
+  const work = (all) => (all.find((l) => l.startsWith('frame work: ')) || '(none)').replace('frame work: ', '');
+  const timed = await autopilotRun(browser, base, level, false);
+  console.log(`figure: level ${level} frame work, browser ${work(timed.lines)}; native headless ` +
+              `${work(nativeRun(level, ['--timing']))}`);
+  return native;
 }
 
 /// Addresses with options the page cannot take say so on the page; a switch set to false is off.
@@ -306,8 +334,8 @@ async function appRun(base, native) {
     await page.goto(`${base}/?seed=${options.seed}&level=1&levels=1&headless=1`);
     const end = Date.now() + 120000;
     while (!lines.some((l) => l.startsWith('run: ')) && Date.now() < end) await page.waitForTimeout(100);
-    const levelLine = (all) => all.find((l) => l.startsWith('level 1:')) || '(none)';
-    check(levelLine(lines) === levelLine(native), `offline, level 1 plays from the cache: ${levelLine(lines)}`);
+    check(levelLine(1, lines) === levelLine(1, native),
+          `offline, level 1 plays from the cache: ${levelLine(1, lines)}`);
   } finally {
     check(errors.length === 0, `no console errors as an app${errors.length ? ': ' + errors[0] : ''}`);
     await context.close();
@@ -330,26 +358,9 @@ try {
   await playerRun(browser, base);
   await addressRuns(browser, base);
 
-  const { lines, errors } = await autopilotRun(browser, base, true);
-  check(errors.length === 0, `no console errors in the autopilot's run${errors.length ? ': ' + errors[0] : ''}`);
-  const native = nativeRun(['--hashes']);
+  const native = await compareLevel(browser, base, 1);
   await appRun(base, native);
-  const levelLine = (all) => all.find((l) => l.startsWith('level 1:')) || '(none)';
-  check(levelLine(lines) === levelLine(native),
-        `the autopilot's level line equals the native one: ${levelLine(lines)}`);
-  const hashes = (all) => all.filter((l) => /^frame \d+ hash /.test(l));
-  const web = hashes(lines), nat = hashes(native);
-  const differs = nat.findIndex((l, i) => web[i] !== l);
-  check(web.length === nat.length && differs < 0,
-        differs < 0 ? `the ${nat.length} frame hashes equal the native ones`
-                    : `frame hashes part at '${nat[differs]}' (browser: '${web[differs]}')`);
-
-  // Figures, not checks: the simulation's time against the native run's, and what a phone downloads.
-  // Both by the same counter: the steady time spent in frames.
-  const timed = await autopilotRun(browser, base, false);
-  const work = (all) => all.find((l) => l.startsWith('frame work: ')) || '(none)';
-  console.log(`figure: level 1 in the browser, ${work(timed.lines)}`);
-  console.log(`figure: level 1 native headless, ${work(nativeRun(['--timing']))}`);
+  await compareLevel(browser, base, 6); // the horde
   let raw = 0, packed = 0;
   for (const name of ['index.wasm', 'index.data', 'index.js', 'index.html']) {
     const body = readFileSync(join(buildDir, name));
