@@ -1,28 +1,69 @@
 #include "app/WebPage.h"
 
+#include "engine/core/UINode.h"
+#include "engine/ui/Button.h"
 #include "framework/UIManager.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 
 #include <emscripten.h>
+#include <fmt/format.h>
+
+#include <string>
 
 namespace {
 
-// The page's side, in its own script.
+// The page's side, in its own script (JavaScript, which the formatter would take for C++).
+// clang-format off
 EM_JS(void, showOnPage, (const char* text), {
-    if (typeof window == = "object" && window.gamePage) window.gamePage.showError(UTF8ToString(text));
+    if (typeof window === "object" && window.gamePage) window.gamePage.showError(UTF8ToString(text));
 });
 
 EM_JS(void, publishStatus, (double frame, int level, int state, int squad, int opened), {
-    if (typeof window != = "object") return;
+    if (typeof window !== "object") return;
     window.gameStatus = Object.freeze({
-        frame : frame,
-        level : level,
-        state : [ "waiting", "running", "boss", "ended" ][state],
-        squad : squad,
-        window : [ "", "FinishUI", "FailUI" ][opened]
+        frame: frame,
+        level: level,
+        state: ["waiting", "running", "boss", "ended"][state],
+        squad: squad,
+        window: ["", "FinishUI", "FailUI"][opened]
     });
 });
+/// Where the UI lies, for the browser test: what the page can only see as pixels.
+EM_JS(void, publishLayout, (const char* json), {
+    if (typeof window === "object") window.gameLayout = Object.freeze(JSON.parse(UTF8ToString(json)));
+});
+// clang-format on
+
+std::string rectText(const Rect& r) {
+    return fmt::format("[{:.1f}, {:.1f}, {:.1f}, {:.1f}]", r.x, r.y, r.width, r.height);
+}
+
+/// The rectangles of the active buttons under `node`, as JSON array items.
+void collectButtons(const Node& node, std::string& out) {
+    if (!node.Owner().ActiveInHierarchy()) return;
+    if (node.GetComponent<Button>() && node.AsUI())
+        out += (out.empty() ? "" : ", ") + rectText(node.AsUI()->ScreenRect());
+    for (const Node* child : node.Children())
+        collectButtons(*child, out);
+}
+
+/// {"screen": [w, h], "safe": [left, right, bottom, top], "progress": [x, y, w, h], "buttons": [...]}
+std::string layoutJson(App& app) {
+    Scene& scene = app.GetScene();
+    const UIManager& ui = UIManager::Instance();
+    const ScreenInsets in = scene.SafeInsets();
+    std::string progress = "null", buttons;
+    if (Node* game = ui.IsUIOpened("GameUI") ? ui.GetUITrans("GameUI") : nullptr)
+        if (const Node* bar = game->Find("Progress"); bar && bar->AsUI())
+            progress = rectText(bar->AsUI()->ScreenRect());
+    for (const char* window : {"FinishUI", "FailUI", "SettingsUI"})
+        if (ui.IsUIOpened(window))
+            if (const Node* root = ui.GetUITrans(window)) collectButtons(*root, buttons);
+    return fmt::format(R"({{"screen": [{}, {}], "safe": [{}, {}, {}, {}], "progress": {}, "buttons": [{}]}})",
+                       scene.ScreenSize().x, scene.ScreenSize().y, in.Left, in.Right, in.Bottom, in.Top,
+                       progress, buttons);
+}
 
 } // namespace
 
@@ -39,4 +80,5 @@ void WebStatus::OnFrameEnd(App& app) {
     // Numbers, not a script to parse: this runs after every frame.
     publishStatus(static_cast<double>(app.Frame()), manager ? manager->CurLevel : 0, state,
                   level ? static_cast<int>(level->Players.size()) : 0, window);
+    if (!app.Headless()) publishLayout(layoutJson(app).c_str());
 }

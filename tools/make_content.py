@@ -54,15 +54,20 @@ def fmt(value, indent=0, used=0):
     return "{\n" + ",\n".join(lines) + "\n" + " " * indent + "}"
 
 
-def write_png(root, path, width, height, rows):
-    """Writes <root>/Textures/<path>.png from rows already filtered (a 0 byte, then RGBA bytes), top row first."""
+def png_bytes(width, height, rows):
+    """An RGBA PNG from rows already filtered (a 0 byte, then RGBA bytes), top row first."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + \
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + \
         chunk(b"IEND", b"")
+
+
+def write_png(root, path, width, height, rows):
+    """Writes <root>/Textures/<path>.png from rows already filtered (a 0 byte, then RGBA bytes), top row first."""
+    data = png_bytes(width, height, rows)
     full = os.path.join(root, "Textures", path + ".png")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "wb") as f:

@@ -20,16 +20,20 @@ TAU = 2.0 * math.pi
 
 # ---------------------------------------------------------------------------------------------- output
 
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) in 0..1, with (0, 0) the lower-left pixel."""
+def png_rows(width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) in 0..1, with (0, 0) the lower-left pixel; the PNG's filtered rows."""
     rows = bytearray()
     for y in range(height - 1, -1, -1):  # PNG rows run top down
         rows.append(0)
         for x in range(width):
             r, g, b, a = pixel(x, y)
             rows += bytes(max(0, min(255, int(round(v * 255)))) for v in (r, g, b, a))
+    return rows
 
-    write_png_rows(ASSETS, path, width, height, rows)
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) in 0..1, with (0, 0) the lower-left pixel."""
+    write_png_rows(ASSETS, path, width, height, png_rows(width, height, pixel))
 
 
 def write_sheet(path, frame, count, draw):

@@ -28,6 +28,15 @@
 #include <vector>
 
 /// An engine service owned by a scene (physics world, input, a framework singleton...).
+/// Pixels at each edge of the screen that a phone's notch, rounded corners or system bars may cover.
+struct ScreenInsets {
+    float Left = 0;
+    float Right = 0;
+    float Bottom = 0;
+    float Top = 0;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 class SceneService {
 public:
     virtual ~SceneService() = default;
@@ -118,6 +127,9 @@ public:
     [[nodiscard]] uint64_t CurrentUIReadPass() const noexcept { return mUIReadPass; }
     /// A number no UI placement of this scene had before (UINode's cache tells its children by it).
     [[nodiscard]] uint64_t NewUIPlacementSerial() noexcept { return ++mUIPlacementSerials; }
+    /// The part of the screen's edges that the UI keeps clear of (none headless).
+    [[nodiscard]] ScreenInsets SafeInsets() const noexcept { return mSafeInsets; }
+    void SetSafeInsets(ScreenInsets insets) noexcept { mSafeInsets = insets; }
 
     // Services: one of each type, made on first use (with a Scene& constructor when it has one)
     template <class T> T& Service();
@@ -205,6 +217,7 @@ private:
     Clock mClock;
     Random mRandom;
     Vec2 mScreenSize{540.0f, 960.0f};
+    ScreenInsets mSafeInsets;
     Scene* mPreviousCurrent = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PointerSource.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/platform/Vibration.h"
 #include "engine/platform/WindowDisplay.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sdk/SocialSdk.h"
@@ -206,6 +207,7 @@ int App::prepare() {
 
     openDisplay(!mOptions.Headless && (hasDisplay() || mHooks.OpenDisplay)); // a display hook brings its own
     session.mHeadless = !mLive;
+    mScene->Service<Vibration>().ConnectMotor(mLive);
     if (!mOptions.ScreenshotPath.empty() && !mDisplay) return kRunError;
 
     if (!mOptions.ScenePath.empty()) {
@@ -303,6 +305,7 @@ bool App::frame() {
     if (mLive && !stepping) { // a step's events were taken by the held frame that let it run
         mPointer->SetWindow(mDisplay->WindowSize(), mDisplay->PixelSize());
         mScene->SetScreenSize(mDisplay->PixelSize());
+        mScene->SetSafeInsets(mDisplay->SafeInsets());
         if (!pumpEvents()) {
             mQuit = true;
             return false;

@@ -99,6 +99,8 @@ public:
     [[nodiscard]] virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     /// Shows an error to the player and waits until they have seen it.
     virtual void ShowError(const std::string& text) { (void)text; }
+    /// Drawable pixels at the edges that the device covers (a phone's notch); none by default.
+    [[nodiscard]] virtual ScreenInsets SafeInsets() const { return {}; }
 };
 
 /// Services of the layers above the platform, handed in by the executable (and by tests); each may be empty.

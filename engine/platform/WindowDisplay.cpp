@@ -6,6 +6,22 @@
 
 #include <fmt/format.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+namespace {
+
+// The page's Module.safeArea() gives the insets in the canvas's drawable pixels: [left, right, bottom, top].
+// clang-format off
+EM_JS(double, pageSafeInset, (int edge), {
+    var area = typeof Module["safeArea"] === "function" ? Module["safeArea"]() : null;
+    return area && area.length === 4 ? area[edge] : 0;
+});
+// clang-format on
+
+} // namespace
+#endif
+
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplaySettings& settings, std::string& error) {
     WindowSettings window;
     window.Width = static_cast<int>(settings.Size.x);
@@ -42,6 +58,15 @@ Vec2 WindowDisplay::PixelSize() const {
 
 void WindowDisplay::Present() {
     mWindow->SwapBuffers();
+}
+
+ScreenInsets WindowDisplay::SafeInsets() const {
+#if defined(__EMSCRIPTEN__)
+    auto at = [](int edge) { return static_cast<float>(pageSafeInset(edge)); };
+    return {at(0), at(1), at(2), at(3)};
+#else
+    return {};
+#endif
 }
 
 void WindowDisplay::ShowError(const std::string& text) {

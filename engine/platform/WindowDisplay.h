@@ -23,6 +23,8 @@ public:
     void Present() override;
     [[nodiscard]] bool SaveScreenshot(const std::string& path, std::string& error) override;
     void ShowError(const std::string& text) override;
+    /// In a page, the browser's safe-area insets as the page hands them over; none elsewhere.
+    [[nodiscard]] ScreenInsets SafeInsets() const override;
 
     /// What draws into the window; the scene's renderer shares it, and must let it go before this display.
     [[nodiscard]] const std::shared_ptr<RenderBackend>& Backend() const noexcept { return mBackend; }

@@ -9,6 +9,7 @@
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/actors/HitFlash.h"
+#include "game/actors/TouchFeel.h"
 #include "game/flow/Controller.h"
 #include "game/flow/Huds.h"
 
@@ -124,6 +125,7 @@ void BaseBoss::OnTriggerBegin(Node& other) {
     if (Huds* huds = Huds::Instance()) huds->RefreshHud(GetNode(), mStartHp, HP);
     if (auto* flash = GetSceneObject().GetComponent<HitFlash>()) flash->Flash();
     GameSounds::Current().Play("BossHit");
+    touch_feel::BossHit();
     BaseBullet::ReturnBullet(*bullet);
     if (HP <= 0) Dead();
 }

@@ -16,6 +16,7 @@
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/actors/Ground.h"
+#include "game/actors/TouchFeel.h"
 #include "game/flow/Controller.h"
 
 #include <algorithm>
@@ -191,6 +192,7 @@ void PlayerMove::contact(Node& other) {
             if (figure && figure->CurState == State::Idle) recruit(*figure);
         }
         GameSounds::Current().Play("Recruit");
+        touch_feel::Recruit();
         return;
     }
     if (other.GetComponent<Ground>()) return;
@@ -210,6 +212,7 @@ void PlayerMove::Dead() {
     Controller* squad = Controller::Instance.Get();
     if (squad) squad->ShowDeadEffect(GetNode().Position(), Rgba::Green());
     GameSounds::Current().Play("Death");
+    touch_feel::Death();
     GetSceneObject().SetActive(false);
     if (squad) squad->DeletePlayer(GetNode());
 }

@@ -14,6 +14,7 @@
 #include "game/actors/FigureAnimation.h"
 #include "game/actors/GameSounds.h"
 #include "game/actors/PlayerMove.h"
+#include "game/actors/TouchFeel.h"
 #include "game/flow/GameUI.h"
 #include "game/flow/Huds.h"
 
@@ -255,5 +256,6 @@ void Controller::BossDead() {
     for (size_t i = 0; i < Players.size(); ++i)
         if (PlayerMove* figure = FigureOf(Players[i])) figure->Win();
     GameSounds::Current().Play("Win");
+    touch_feel::Win();
     openWindow("FinishUI");
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Vibration.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MusicManager.h"
@@ -16,6 +18,7 @@ void SettingsUI::Reflect(Fields& f) {
     UIBase::Reflect(f);
     f.Add("SoundToggle", &SettingsUI::SoundToggle);
     f.Add("MusicToggle", &SettingsUI::MusicToggle);
+    f.Add("VibrationToggle", &SettingsUI::VibrationToggle);
     f.Add("VolumeSlider", &SettingsUI::VolumeSlider);
     f.Add("CloseBtn", &SettingsUI::CloseBtn);
 }
@@ -24,7 +27,7 @@ namespace {
 
 /// Shows the switch's state without telling anyone, then reports the player's changes to `apply`.
 void wireSwitch(const SettingsUI& window, const Handle<Node>& node, const char* field, bool state,
-                void (MusicManager::*apply)(bool)) {
+                std::function<void(bool)> apply) {
     Toggle* toggle = node ? node->GetComponent<Toggle>() : nullptr;
     if (!toggle) {
         ReportContentError(window, field, "is not set to an object with a Toggle; the switch does nothing");
@@ -32,7 +35,7 @@ void wireSwitch(const SettingsUI& window, const Handle<Node>& node, const char* 
     }
     toggle->SetIsOnWithoutNotify(state);
     ToggleListener::SetToggleCallBack(
-        *node, [apply](Handle<Node>, Any, bool v) { (MusicManager::Instance().*apply)(v); }, Any());
+        *node, [apply = std::move(apply)](Handle<Node>, Any, bool v) { apply(v); }, Any());
 }
 
 } // namespace
@@ -44,8 +47,12 @@ void SettingsUI::Open(Handle<Node>, Any) {
 void SettingsUI::OnOpen(const UIParams* param) {
     UIBase::OnOpen(param);
     MusicManager& audio = MusicManager::Instance();
-    wireSwitch(*this, SoundToggle, "SoundToggle", audio.SoundActive(), &MusicManager::ActiveSound);
-    wireSwitch(*this, MusicToggle, "MusicToggle", audio.BGMActive(), &MusicManager::ActiveBGM);
+    wireSwitch(*this, SoundToggle, "SoundToggle", audio.SoundActive(),
+               [](bool v) { MusicManager::Instance().ActiveSound(v); });
+    wireSwitch(*this, MusicToggle, "MusicToggle", audio.BGMActive(),
+               [](bool v) { MusicManager::Instance().ActiveBGM(v); });
+    wireSwitch(*this, VibrationToggle, "VibrationToggle", GetScene().Service<Vibration>().Active(),
+               [](bool v) { Scene::Current().Service<Vibration>().SetActive(v); });
     if (Slider* slider = VolumeSlider ? VolumeSlider->GetComponent<Slider>() : nullptr) {
         slider->SetValueWithoutNotify(audio.SoundVolume());
         // Reported when the press ends: sounds played while dragging keep the old volume.

@@ -1,6 +1,6 @@
 #pragma once
-// The settings window, opened over the fail and finish windows: sound and music switches and the sound
-// volume, applied to the audio manager at once and kept for the run only. The close button closes it.
+// The settings window, opened over the fail and finish windows: sound, music and vibration switches and the
+// sound volume, applied at once and kept for the run only. The close button closes it.
 
 #include "engine/core/Fields.h"
 #include "framework/UIBase.h"
@@ -9,9 +9,10 @@ class SettingsUI : public UIBase {
 public:
     static constexpr const char* kName = "SettingsUI";
 
-    Handle<Node> SoundToggle;  // a Toggle
-    Handle<Node> MusicToggle;  // a Toggle
-    Handle<Node> VolumeSlider; // a Slider from 0 to 1
+    Handle<Node> SoundToggle;     // a Toggle
+    Handle<Node> MusicToggle;     // a Toggle
+    Handle<Node> VibrationToggle; // a Toggle: the phone's buzzes (a desktop has none)
+    Handle<Node> VolumeSlider;    // a Slider from 0 to 1
     Handle<Node> CloseBtn;
 
     /// Opens the window; a button handler for the windows that offer it.

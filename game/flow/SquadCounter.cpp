@@ -26,6 +26,20 @@ void SquadCounter::Reflect(Fields& f) {
 }
 
 namespace {
+
+/// Where the bubble's pivot goes for all of it to stay inside the screen's safe area (the HUD lays out at one
+/// unit per pixel); `at` when the bubble is bigger than that.
+Vec2 insideSafeArea(const Scene& scene, const UINode& bubble, Vec2 at, float scale) {
+    const Vec2 screen = scene.ScreenSize();
+    const ScreenInsets in = scene.SafeInsets();
+    const Vec2 size = bubble.SizeDelta * scale;
+    const Vec2 low(in.Left + size.x * bubble.Pivot.x, in.Bottom + size.y * bubble.Pivot.y);
+    const Vec2 high(screen.x - in.Right - size.x * (1 - bubble.Pivot.x),
+                    screen.y - in.Top - size.y * (1 - bubble.Pivot.y));
+    if (low.x > high.x || low.y > high.y) return at;
+    return {std::clamp(at.x, low.x, high.x), std::clamp(at.y, low.y, high.y)};
+}
+
 Text* textAt(Node& node, const char* path) {
     Node* label = node.Find(path);
     return label ? label->GetComponent<Text>() : nullptr;
@@ -140,10 +154,10 @@ void SquadCounter::place(const Camera& camera, float scale) {
             const Controller* level = mLevel.Get();
             if (level && level->InBossStage()) centre.z = nearest;
             const Vec3 p = camera.WorldToScreenPoint({centre.x, centre.y + Lift, centre.z});
-            bubble->AnchoredPosition = {p.x, p.y};
             // A quick swell and settle when the number changes.
             const float t = PopTime > 0 ? std::clamp(mPopAge / PopTime, 0.0f, 1.0f) : 1.0f;
             const float pop = 1.0f + (PopScale - 1.0f) * 4.0f * t * (1.0f - t);
+            bubble->AnchoredPosition = insideSafeArea(GetScene(), *bubble, {p.x, p.y}, scale * pop);
             bubble->SetLocalScale({scale * pop, scale * pop, 1.0f}); // its number scales with it
             mTop = {p.x, p.y + bubble->SizeDelta.y * scale};
         }

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Vibration.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "framework/MusicManager.h"
@@ -77,6 +78,13 @@ TEST_F(SettingsFromFinish, TurningMusicOffThroughTheWindowStopsTheMusicAndTheSet
     EXPECT_FALSE(audio.BGMActive());
     EXPECT_FALSE(audio.BGMAudioSource().IsPlaying());
     EXPECT_TRUE(audio.SoundActive()) << "the sound switch is its own";
+
+    Vibration& vibration = run.scene().Service<Vibration>();
+    EXPECT_GT(vibration.Taken(), 0) << "the level's recruits, deaths, boss hits and win buzzed";
+    EXPECT_TRUE(settings()->VibrationToggle->GetComponent<Toggle>()->IsOn());
+    click(*settings()->VibrationToggle);
+    EXPECT_FALSE(vibration.Active());
+    EXPECT_TRUE(audio.SoundActive()) << "and so is the vibration switch";
 
     press(*settings()->VolumeSlider, 0.5f, 0.25f, 0.5f); // dragged down to a quarter
     EXPECT_NEAR(audio.SoundVolume(), 0.25f, 0.03f);

@@ -59,3 +59,41 @@ TEST(CanvasScaler, TheFailWindowsPanelCoversTheSamePartOfTheScreenAtEverySize) {
     EXPECT_EQ(large.TitlePixels, 2 * small.TitlePixels) << "glyphs baked at the size they show";
     EXPECT_NEAR(large.TitleHeight, small.TitleHeight, 1.0f) << "measured in UI units at both sizes";
 }
+
+TEST(CanvasScaler, KeepsTheWindowsInsideTheScreensSafeAreaAndIgnoresInsetsThatLeaveNoScreen) {
+    struct Case {
+        ScreenInsets Insets;
+        bool SafeArea;
+        Rect Root; // the UI root's rectangle
+        const char* What;
+    };
+    const Case cases[] = {
+        {{}, true, {0, 0, 1170, 2532}, "no insets: the whole screen"},
+        {{0, 0, 102, 141}, true, {0, 102, 1170, 2289}, "a notch and a home bar"},
+        {{60, 90, 0, 0}, true, {60, 0, 1020, 2532}, "sides: the factor follows the narrower width"},
+        {{-5, 0, 0, 3000}, true, {0, 0, 1170, 2532}, "insets that leave no screen are no phone's"},
+        {{0, 0, 102, 141}, false, {0, 0, 1170, 2532}, "a canvas that asks for the whole screen"},
+    };
+    for (const Case& c : cases) {
+        LogCapture quiet;
+        SceneRunner run;
+        run.scene().SetScreenSize({1170, 2532});
+        run.scene().SetSafeInsets(c.Insets);
+        UIManager::Instance().Open("FailUI", {});
+        Node& window = UIManager::Instance().GetUI("FailUI")->GetNode();
+        UINode& root = *window.Parent()->AsUI();
+        root.GetComponent<CanvasScaler>()->SafeArea = c.SafeArea;
+        run.Frames(60);
+        EXPECT_EQ(root.ScreenRect(), c.Root) << c.What;
+        EXPECT_FLOAT_EQ(root.UnitScale, CanvasScaler::FactorFor({c.Root.width, c.Root.height}, {540, 960}))
+            << c.What;
+        for (const char* button : {"Panel/RestartBtn", "SettingsBtn"}) {
+            const Node* node = window.Find(button);
+            ASSERT_NE(node, nullptr) << button;
+            const Rect r = node->AsUI()->ScreenRect();
+            EXPECT_TRUE(r.x >= c.Root.x && r.y >= c.Root.y && r.x + r.width <= c.Root.x + c.Root.width &&
+                        r.y + r.height <= c.Root.y + c.Root.height)
+                << c.What << ": " << button;
+        }
+    }
+}
