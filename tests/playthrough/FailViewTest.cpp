@@ -3,9 +3,9 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/UINode.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "framework/UIManager.h"
 #include "game/flow/Controller.h"
