@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
     AppOptions options = std::move(*parsed.Options);
     options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
     if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
+    options.DefaultScenePath = kGameScene;
     App app(std::move(options), makeHooks());
     app.AddObserver(std::make_unique<GameDriver>());
 #if defined(__EMSCRIPTEN__)

@@ -25,7 +25,7 @@ int* intField(const SceneObject& object, const std::string& type, const std::str
 
 void LevelPicker::Reflect(Fields& f) {
     f.Add("List", &LevelPicker::List);
-    f.Add("Cell", &LevelPicker::Cell);
+    f.Add("Cell", &LevelPicker::Cell).CopiesUnder("List.Content");
     f.Add("GameScene", &LevelPicker::GameScene);
     f.Add("Manager", &LevelPicker::Manager);
     f.Add("CountField", &LevelPicker::CountField);

@@ -1,10 +1,24 @@
 #include "engine/assets/ValidateAll.h"
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <system_error>
+#include <unordered_map>
+
+namespace {
+size_t hashOf(const AssetProblem& p) {
+    const std::hash<std::string> text;
+    size_t h = text(p.File);
+    for (const size_t part :
+         {text(p.Where), text(p.Reason), std::hash<int>()(p.Line), std::hash<int>()(p.Column)})
+        h = h * 1000003 ^ part;
+    return h;
+}
+} // namespace
 
 AssetProblems ValidateAll(const std::filesystem::path& given,
                           const ResourceStore::DirectoryReader& readDirectory) {
@@ -19,10 +33,23 @@ AssetProblems ValidateAll(const std::filesystem::path& given,
     store.SetRoot(root);
     store.SetDirectoryReader(readDirectory);
     AssetProblems all;
+    // Problems seen, by hash: a search of every earlier problem would make a file of many problems quadratic.
+    std::unordered_multimap<size_t, size_t> seen;
+    size_t unlisted = 0;
     auto add = [&](AssetProblems found) {
         // A file included by others is reported once, in its own file, not again through every includer.
-        for (AssetProblem& p : found)
-            if (!p.FollowOn && std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));
+        for (AssetProblem& p : found) {
+            if (p.FollowOn) continue;
+            const size_t hash = hashOf(p);
+            const auto [from, to] = seen.equal_range(hash);
+            if (std::any_of(from, to, [&](const auto& e) { return all[e.second] == p; })) continue;
+            if (all.size() == limits::kMaxCheckProblems) {
+                ++unlisted;
+                continue;
+            }
+            seen.emplace(hash, all.size());
+            all.push_back(std::move(p));
+        }
     };
     const std::vector<ResourceStore::AssetFile> files = store.ListAssets(&all);
     if (files.empty()) all.push_back({root.string(), "", 0, 0, "no assets under the assets root"});
@@ -43,5 +70,8 @@ AssetProblems ValidateAll(const std::filesystem::path& given,
         add(std::move(found));
         add(ResourceStore::RunCheck(*file.Type, asset.get(), file.File));
     }
+    if (unlisted > 0)
+        all.push_back({root.string(), "", 0, 0,
+                       "\u2026 and " + std::to_string(unlisted) + " more problems, not listed"});
     return all;
 }
