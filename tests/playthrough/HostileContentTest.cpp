@@ -140,11 +140,11 @@ bool sanitizerSpoke(const std::string& text) {
     return std::regex_search(text, kReport);
 }
 
-/// A JSON tree of UI objects `depth` levels deep whose deepest one holds `innermost` ("" for none).
+/// A JSON tree of images `depth` levels deep whose deepest one holds `innermost` ("" for none).
 std::string nestedUi(int depth, const std::string& innermost) {
     std::string open, close;
     for (int i = 0; i < depth; ++i) {
-        open += R"({"rect": {}, "children": [)";
+        open += R"({"rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Image"}], "children": [)";
         close += "]}";
     }
     return open + innermost + close;
@@ -228,7 +228,8 @@ const Case kCases[] = {
     {"UiNestedThousandsDeep",
      [](const fs::path& r, const fs::path&) {
          // 60 templates of 60 levels, each including the one before at its bottom: 3,600 levels, within the
-         // include and object limits.
+         // include and object limits. Placed through every ancestor each frame, 960 such levels took 4 s a
+         // frame headless; 3,600 would take minutes a frame.
          write(r / "Prefabs/Deep/D0.json", nestedUi(60, ""));
          for (int k = 1; k < 60; ++k)
              write(r / ("Prefabs/Deep/D" + std::to_string(k) + ".json"),
