@@ -7,7 +7,7 @@
 #include <algorithm>
 
 void AutoFlyTo::Reflect(Fields& f) {
-    f.Add("Item", &AutoFlyTo::Item);
+    f.Add("Item", &AutoFlyTo::Item).CopiesUnder(".");
     f.Add("Target", &AutoFlyTo::Target);
     f.Require("Item", "the item template, a node with an AutoFlyItem, that every flying item copies");
     f.Require("Target", "the node the items fly to");
@@ -45,6 +45,7 @@ Node* AutoFlyTo::takeItem() {
                                  : "is not set; no item is launched");
         return nullptr;
     }
+    if (RefuseCopyInto(*this, "Item", *model, GetNode())) return nullptr;
     SceneObject& original = model->Owner();
     original.SetActive(true);
     SceneObject& copy = GetScene().Instantiate(original, &GetNode());

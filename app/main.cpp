@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
     AppOptions options = std::move(*parsed.Options);
     options.AssetsDir = FindAssetsRoot(options.AssetsDir, {kInstalledAssets, kBuildTreeAssets}).string();
     if (options.ScenePath.empty()) options.ScenePath = gallery ? kGalleryScene : kGameScene;
+    options.DefaultScenePath = kGameScene;
     auto app = std::make_unique<App>(std::move(options));
     app->AddObserver(std::make_unique<GameDriver>());
 #if !defined(__EMSCRIPTEN__) // a page on a phone has neither the files nor the keys

@@ -20,8 +20,10 @@ if(GAME_FUZZ)
                                                 -fno-sanitize-recover=undefined)
   target_link_options(game_options INTERFACE -fsanitize=address,undefined)
 elseif(GAME_SANITIZE)
-  target_compile_options(game_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(game_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of GCC's "undefined": a float from content cast to an int out of range.
+  target_compile_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(game_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Seconds a test may run before it fails, so that a hung test fails in minutes instead of at CI's limit: the

@@ -48,7 +48,7 @@ Node* demoOf(Node& row) {
 
 void AnimPage::Reflect(Fields& f) {
     f.Add("Rows", &AnimPage::Rows);
-    f.Add("BurstSize", &AnimPage::BurstSize);
+    f.Add("BurstSize", &AnimPage::BurstSize).Range(0, 1000);
     f.Add("BurstInterval", &AnimPage::BurstInterval);
     f.Add("AutoBurstAt", &AnimPage::AutoBurstAt);
 }

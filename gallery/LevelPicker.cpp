@@ -10,7 +10,7 @@
 
 void LevelPicker::Reflect(Fields& f) {
     f.Add("List", &LevelPicker::List);
-    f.Add("Cell", &LevelPicker::Cell);
+    f.Add("Cell", &LevelPicker::Cell).CopiesUnder("List.Content");
     f.Require("List", "the VerticalGridList that holds the level buttons");
     f.Require("Cell", "the example level button");
 }

@@ -37,15 +37,15 @@ void wire(const ListsPage& page, const Handle<Node>& button, const char* field, 
 
 void ListsPage::Reflect(Fields& f) {
     f.Add("List", &ListsPage::List);
-    f.Add("Row", &ListsPage::Row);
+    f.Add("Row", &ListsPage::Row).CopiesUnder("List.Content");
     f.Add("ListView", &ListsPage::ListView);
     f.Add("FillBtn", &ListsPage::FillBtn);
     f.Add("ClearBtn", &ListsPage::ClearBtn);
     f.Add("Readout", &ListsPage::Readout);
     f.Add("Chips", &ListsPage::Chips);
-    f.Add("Chip", &ListsPage::Chip);
+    f.Add("Chip", &ListsPage::Chip).CopiesUnder("Chips.Content");
     f.Add("Ticker", &ListsPage::Ticker);
-    f.Add("TickerItem", &ListsPage::TickerItem);
+    f.Add("TickerItem", &ListsPage::TickerItem).CopiesUnder("Ticker.Content");
     f.Add("Carousel", &ListsPage::Carousel);
     f.Add("PrevBtn", &ListsPage::PrevBtn);
     f.Add("NextBtn", &ListsPage::NextBtn);

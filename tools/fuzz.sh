@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-15}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(template check clip material render_texture shader image sound font input_script)
+((${#targets[@]})) || targets=(template check clip material render_texture shader image sound font input_script sheet)
 
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz -j "${JOBS:-6}" --target $(printf 'fuzz_%s ' "${targets[@]}")
@@ -24,6 +24,7 @@ seeds() { # <target>: the files its corpus starts from
   image) find assets tests -name '*.png' -size -128k ;;
   sound) find assets tests -name '*.wav' -size -128k -o -name '*.ogg' ;;
   font) find assets tests -name '*.ttf' ;;
+  sheet) find assets tests -name '*.sheet.json' ;; # the seeds of its own name their textures
   esac
   [ -d "fuzz/seeds/$1" ] && find "fuzz/seeds/$1" -type f
   return 0
@@ -40,10 +41,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds "$t" | while read -r f; do cp -n "$f" "$corpus/$(echo "$f" | tr / _)"; done
   dict=()
-  case $t in template | check | clip) dict=(-dict=fuzz/json.dict) ;; esac
+  case $t in template | check | clip | sheet) dict=(-dict=fuzz/json.dict) ;; esac
+  # A script reaches its error limit only past a hundred bad lines, and its size limit much further.
+  max_len=1048576
+  [ "$t" = input_script ] && max_len=8388608
   log=build/fuzz/$t.log
   if build/fuzz/fuzz/fuzz_$t "$corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
-    -max_len=1048576 -print_final_stats=1 -artifact_prefix=build/fuzz/crashes/"$t"- > "$log" 2>&1; then
+    -max_len="$max_len" -print_final_stats=1 -artifact_prefix=build/fuzz/crashes/"$t"- > "$log" 2>&1; then
     result=ok
   else
     result="FOUND A CRASH (see $log)"

@@ -1,5 +1,6 @@
 #include "widgets/AutoScroll.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Time.h"
 #include "engine/core/UINode.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -27,7 +28,7 @@ void AutoScroll::OnCreate() {
 void AutoScroll::AddChildWithOutResizeContent(Node& itemExample, const OnAddChildCallBack& callBack,
                                               const Any& param) {
     UINode* box = list_children::ContainerOf(*this, Content.Get());
-    if (!box) return;
+    if (!box || RefuseCopyInto(*this, "Content", itemExample, *box)) return;
     list_children::Add(mChilds, mChildsBuffer, itemExample, *box, callBack, param,
                        {.Place = list_children::SiblingPlace::AfterCallBack});
 }

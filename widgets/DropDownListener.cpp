@@ -1,6 +1,7 @@
 #include "widgets/DropDownListener.h"
 
 #include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -17,8 +18,11 @@ void reportMissing(const Component& c, const char* field, const char* consequenc
 
 void DropDownListener::Reflect(Fields& f) {
     f.Add("Content", &DropDownListener::Content);
-    f.Add("Item", &DropDownListener::Item);
+    f.Add("Item", &DropDownListener::Item).CopiesUnder("Content");
     f.Add("Label", &DropDownListener::Label);
+    f.Require("Content", "the panel that opens with the options");
+    f.Require("Item", "the example option copied into the panel");
+    f.Require("Label", "the Text that shows the current option");
 }
 
 void DropDownListener::Init() {
@@ -96,6 +100,7 @@ void DropDownListener::buildItems() {
                            "the panel '" + contentNode.Name() +
                                "' has no active VerticalLayoutGroup; the items go under the panel unplaced");
     Node& groupNode = group ? group->GetNode() : contentNode;
+    if (RefuseCopyInto(*this, "Item", *item, groupNode)) return;
     SceneObject& original = item->Owner();
     original.SetActive(true);
     const Handle<DropDownListener> self(this);

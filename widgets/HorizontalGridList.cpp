@@ -10,7 +10,7 @@ void HorizontalGridList::Reflect(Fields& f) {
 
 void HorizontalGridList::addChild(Node& childExample, const CallBack& callBack, const Any& param) {
     UINode* container = list_children::ContainerOf(*this, Content.Get());
-    if (!container) return;
+    if (!container || RefuseCopyInto(*this, "Content", childExample, *container)) return;
     list_children::Add(mChild, mChildQueue, childExample, *container, callBack, param, {});
     ResizeContent();
 }
@@ -49,6 +49,7 @@ void HorizontalGridList::materialise(UINode& container) {
         }
         // With a buffered child at hand the example is not copied, so a destroyed one does not matter.
         Node& copyFrom = example ? *example : *mChildQueue.front();
+        if (RefuseCopyInto(*this, "Content", copyFrom, container)) continue;
         list_children::Add(mChild, mChildQueue, copyFrom, container, item.CB, item.Param,
                            {.Activate = true, .Place = list_children::SiblingPlace::BeforeCallBack});
     }

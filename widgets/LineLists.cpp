@@ -1,5 +1,6 @@
 #include "widgets/LineLists.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -19,7 +20,7 @@ void LineList::AddChildWithOutResizeContent(Node& itemExample, const OnAddChildC
 
 bool LineList::add(Node& itemExample, const OnAddChildCallBack& callBack, const Any& param) {
     UINode* container = list_children::ContainerOf(*this, content());
-    if (!container) return false;
+    if (!container || RefuseCopyInto(*this, "Content", itemExample, *container)) return false;
     list_children::Add(mChilds, mChildsBuffer, itemExample, *container, callBack, param,
                        {.Place = list_children::SiblingPlace::AfterCallBack});
     return true;

@@ -8,7 +8,7 @@
 
 void NewBehaviourScript::Reflect(Fields& f) {
     f.Add("List", &NewBehaviourScript::List);
-    f.Add("Item", &NewBehaviourScript::Item);
+    f.Add("Item", &NewBehaviourScript::Item).CopiesUnder("List.Content");
     f.Add("Desc", &NewBehaviourScript::Desc);
     f.Require("List", "the VerticalGridListWithDesc to fill");
     f.Require("Item", "the example item copied for each entry");

@@ -1,5 +1,6 @@
 #include "widgets/VerticalGridList.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/ui/GridLayoutGroup.h"
 
 void VerticalGridList::Reflect(Fields& f) {
@@ -29,7 +30,7 @@ Node* VerticalGridList::AddChildWithoutResizeContent(Node& childExample, const C
 Node* VerticalGridList::add(Node& childExample, const CallBack& callBack, const Any& param,
                             list_children::AddSteps steps) {
     UINode* container = list_children::ContainerOf(*this, Content.Get());
-    if (!container) return nullptr;
+    if (!container || RefuseCopyInto(*this, "Content", childExample, *container)) return nullptr;
     return &list_children::Add(mChild, mChildQueue, childExample, *container, callBack, param, steps);
 }
 

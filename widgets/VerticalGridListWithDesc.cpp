@@ -41,7 +41,7 @@ Node* VerticalGridListWithDesc::AddChildWithoutResizeContent(Node& childExample,
 Node* VerticalGridListWithDesc::add(Node& childExample, const CallBack& callBack, const Any& param,
                                     list_children::AddSteps steps) {
     UINode* container = list_children::ContainerOf(*this, Content.Get());
-    if (!container) return nullptr;
+    if (!container || RefuseCopyInto(*this, "Content", childExample, *container)) return nullptr;
     return &list_children::Add(mChild, mChildQueue, childExample, *container, callBack, param, steps);
 }
 

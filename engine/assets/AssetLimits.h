@@ -31,5 +31,12 @@ constexpr std::size_t kMaxNestedLoads = 64;
 constexpr float kMinClipLength = 0.001f;
 /// Particles one emitter may hold at once, and emit in one burst.
 constexpr int kMaxParticles = 10000;
+/// Problems listed for one file; the rest are counted in one line "... and N more".
+constexpr std::size_t kMaxProblemsPerFile = 100;
+/// Problems the check lists in all; the rest are counted in one last line.
+constexpr std::size_t kMaxCheckProblems = 1000;
+/// Levels of scene objects one template may nest, nested templates included: every frame places a node
+/// through each of its parents.
+constexpr int kMaxObjectDepth = 64;
 
 } // namespace limits

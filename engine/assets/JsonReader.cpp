@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -104,32 +105,49 @@ std::optional<Json> JsonReader::Parse(std::string_view text) {
     // in messages) recurses once per level.
     if (const auto [depth, byte] = nestingDepth(text, limits::kMaxJsonDepth); depth > limits::kMaxJsonDepth) {
         const auto [line, column] = lineColumn(text, byte + 1);
-        mProblems.push_back({mFile, "", line, column,
-                             "the JSON nests deeper than " + std::to_string(limits::kMaxJsonDepth) +
-                                 " levels of arrays and objects"});
+        add({mFile, "", line, column,
+             "the JSON nests deeper than " + std::to_string(limits::kMaxJsonDepth) +
+                 " levels of arrays and objects"});
         return std::nullopt;
     }
     try {
         return Json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const Json::parse_error& e) {
         const auto [line, column] = lineColumn(text, e.byte);
-        mProblems.push_back({mFile, "", line, column, "malformed JSON: " + parseReason(e.what())});
+        add({mFile, "", line, column, "malformed JSON: " + parseReason(e.what())});
         return std::nullopt;
     } catch (const Json::out_of_range& e) { // a number beyond a double, "1e400"
         const std::string what = e.what();
         const size_t bracket = what.find("] ");
-        mProblems.push_back(
-            {mFile, "", 0, 0,
+        add({mFile, "", 0, 0,
              "malformed JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2))});
         return std::nullopt;
     }
 }
 
+JsonReader::~JsonReader() {
+    if (mUnlisted == 0) return;
+    try {
+        mProblems.push_back({mFile, "", 0, 0, "\u2026 and " + std::to_string(mUnlisted) + " more"});
+    } catch (...) { // out of memory while unwinding: the count is lost, the listed problems stay
+    }
+}
+
+void JsonReader::add(AssetProblem problem) {
+    if (mListed == limits::kMaxProblemsPerFile) {
+        ++mUnlisted;
+        return;
+    }
+    ++mListed;
+    mProblems.push_back(std::move(problem));
+}
+
 void JsonReader::Error(std::string where, std::string reason) {
-    mProblems.push_back({mFile, std::move(where), 0, 0, std::move(reason)});
+    add({mFile, std::move(where), 0, 0, std::move(reason)});
 }
 
 bool JsonReader::Wrong(const std::string& where, std::string_view expected, const Json& j) {
+    if (Full()) return Unlisted(), false;
     Error(where, "expected " + std::string(expected) + ", got " + Describe(j));
     return false;
 }
@@ -138,7 +156,11 @@ void JsonReader::CheckKeys(const Json& j, const std::string& where, std::initial
                            const char* what) {
     for (const auto& item : j.items()) {
         const std::string& key = item.key(); // a lambda cannot capture a structured binding in clang 14
-        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end())
+        if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) != keys.end())
+            continue;
+        if (Full())
+            Unlisted();
+        else
             Error(Member(where, key), "unknown key " + Quoted(key) + "; " + what + " has " + Joined(keys));
     }
 }
@@ -246,8 +268,49 @@ std::string JsonReader::Element(const std::string& where, size_t index) {
 }
 
 std::string JsonReader::Describe(const Json& j) {
-    std::string text = j.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    // Only the start of a list, an object or a text is written out: dumping a large value whole for a
+    // message would cost its size again for every problem found in it.
+    constexpr size_t kShown = 40;
+    const auto quoted = [](const std::string& s) {
+        std::string out = Json(s.substr(0, kShown)).dump();
+        if (s.size() > kShown) out.insert(out.size() - 1, "...");
+        return out;
+    };
+    const auto scalar = [&](const Json& v) {
+        return v.is_string()   ? quoted(v.get_ref<const std::string&>())
+               : v.is_array()  ? std::string("[...]")
+               : v.is_object() ? std::string("{...}")
+                               : v.dump();
+    };
+    // A small value is written whole, as it reads; a value is small when a short walk sees all of it.
+    size_t budget = 64;
+    const std::function<bool(const Json&)> small = [&](const Json& v) {
+        if (budget == 0) return false;
+        --budget;
+        if (v.is_string()) return v.get_ref<const std::string&>().size() <= kShown;
+        if (v.is_object())
+            for (auto it = v.begin(); it != v.end(); ++it)
+                if (it.key().size() > kShown || !small(*it)) return false;
+        if (v.is_array())
+            for (const Json& e : v)
+                if (!small(e)) return false;
+        return true;
+    };
+    std::string text;
+    if (small(j)) {
+        text = j.dump();
+    } else if (j.is_array() || j.is_object()) {
+        text = j.is_array() ? "[" : "{";
+        for (auto it = j.begin(); it != j.end() && text.size() <= kShown; ++it) {
+            if (it != j.begin()) text += ",";
+            if (j.is_object()) text += quoted(it.key()) + ":";
+            text += scalar(*it);
+        }
+        text += j.is_array() ? "]" : "}";
+    } else {
+        text = scalar(j);
+    }
+    if (text.size() > kShown) text = text.substr(0, kShown - 3) + "...";
     return text + " (" + kindOf(j) + ")";
 }
 

@@ -72,6 +72,11 @@ void AssetBytes::Fail(std::string reason, std::string where) const {
     Problems.push_back({File, std::move(where), 0, 0, std::move(reason)});
 }
 
+void AssetBytes::FailReference(std::string reason) const {
+    if (Referrer.empty() || Referrer == Path) return Fail(std::move(reason));
+    Problems.push_back({Referrer, ReferrerWhere, 0, 0, std::move(reason)});
+}
+
 // ---- loaders ----
 
 std::map<std::type_index, ResourceStore::LoaderEntry>& ResourceStore::loaders() {
@@ -295,7 +300,9 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
 
     // Judged before reading: a folder, pipe or device would block or mislead the read, a huge file exhaust
     // memory.
-    AssetBytes bytes{path, file, {}, *this, problems, hash == std::string::npos ? "" : path.substr(hash + 1)};
+    AssetBytes bytes{path,     file,     {},
+                     *this,    problems, hash == std::string::npos ? "" : path.substr(hash + 1),
+                     referrer, where};
     const fs::file_status status = fs::status(real, error);
     if (!fs::is_regular_file(status)) {
         bytes.Fail(std::string("cannot be read: it is ") + kindOfFile(status.type()) + ", not a file");

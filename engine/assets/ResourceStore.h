@@ -34,13 +34,17 @@ struct AssetBytes {
     std::vector<std::uint8_t> Data;
     ResourceStore& Store; // for the assets this one refers to
     AssetProblems& Problems;
-    std::string Part; // what follows '#' in the path, for loaders that take parts; else empty
+    std::string Part;          // what follows '#' in the path, for loaders that take parts; else empty
+    std::string Referrer;      // the file that asked for this asset; empty: asked for by itself
+    std::string ReferrerWhere; // the path inside Referrer that names it
 
     [[nodiscard]] std::string_view Text() const noexcept {
         return {reinterpret_cast<const char*>(Data.data()), Data.size()};
     }
     /// Reports a problem in this file; `where` is a path inside it.
     void Fail(std::string reason, std::string where = {}) const;
+    /// Reports a problem of the reference to this asset (a part that is not there), in the file asking.
+    void FailReference(std::string reason) const;
 };
 
 template <class T> struct LoadResult {

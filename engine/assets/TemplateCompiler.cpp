@@ -92,12 +92,17 @@ private:
     uint32_t node(const Json& j, const std::string& where, uint32_t parent);
     uint32_t addNode(uint32_t parent, std::string name);
     bool roomFor(size_t objects, const std::string& where);
+    bool deepEnough(int depth, const std::string& where);
     uint32_t nested(const Json& j, const std::string& where, uint32_t parent);
     void placement(const Json& j, const std::string& where, uint32_t node);
     void component(const Json& j, const std::string& where, uint32_t node);
     /// Kept apart from the problems: the template still loads, and the component reports the empty value
     /// when it needs it; the check lists them.
     void checkRequired();
+    /// An example copied under a node inside itself: each copy would hold another, without end.
+    void checkCopies(const Pending& written);
+    [[nodiscard]] uint32_t copiedUnder(const Pending& written, const std::string& chain) const;
+    [[nodiscard]] bool within(uint32_t node, uint32_t ancestor) const;
 
     // Phase 2: values, which may name any node of the finished tree
     void applyOverride(const Override& o);
@@ -118,8 +123,12 @@ private:
     std::vector<Pending> mPending;
     std::vector<Pending> mWritten; // every component written in this file, `Fields` unused
     std::vector<Override> mOverrides;
+    std::vector<Pending> mOverridden; // nested components whose fields an override sets, `Fields` unused
+    std::vector<uint32_t> mParents;   // by node, for checkCopies
     std::vector<uint32_t> mFailedNested;
     bool mTooMany = false;
+    bool mTooDeep = false;
+    std::vector<uint16_t> mDepths; // by node: 1 for the root, nested templates included
     std::map<std::pair<const FieldType*, const ComponentType*>, bool> mFits;
 };
 
@@ -136,6 +145,14 @@ std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
     for (const Override& o : mOverrides)
         applyOverride(o);
     if (mProblems.size() != before) return nullptr;
+    mParents.assign(mData->Nodes.size(), kNone);
+    for (uint32_t i = 0; i < mData->Nodes.size(); ++i)
+        for (const uint32_t child : mData->Nodes[i].Children)
+            mParents[child] = i;
+    for (const std::vector<Pending>* list : {&mWritten, &mOverridden})
+        for (const Pending& w : *list)
+            checkCopies(w);
+    if (mProblems.size() != before) return nullptr;
     checkRequired();
 
     uint32_t count = 0;
@@ -151,29 +168,33 @@ std::unique_ptr<TemplateData> Compiler::Run(std::string_view text) {
 
 uint32_t Compiler::node(const Json& j, const std::string& where, uint32_t parent) {
     if (!j.is_object()) {
+        if (mJson.Full()) return mJson.Unlisted(), kNone;
         error(where, "expected an object describing a scene object, got " + describe(j));
         return kNone;
     }
     if (!roomFor(1, where)) return kNone;
     checkKeys(j, where, kNodeKeys, "a scene object");
     const auto tpl = j.find("template");
+    if (tpl == j.end() && parent != kNone && !deepEnough(mDepths[parent] + 1, where)) return kNone;
     const uint32_t index = tpl != j.end() ? nested(*tpl, member(where, "template"), parent)
                                           : addNode(parent, parent == kNone ? lastSegment(mPath) : "Object");
     placement(j, where, index);
 
     if (const auto list = j.find("components"); list != j.end()) {
+        const std::string at = member(where, "components");
         if (!list->is_array())
-            error(member(where, "components"), "expected an array of components, got " + describe(*list));
+            error(at, "expected an array of components, got " + describe(*list));
         else
             for (size_t i = 0; i < list->size(); ++i)
-                component((*list)[i], element(member(where, "components"), i), index);
+                component((*list)[i], element(at, i), index);
     }
     if (const auto list = j.find("children"); list != j.end()) {
+        const std::string at = member(where, "children");
         if (!list->is_array())
-            error(member(where, "children"), "expected an array of scene objects, got " + describe(*list));
+            error(at, "expected an array of scene objects, got " + describe(*list));
         else
             for (size_t i = 0; i < list->size(); ++i)
-                node((*list)[i], element(member(where, "children"), i), index);
+                node((*list)[i], element(at, i), index);
     }
     if (const auto list = j.find("overrides"); list != j.end()) {
         const std::string at = member(where, "overrides");
@@ -191,6 +212,7 @@ uint32_t Compiler::node(const Json& j, const std::string& where, uint32_t parent
 uint32_t Compiler::addNode(uint32_t parent, std::string name) {
     const auto index = static_cast<uint32_t>(mData->Nodes.size());
     mData->Nodes.emplace_back().Name = std::move(name);
+    mDepths.push_back(parent == kNone ? 1 : static_cast<uint16_t>(mDepths[parent] + 1));
     if (parent != kNone) mData->Nodes[parent].Children.push_back(index);
     return index;
 }
@@ -215,6 +237,22 @@ uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t pare
         return placeholder;
     }
     const auto base = static_cast<uint32_t>(mData->Nodes.size());
+    // Every frame places each node through its parents: nesting is bounded like the number of objects.
+    const int above = parent == kNone ? 0 : mDepths[parent];
+    std::vector<uint16_t> innerDepths(inner.Nodes.size(), 1);
+    int deepest = 1;
+    for (uint32_t i = 0; i < inner.Nodes.size(); ++i)
+        for (const uint32_t child : inner.Nodes[i].Children) {
+            innerDepths[child] = static_cast<uint16_t>(innerDepths[i] + 1);
+            deepest = std::max(deepest, static_cast<int>(innerDepths[child]));
+        }
+    if (!deepEnough(above + deepest, where)) {
+        const uint32_t placeholder = addNode(parent, lastSegment(path));
+        mFailedNested.push_back(placeholder);
+        return placeholder;
+    }
+    for (const uint16_t d : innerDepths)
+        mDepths.push_back(static_cast<uint16_t>(above + d));
     for (const TemplateNode& n : inner.Nodes) {
         TemplateNode& copy = mData->Nodes.emplace_back(n);
         for (uint32_t& child : copy.Children)
@@ -225,6 +263,15 @@ uint32_t Compiler::nested(const Json& j, const std::string& where, uint32_t pare
     }
     if (parent != kNone) mData->Nodes[parent].Children.push_back(base);
     return base;
+}
+
+bool Compiler::deepEnough(int depth, const std::string& where) {
+    if (depth <= limits::kMaxObjectDepth) return true;
+    if (!mTooDeep)
+        error(where, "the scene objects would nest " + std::to_string(depth) + " levels deep, more than " +
+                         std::to_string(limits::kMaxObjectDepth) + " (nested templates included)");
+    mTooDeep = true;
+    return false;
 }
 
 // Nested templates multiply: one that includes another twice at each level doubles per level.
@@ -270,6 +317,7 @@ void Compiler::placement(const Json& j, const std::string& where, uint32_t index
 
 void Compiler::component(const Json& j, const std::string& where, uint32_t node) {
     if (!j.is_object()) {
+        if (mJson.Full()) return mJson.Unlisted();
         error(where, "expected an object with \"type\" and \"fields\", got " + describe(j));
         return;
     }
@@ -303,6 +351,20 @@ void Compiler::component(const Json& j, const std::string& where, uint32_t node)
 void Compiler::checkRequired() {
     for (const Pending& w : mWritten) {
         const TemplateComponent& c = mData->Nodes[w.Node].Components[w.Component];
+        for (const TemplateField& f : c.Fields) {
+            const auto* name = std::get_if<std::string>(&f.Value.Value);
+            if (!f.Field->NamedAsset || !name) continue;
+            // The asset's own faults are reported in its file; a missing one is this template's.
+            AssetProblems found;
+            (void)mStore.LoadAny(*f.Field->NamedAsset, f.Field->NamedAssetPrefix + *name, found, mFile,
+                                 member(w.Where, f.Field->Name));
+            for (AssetProblem& p : found)
+                if (!p.FollowOn && p.File == mFile) {
+                    p.Reason = c.Type->Name() + " on " + inQuotes(mData->Nodes[w.Node].Name) + " names " +
+                               inQuotes(*name) + ": " + p.Reason;
+                    mData->Unset.push_back(std::move(p));
+                }
+        }
         for (const FieldInfo& field : c.Type->FieldList()) {
             if (field.Required.empty()) continue;
             const auto set = std::find_if(c.Fields.begin(), c.Fields.end(), [&](const TemplateField& f) {
@@ -314,6 +376,61 @@ void Compiler::checkRequired() {
                                             " needs " + field.Name + ": " + field.Required});
         }
     }
+}
+
+void Compiler::checkCopies(const Pending& w) {
+    const TemplateComponent& c = mData->Nodes[w.Node].Components[w.Component];
+    for (const TemplateField& f : c.Fields) {
+        if (f.Field->CopiedUnder.empty()) continue;
+        uint32_t example = kNone;
+        if (const auto* n = std::get_if<TemplateNodeRef>(&f.Value.Value))
+            example = n->Node;
+        else if (const auto* r = std::get_if<TemplateComponentRef>(&f.Value.Value))
+            example = r->Node;
+        if (example == kNone) continue;
+        const uint32_t into = copiedUnder(w, f.Field->CopiedUnder);
+        if (into == kNone || !within(into, example)) continue;
+        const std::string& exampleName = mData->Nodes[example].Name;
+        error(member(w.Where, f.Field->Name),
+              c.Type->Name() + " on " + inQuotes(mData->Nodes[w.Node].Name) + " copies " +
+                  inQuotes(exampleName) + " under " +
+                  (into == example
+                       ? "itself"
+                       : inQuotes(mData->Nodes[into].Name) + ", which is inside " + inQuotes(exampleName)) +
+                  " (through " + f.Field->CopiedUnder +
+                  "): each copy would hold another without end; name an example outside the list");
+    }
+}
+
+uint32_t Compiler::copiedUnder(const Pending& w, const std::string& chain) const {
+    uint32_t node = w.Node;
+    if (chain == ".") return node;
+    const TemplateComponent* at = &mData->Nodes[w.Node].Components[w.Component];
+    for (size_t from = 0; from <= chain.size();) {
+        const size_t dot = std::min(chain.find('.', from), chain.size());
+        const std::string step = chain.substr(from, dot - from);
+        from = dot + 1;
+        if (!at) return kNone; // a node reference ended the chain early
+        const auto f = std::find_if(at->Fields.begin(), at->Fields.end(),
+                                    [&](const TemplateField& t) { return t.Field->Name == step; });
+        if (f == at->Fields.end()) return kNone; // left empty: nothing is copied
+        if (const auto* n = std::get_if<TemplateNodeRef>(&f->Value.Value)) {
+            node = n->Node;
+            at = nullptr;
+        } else if (const auto* r = std::get_if<TemplateComponentRef>(&f->Value.Value)) {
+            node = r->Node;
+            at = &mData->Nodes[r->Node].Components[r->Index];
+        } else {
+            return kNone;
+        }
+    }
+    return node;
+}
+
+bool Compiler::within(uint32_t node, uint32_t ancestor) const {
+    for (uint32_t n = node; n != kNone; n = mParents[n])
+        if (n == ancestor) return true;
+    return false;
 }
 
 // ---- phase 2 ----
@@ -358,8 +475,10 @@ void Compiler::applyOverride(const Override& o) {
     }
     if (const auto v = j.find("enabled"); v != j.end())
         mJson.ReadBool(*v, member(o.Where, "enabled"), mData->Nodes[target.Node].Components[ordinal].Enabled);
-    if (const auto f = j.find("fields"); f != j.end())
+    if (const auto f = j.find("fields"); f != j.end()) {
         fields(target.Node, ordinal, *f, member(o.Where, "fields"));
+        mOverridden.push_back({target.Node, ordinal, nullptr, member(o.Where, "fields")});
+    }
 }
 
 void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const std::string& where) {
@@ -407,6 +526,7 @@ void Compiler::fields(uint32_t node, uint32_t component, const Json& j, const st
 
 bool Compiler::value(const FieldType& type, const Json& j, const std::string& where, TemplateValue& out) {
     auto wrong = [&](const std::string& expected) {
+        if (mJson.Full()) return mJson.Unlisted(), false;
         error(where, "expected " + expected + ", got " + describe(j));
         return false;
     };

@@ -8,10 +8,23 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
+
+namespace {
+size_t hashOf(const AssetProblem& p) {
+    const std::hash<std::string> text;
+    size_t h = text(p.File);
+    for (const size_t part :
+         {text(p.Where), text(p.Reason), std::hash<int>()(p.Line), std::hash<int>()(p.Column)})
+        h = h * 1000003 ^ part;
+    return h;
+}
+} // namespace
 
 namespace fs = std::filesystem;
 
@@ -46,10 +59,23 @@ AssetProblems check(const fs::path& root, const ResourceStore::DirectoryReader& 
     store.SetRoot(root);
     store.SetDirectoryReader(readDirectory);
     AssetProblems all;
+    // Problems seen, by hash: a search of every earlier problem would make a file of many problems quadratic.
+    std::unordered_multimap<size_t, size_t> seen;
+    size_t unlisted = 0;
     auto add = [&](AssetProblems found) {
         // A file included by others is reported once, in its own file, not again through every includer.
-        for (AssetProblem& p : found)
-            if (!p.FollowOn && std::find(all.begin(), all.end(), p) == all.end()) all.push_back(std::move(p));
+        for (AssetProblem& p : found) {
+            if (p.FollowOn) continue;
+            const size_t hash = hashOf(p);
+            const auto [from, to] = seen.equal_range(hash);
+            if (std::any_of(from, to, [&](const auto& e) { return all[e.second] == p; })) continue;
+            if (all.size() == limits::kMaxCheckProblems) {
+                ++unlisted;
+                continue;
+            }
+            seen.emplace(hash, all.size());
+            all.push_back(std::move(p));
+        }
     };
     const std::vector<ResourceStore::AssetFile> files = store.ListAssets(only ? nullptr : &all);
     if (files.empty() && !only) all.push_back({root.string(), "", 0, 0, "no assets under the assets root"});
@@ -72,6 +98,9 @@ AssetProblems check(const fs::path& root, const ResourceStore::DirectoryReader& 
         add(ResourceStore::RunCheck(*file.Type, asset.get(), file.File));
     }
     locate(root, all);
+    if (unlisted > 0)
+        all.push_back({root.string(), "", 0, 0,
+                       "\u2026 and " + std::to_string(unlisted) + " more problems, not listed"});
     return all;
 }
 

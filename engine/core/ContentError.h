@@ -5,6 +5,7 @@
 #include <string_view>
 
 class Component;
+class Node;
 
 /// "<Type> on '<object>'": how every error line names a component.
 [[nodiscard]] std::string ContentSubject(const Component& component);
@@ -12,3 +13,7 @@ class Component;
 void ReportContentError(const Component& component, std::string_view field, std::string_view problem);
 /// Logs "<Type> on '<object>': <message>", for a fault that is not one field's.
 void ReportContentError(const Component& component, std::string_view message);
+/// True, after an error naming `field`, when `destination` is `example` or inside it: a copy put there would
+/// be inside the example, and every later copy would copy the earlier ones along.
+[[nodiscard]] bool RefuseCopyInto(const Component& component, std::string_view field, const Node& example,
+                                  const Node& destination);

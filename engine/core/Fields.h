@@ -105,12 +105,24 @@ struct FieldInfo {
     /// by the check (it still loads; the component reports it at run time).
     std::string Required;
     FieldLimits Limits;
+    /// A reference to an example the component copies: the chain of reference fields from the component to
+    /// the node its copies go under ("List.Content"; "." its own node). Empty: the field names no example.
+    std::string CopiedUnder;
+    /// A string field that names an asset of this type, as NamedAssetPrefix + value; the check loads it.
+    const std::type_info* NamedAsset = nullptr;
+    std::string NamedAssetPrefix;
 
     template <class T> [[nodiscard]] T& Ref(Component& c) const { return *static_cast<T*>(Access(c)); }
     // Limits, declared where the field is: f.Add("Speed", &Controller::Speed).Above(0, 100);
     FieldInfo& Range(double min, double max) { return Limits.Min = min, Limits.Max = max, *this; }
     FieldInfo& Above(double min, double max) { return Range(min, max).Limits.AboveMin = true, *this; }
     FieldInfo& NonZero() { return Limits.NonZero = true, *this; }
+    FieldInfo& CopiesUnder(std::string destination) { return CopiedUnder = std::move(destination), *this; }
+    FieldInfo& NamesAsset(const std::type_info& type, std::string prefix) {
+        NamedAsset = &type;
+        NamedAssetPrefix = std::move(prefix);
+        return *this;
+    }
 };
 
 template <class T, class = void> struct FieldTraits; // specialised below for every supported type

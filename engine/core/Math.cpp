@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace {
 constexpr float kTiny = 1e-12f;
 }
@@ -52,7 +54,9 @@ void sinCos(float radians, float* sine, float* cosine) {
                            r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
                                                                         r2 * (1.0 / 479001600 +
                                                                               r2 * (-1.0 / 87178291200)))))));
-    const int quadrant = static_cast<int>(static_cast<long long>(k) & 3);
+    // k mod 4 without a cast of k itself: an angle from content (1e30 degrees) is beyond any integer.
+    const double q = std::fmod(k, 4.0);
+    const int quadrant = std::isfinite(q) ? static_cast<int>(q < 0 ? q + 4 : q) & 3 : 0;
     const double sines[4] = {s, c, -s, -c};
     const double cosines[4] = {c, -s, -c, s};
     if (sine) *sine = static_cast<float>(sines[quadrant]);

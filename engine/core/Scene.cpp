@@ -89,8 +89,8 @@ SceneObject& Scene::CreateUIObject(std::string name, Node* parent) {
 }
 
 namespace {
-void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& remap,
-               std::vector<std::pair<Component*, Component*>>& pairs) {
+SceneObject& CloneObject(Scene& scene, SceneObject& original, Node* parent, MapRemap& remap,
+                         std::vector<std::pair<Component*, Component*>>& pairs) {
     const bool ui = original.GetUINode() != nullptr;
     SceneObject& copy =
         ui ? scene.CreateUIObject(original.Name(), parent) : scene.CreateObject(original.Name(), parent);
@@ -123,10 +123,34 @@ void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& rema
         remap.map[c.get()] = &made;
         pairs.emplace_back(c.get(), &made);
     }
-    // Copy the child list first: the original may be a child of the new parent.
-    const std::vector<Node*> children = from.Children();
-    for (Node* child : children)
-        CloneTree(scene, child->Owner(), &to, remap, pairs);
+    return copy;
+}
+
+void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& remap,
+               std::vector<std::pair<Component*, Component*>>& pairs) {
+    // The whole tree is listed before anything is made: when the new parent lies inside the original, the
+    // copies land inside it too and would otherwise be copied again, without end.
+    struct Entry {
+        SceneObject* Original;
+        size_t Parent; // index in `tree`; the first entry goes under `parent`
+    };
+    // Depth first, children in order: the copies are made, and later woken, in the order a walk down the tree
+    // meets them.
+    std::vector<Entry> tree;
+    std::vector<Entry> pending{{&original, 0}};
+    while (!pending.empty()) {
+        const Entry e = pending.back();
+        pending.pop_back();
+        const size_t index = tree.size();
+        tree.push_back(e);
+        const std::vector<Node*>& children = e.Original->GetNode().Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back({&(*child)->Owner(), index});
+    }
+    std::vector<Node*> made(tree.size());
+    for (size_t i = 0; i < tree.size(); ++i)
+        made[i] = &CloneObject(scene, *tree[i].Original, i == 0 ? parent : made[tree[i].Parent], remap, pairs)
+                       .GetNode();
 }
 } // namespace
 

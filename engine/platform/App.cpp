@@ -185,6 +185,16 @@ int App::prepare() {
     if (script && (!takeRecorded("--level", mOptions.Level, script->Level) ||
                    !takeRecorded("--levels", mOptions.Levels, script->Levels)))
         return kMisuse;
+    // Another scene reads the same taps as other buttons: the replay would run, and mean nothing.
+    if (script) {
+        const std::string recordedIn = script->Scene.value_or(mOptions.DefaultScenePath);
+        if (!recordedIn.empty() && recordedIn != mOptions.ScenePath) {
+            Log::Error(fmt::format("scene {} differs from scene {} that {} was recorded in",
+                                   mOptions.ScenePath.empty() ? "(none)" : mOptions.ScenePath, recordedIn,
+                                   mOptions.InputPath));
+            return kMisuse;
+        }
+    }
     mFrameTime = 1.0f / mOptions.FramesPerSecond.value_or(kDefaultFramesPerSecond);
     if (script && mOptions.FramesPerSecond && !script->FrameTimes.empty() &&
         (script->FrameTimes.size() != 1 || script->FrameTimes[0].Seconds != mFrameTime)) {
@@ -499,6 +509,7 @@ int App::finish() {
         std::string error;
         InputScript recorded = mRecorder->Finish(mFrame, mSeed, mScene->ScreenSize());
         recorded.Level = mOptions.Level;
+        if (!mOptions.ScenePath.empty()) recorded.Scene = mOptions.ScenePath;
         recorded.Levels = mOptions.Levels;
         if (recorded.Save(mOptions.RecordPath, error)) {
             Log::Info(fmt::format("input: recorded to {}", mOptions.RecordPath));

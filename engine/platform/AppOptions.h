@@ -20,15 +20,16 @@ struct AppOptions {
     std::string RecordPath;   ///< write the run's input here when it ends
     std::string AssetsDir;    ///< the assets root
     std::string ScenePath;    ///< scene template (resource path); empty: an empty scene
-    std::string ScreenshotPath; ///< PNG of what the last frame shows
-    std::optional<int> Samples; ///< multisampling of the screen; unset: 4 in a window, none headless
-    bool Check = false;         ///< validate every template and asset, then exit
-    bool Json = false;          ///< with Check: the problems as one JSON document on stdout
-    bool Watch = false;         ///< watch the assets and reload changes headless too (a window always does)
-    std::optional<int> Level;   ///< the level to start with (the game reads it)
-    std::optional<int> Levels;  ///< levels to play before exiting (the game reads it)
-    bool Memory = false;        ///< a line on memory and live objects after every level (soak runs)
-    bool Timing = false;        ///< a line at the end on the steady time the frames took (frame work)
+    std::string DefaultScenePath; ///< the scene an input script without a "scene" line was recorded in
+    std::string ScreenshotPath;   ///< PNG of what the last frame shows
+    std::optional<int> Samples;   ///< multisampling of the screen; unset: 4 in a window, none headless
+    bool Check = false;           ///< validate every template and asset, then exit
+    bool Json = false;            ///< with Check: the problems as one JSON document on stdout
+    bool Watch = false;           ///< watch the assets and reload changes headless too (a window always does)
+    std::optional<int> Level;     ///< the level to start with (the game reads it)
+    std::optional<int> Levels;    ///< levels to play before exiting (the game reads it)
+    bool Memory = false;          ///< a line on memory and live objects after every level (soak runs)
+    bool Timing = false;          ///< a line at the end on the steady time the frames took (frame work)
 };
 
 struct AppOptionsResult {

@@ -1,6 +1,7 @@
 #include "engine/platform/InputScript.h"
 
 #include "engine/core/FileReplace.h"
+#include "engine/platform/StopSignals.h"
 
 #include <fmt/format.h>
 
@@ -17,8 +18,9 @@ namespace {
 constexpr const char* kEventForms =
     "'<frame> <held 0|1> <x> <y>', '<frame> dt <seconds>' or '<frame> visible <0|1>'";
 
-std::vector<std::string_view> tokens(std::string_view line) {
-    std::vector<std::string_view> out;
+/// The words of `line` into `out`, which keeps its room from line to line.
+void tokens(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -28,7 +30,6 @@ std::vector<std::string_view> tokens(std::string_view line) {
             ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
-    return out;
 }
 
 std::optional<uint64_t> parseUnsigned(std::string_view s) {
@@ -72,6 +73,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                                               std::vector<std::string>& errors) {
     InputScript script;
     const size_t errorsBefore = errors.size();
+    size_t unlisted = 0;
+    std::vector<std::string_view> t;
     uint64_t lastFrame = 0;
     size_t lineNumber = 0;
     size_t pos = 0;
@@ -83,20 +86,26 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         ++lineNumber;
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::vector<std::string_view> t = tokens(line);
+        tokens(line, t);
         if (t.empty()) continue;
-        auto fail = [&](const std::string& reason) {
-            errors.push_back(fmt::format("{}:{}: {}", fileName, lineNumber, reason));
+        // The reason is made only for the lines listed: a script of millions of bad lines stays cheap.
+        auto fail = [&](const auto& reason) {
+            if (errors.size() - errorsBefore < kMaxErrors)
+                errors.push_back(fmt::format("{}:{}: {}", fileName, lineNumber, reason()));
+            else
+                ++unlisted;
         };
 
         if (t[0] == "seed" || t[0] == "frames") {
             const bool isSeed = t[0] == "seed";
             const std::optional<uint64_t> n = t.size() == 2 ? parseUnsigned(t[1]) : std::nullopt;
             if (!n || (isSeed && *n > UINT32_MAX)) {
-                fail(fmt::format("expected '{} <{}>', got '{}'", t[0],
-                                 isSeed ? "unsigned 32-bit integer" : "frame count", joined(t)));
+                fail([&] {
+                    return fmt::format("expected '{} <{}>', got '{}'", t[0],
+                                       isSeed ? "unsigned 32-bit integer" : "frame count", joined(t));
+                });
             } else if (isSeed ? script.Seed.has_value() : script.Frames.has_value()) {
-                fail(fmt::format("'{}' is given twice", t[0]));
+                fail([&] { return fmt::format("'{}' is given twice", t[0]); });
             } else if (isSeed) {
                 script.Seed = static_cast<uint32_t>(*n);
             } else {
@@ -108,20 +117,35 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             std::optional<int>& field = t[0] == "level" ? script.Level : script.Levels;
             const std::optional<uint64_t> n = t.size() == 2 ? parseUnsigned(t[1]) : std::nullopt;
             if (!n || *n < 1 || *n > INT32_MAX)
-                fail(fmt::format("expected '{} <number from 1>', got '{}'", t[0], joined(t)));
+                fail([&] { return fmt::format("expected '{} <number from 1>', got '{}'", t[0], joined(t)); });
             else if (field)
-                fail(fmt::format("'{}' is given twice", t[0]));
+                fail([&] { return fmt::format("'{}' is given twice", t[0]); });
             else
                 field = static_cast<int>(*n);
+            continue;
+        }
+        if (t[0] == "scene") {
+            if (t.size() != 2)
+                fail([&] { return fmt::format("expected 'scene <resource path>', got '{}'", joined(t)); });
+            else if (script.Scene)
+                fail([&] { return std::string("'scene' is given twice"); });
+            else
+                script.Scene = std::string(t[1]);
             continue;
         }
         if (t[0] == "screen") {
             const std::optional<float> w = t.size() == 3 ? parseFloat(t[1]) : std::nullopt;
             const std::optional<float> h = t.size() == 3 ? parseFloat(t[2]) : std::nullopt;
-            if (!w || !h || *w <= 0 || *h <= 0)
-                fail(fmt::format("expected 'screen <width> <height>' in pixels, got '{}'", joined(t)));
+            const auto side = [](std::optional<float> v) { return v && *v > 0 && *v <= kMaxScreenSide; };
+            if (!side(w) || !side(h))
+                fail([&] {
+                    return fmt::format(
+                        "expected 'screen <width> <height>' in pixels, each above 0 and at most {}, "
+                        "got '{}'",
+                        kMaxScreenSide, joined(t));
+                });
             else if (script.Screen)
-                fail("'screen' is given twice");
+                fail([&] { return std::string("'screen' is given twice"); });
             else
                 script.Screen = Vec2(*w, *h);
             continue;
@@ -129,26 +153,31 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
         const std::optional<uint64_t> frame = parseUnsigned(t[0]);
         if (!frame) {
-            fail(fmt::format("expected {}, got '{}'", kEventForms, joined(t)));
+            fail([&] { return fmt::format("expected {}, got '{}'", kEventForms, joined(t)); });
             continue;
         }
         if (*frame < lastFrame) {
-            fail(fmt::format("frame {} comes after frame {}: lines must be in frame order", *frame,
-                             lastFrame));
+            fail([&] {
+                return fmt::format("frame {} comes after frame {}: lines must be in frame order", *frame,
+                                   lastFrame);
+            });
             continue;
         }
         if (t.size() == 3 && t[1] == "dt") {
             const std::optional<float> s = parseFloat(t[2]);
-            if (!s || *s <= 0) {
-                fail(
-                    fmt::format("expected '<frame> dt <seconds>' with seconds above 0, got '{}'", joined(t)));
+            if (!s || *s <= 0 || *s > kMaxFrameTime) {
+                fail([&] {
+                    return fmt::format(
+                        "expected '<frame> dt <seconds>' with seconds above 0 and at most {}, got '{}'",
+                        kMaxFrameTime, joined(t));
+                });
                 continue;
             }
             script.FrameTimes.push_back({*frame, *s});
         } else if (t.size() == 3 && t[1] == "visible") {
             const std::optional<bool> v = parseFlag(t[2]);
             if (!v) {
-                fail(fmt::format("expected '<frame> visible <0|1>', got '{}'", joined(t)));
+                fail([&] { return fmt::format("expected '<frame> visible <0|1>', got '{}'", joined(t)); });
                 continue;
             }
             script.Visibility.push_back({*frame, *v});
@@ -156,17 +185,20 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             const std::optional<float> x = parseFloat(t[2]);
             const std::optional<float> y = parseFloat(t[3]);
             if (!x || !y) {
-                fail(fmt::format("expected pixel coordinates in '<frame> <held> <x> <y>', got '{}'",
-                                 joined(t)));
+                fail([&] {
+                    return fmt::format("expected pixel coordinates in '<frame> <held> <x> <y>', got '{}'",
+                                       joined(t));
+                });
                 continue;
             }
             script.Pointer.push_back({*frame, t[1] == "1", Vec2(*x, *y)});
         } else {
-            fail(fmt::format("expected {}, got '{}'", kEventForms, joined(t)));
+            fail([&] { return fmt::format("expected {}, got '{}'", kEventForms, joined(t)); });
             continue;
         }
         lastFrame = *frame;
     }
+    if (unlisted > 0) errors.push_back(fmt::format("{}: \u2026 and {} more", fileName, unlisted));
     if (errors.size() != errorsBefore) return std::nullopt;
     return script;
 }
@@ -197,6 +229,7 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::vecto
 std::string InputScript::ToText() const {
     std::string out = "# input: '<frame> <held 0|1> <x> <y>' in pixels from the lower left, "
                       "'<frame> dt <seconds>', '<frame> visible <0|1>'\n";
+    if (Scene) out += fmt::format("scene {}\n", *Scene);
     if (Seed) out += fmt::format("seed {}\n", *Seed);
     if (Screen) out += fmt::format("screen {} {}\n", Screen->x, Screen->y);
     if (Frames) out += fmt::format("frames {}\n", *Frames);
@@ -221,7 +254,10 @@ std::string InputScript::ToText() const {
 }
 
 bool InputScript::Save(const std::string& path, std::string& error) const {
-    if (WriteFileReplacing(path, ToText(), error)) return true;
+    // A stop signal while a pipe waits for its reader gives the wait up; a second one ends the process.
+    const int before = StopSignals::Received();
+    if (WriteFileReplacing(path, ToText(), error, [before] { return StopSignals::Received() != before; }))
+        return true;
     error = fmt::format("cannot record the input: {}", error);
     return false;
 }

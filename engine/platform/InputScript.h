@@ -4,6 +4,7 @@
 // recorded:
 //
 //   # a comment (also after an event)
+//   scene Scenes/Game      the scene template the run played (none: the executable's default scene)
 //   seed 7                 the run's random seed
 //   screen 540 960         screen size in pixels
 //   frames 600             how many frames the run lasted
@@ -30,6 +31,12 @@ class InputScript {
 public:
     /// Larger scripts are refused: an hour of recorded play takes a few MB.
     static constexpr size_t kMaxBytes = size_t{64} << 20;
+    /// Malformed lines listed; the rest are counted in one line "... and N more".
+    static constexpr size_t kMaxErrors = 100;
+    /// A frame lasts at most this long, as at the slowest --fps.
+    static constexpr float kMaxFrameTime = 1.0f;
+    /// Each side of the screen, as --size allows.
+    static constexpr float kMaxScreenSide = 16384.0f;
 
     struct PointerEvent {
         uint64_t Frame = 0;
@@ -48,6 +55,7 @@ public:
         friend bool operator==(const VisibilityEvent&, const VisibilityEvent&) = default;
     };
 
+    std::optional<std::string> Scene; ///< the scene template the run played
     std::optional<uint32_t> Seed;
     std::optional<Vec2> Screen;
     std::optional<uint64_t> Frames;
@@ -58,7 +66,8 @@ public:
     std::vector<FrameTimeEvent> FrameTimes;
     std::vector<VisibilityEvent> Visibility;
 
-    /// Every malformed line is added to `errors` as "<fileName>:<line>: <reason>"; empty when any was found.
+    /// Malformed lines are added to `errors` as "<fileName>:<line>: <reason>", the first kMaxErrors of them;
+    /// empty when any was found.
     [[nodiscard]] static std::optional<InputScript> Parse(std::string_view text, std::string_view fileName,
                                                           std::vector<std::string>& errors);
     [[nodiscard]] static std::optional<InputScript> Load(const std::string& path,

@@ -16,7 +16,8 @@ std::shared_ptr<const Sprite> loadSprite(const AssetBytes& bytes) {
         if (!sheet) return nullptr;
         std::shared_ptr<const Sprite> sprite = sheet->Find(bytes.Part);
         if (!sprite)
-            bytes.Fail("the sheet " + sheetPath + ".sheet.json has no sprite named '" + bytes.Part + "'");
+            bytes.FailReference("the sheet " + sheetPath + ".sheet.json has no sprite named '" + bytes.Part +
+                                "'");
         return sprite;
     }
     auto texture = std::static_pointer_cast<Texture2D>(

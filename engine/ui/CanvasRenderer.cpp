@@ -40,7 +40,9 @@ Rgba operator*(const Rgba& a, const Rgba& b) {
 /// The pixels whose centres lie in `clip`, on a `width` x `height` target: those a quad over `clip` covers.
 PixelRect scissorOf(const Rect& clip, int width, int height) {
     const auto edge = [](float v, int most) {
-        return std::clamp(static_cast<int>(std::floor(v + 0.5f)), 0, most);
+        // Clamped before the cast: a clip viewport from content may lie far outside any int.
+        const float rounded = std::floor(v + 0.5f);
+        return rounded > 0 ? static_cast<int>(std::min(rounded, static_cast<float>(most))) : 0;
     };
     const int left = edge(clip.x, width);
     const int bottom = edge(clip.y, height);

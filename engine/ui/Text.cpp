@@ -72,7 +72,7 @@ template <class F> void forEachLine(std::string_view text, F&& f) {
 
 void Text::Reflect(Fields& f) {
     Graphic::Reflect(f);
-    f.Add("Font", &Text::Font);
+    f.Add("Font", &Text::Font).NamesAsset(typeid(::Font), "Fonts/");
     f.Add("FontSize", &Text::FontSize);
     f.Add("LineSpacing", &Text::LineSpacing);
     f.Add("Alignment", &Text::Alignment);

@@ -20,7 +20,7 @@ void FinishUI::Reflect(Fields& f) {
     f.Add("SettingsBtn", &FinishUI::SettingsBtn);
     f.Add("StarFly", &FinishUI::StarFly);
     f.Add("StarCount", &FinishUI::StarCount);
-    f.Add("StarBurstSize", &FinishUI::StarBurstSize);
+    f.Add("StarBurstSize", &FinishUI::StarBurstSize).Range(0, 1000);
     f.Add("StarDelay", &FinishUI::StarDelay);
     f.Add("Confetti", &FinishUI::Confetti);
 }

@@ -13,8 +13,9 @@
 Handle<GameManager> GameManager::Instance;
 
 void GameManager::Reflect(Fields& f) {
-    f.Add("CurLevel", &GameManager::CurLevel);
-    f.Add("MaxLevel", &GameManager::MaxLevel);
+    // Counts a designer sets are bounded: each level is a button in the gallery's picker and a template name.
+    f.Add("CurLevel", &GameManager::CurLevel).Range(1, kMostLevels);
+    f.Add("MaxLevel", &GameManager::MaxLevel).Range(1, kMostLevels);
 }
 
 void GameManager::OnCreate() {

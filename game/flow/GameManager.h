@@ -15,6 +15,8 @@ public:
 
     int CurLevel = 1; // the level being played; the one loaded first
     int MaxLevel = 2; // the last level template that exists
+    /// CurLevel and MaxLevel in templates are at most this.
+    static constexpr int kMostLevels = 1000;
 
     /// Replaces the current level instance by one of level `level` (a random earlier one past MaxLevel).
     /// A missing template is reported and level 1 loads instead; when level 1 is missing too the game stops.

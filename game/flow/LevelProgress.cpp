@@ -29,7 +29,9 @@ void LevelProgress::Update() {
     if (!cam || !boss || !bar) return;
     const float way = boss->Position().z - mStartZ;
     if (way <= 0) return;
-    const float progress = std::clamp((cam->Position().z - mStartZ) / way, 0.0f, 1.0f);
+    // Not a number (a level rotated out of any float's range) counts as no progress, not as a cast of NaN.
+    const float ratio = (cam->Position().z - mStartZ) / way;
+    const float progress = ratio > 0 ? std::min(ratio, 1.0f) : 0.0f;
     // A hair of slack: the camera stops on the boss point, which may round just short of it.
     const int steps = static_cast<int>(std::floor(progress * kSteps + 1e-3f));
     if (steps <= mSent) return;

@@ -4,6 +4,7 @@
 // the wrong kind, and every fault is collected with its file and JSON path; readers return false on a fault
 // and leave `out` as it was.
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/AssetProblem.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
@@ -22,19 +23,27 @@ using Json = nlohmann::ordered_json;
 class JsonReader {
 public:
     JsonReader(std::string file, AssetProblems& problems) : mFile(std::move(file)), mProblems(problems) {}
+    /// Adds "... and N more" when more problems were found than are listed.
+    ~JsonReader();
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
 
     /// The document, or nothing after a "malformed JSON: ..." problem with line and column. Comments are
     /// allowed.
     [[nodiscard]] std::optional<Json> Parse(std::string_view text);
 
-    // Faults
+    // Faults: the first limits::kMaxProblemsPerFile are listed, the rest only counted.
     void Error(std::string where, std::string reason);
     /// Reports "expected <expected>, got <j>" at `where`; returns false.
     bool Wrong(const std::string& where, std::string_view expected, const Json& j);
     /// Reports each key of object `j` that is not one of `keys` ("unknown key 'x'; <what> has a, b").
     void CheckKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys,
                    const char* what);
-    [[nodiscard]] size_t ProblemCount() const noexcept { return mProblems.size(); }
+    /// True once no more problems are listed: a caller may count one with Unlisted instead of describing it.
+    [[nodiscard]] bool Full() const noexcept { return mListed == limits::kMaxProblemsPerFile; }
+    void Unlisted() noexcept { ++mUnlisted; }
+    /// Rises with every problem, listed or not.
+    [[nodiscard]] size_t ProblemCount() const noexcept { return mProblems.size() + mUnlisted; }
     [[nodiscard]] const std::string& File() const noexcept { return mFile; }
 
     // Values
@@ -65,6 +74,10 @@ public:
     [[nodiscard]] static std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 private:
+    void add(AssetProblem problem);
+
     std::string mFile;
     AssetProblems& mProblems;
+    size_t mListed = 0;
+    size_t mUnlisted = 0;
 };

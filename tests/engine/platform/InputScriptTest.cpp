@@ -15,6 +15,7 @@ namespace {
 
 TEST(InputScript, TextRoundTripKeepsEveryEventExactly) {
     InputScript script;
+    script.Scene = "Scenes/Gallery";
     script.Seed = 4000000000u;
     script.Screen = Vec2(720, 1280);
     script.Frames = 90;
@@ -53,14 +54,19 @@ TEST(InputScript, EveryMalformedLineIsReportedWithFileAndLine) {
         {"3 1 ten 20", "expected pixel coordinates in '<frame> <held> <x> <y>', got '3 1 ten 20'"},
         {"3 1 nan 20", "expected pixel coordinates"},
         {"-3 1 10 20", "got '-3 1 10 20'"},
-        {"3 dt 0", "expected '<frame> dt <seconds>' with seconds above 0, got '3 dt 0'"},
+        {"3 dt 0", "expected '<frame> dt <seconds>' with seconds above 0 and at most 1, got '3 dt 0'"},
         {"3 dt -0.1", "with seconds above 0"},
+        {"3 dt 3e38", "with seconds above 0 and at most 1, got '3 dt 3e38'"},
         {"3 visible yes", "expected '<frame> visible <0|1>', got '3 visible yes'"},
         {"seed", "expected 'seed <unsigned 32-bit integer>', got 'seed'"},
         {"seed 4294967296", "expected 'seed <unsigned 32-bit integer>'"},
         {"frames x", "expected 'frames <frame count>', got 'frames x'"},
-        {"screen 540", "expected 'screen <width> <height>' in pixels, got 'screen 540'"},
+        {"screen 540",
+         "expected 'screen <width> <height>' in pixels, each above 0 and at most 16384, got 'screen 540'"},
         {"screen 0 960", "expected 'screen <width> <height>'"},
+        {"screen 540 16385", "at most 16384, got 'screen 540 16385'"},
+        {"scene", "expected 'scene <resource path>', got 'scene'"},
+        {"scene Scenes/Game Scenes/Gallery", "got 'scene Scenes/Game Scenes/Gallery'"},
         {"1 0 5 5", "frame 1 comes after frame 2: lines must be in frame order"},
         {"seed 2", "'seed' is given twice"},
     };
@@ -81,6 +87,16 @@ TEST(InputScript, AllBadLinesOfAFileAreReportedNotJustTheFirst) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind("in.txt:1: ", 0), 0u);
     EXPECT_EQ(errors[1].rfind("in.txt:3: ", 0), 0u);
+
+    // Past the first hundred, bad lines are only counted.
+    std::string many;
+    for (int i = 0; i < 250; ++i)
+        many += "x\n";
+    errors.clear();
+    EXPECT_FALSE(InputScript::Parse(many, "in.txt", errors));
+    ASSERT_EQ(errors.size(), InputScript::kMaxErrors + 1);
+    EXPECT_EQ(errors[99].rfind("in.txt:100: ", 0), 0u);
+    EXPECT_EQ(errors.back(), "in.txt: \u2026 and 150 more");
 }
 
 TEST(InputScript, LoadingAMissingFileNamesIt) {

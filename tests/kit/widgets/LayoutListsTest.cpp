@@ -144,6 +144,28 @@ TYPED_TEST(EveryList, WithoutContentAnAddIsReportedAndMakesNothing) {
     EXPECT_EQ(errors[0], s.L.TypeName() + " on 'List': Content is not set; the list has no container");
 }
 
+TYPED_TEST(EveryList, AnExampleThatHoldsItsContainerIsReportedAndNeverCopied) {
+    using K = TypeParam;
+    LogCapture log;
+    ListScene<typename K::List, typename K::Group> s;
+    // The container itself, and an ancestor of it: a copy would land inside the example and be copied along.
+    for (Node* example : {&s.Container.GetNode(), &s.Canvas.GetNode()}) {
+        log.Clear();
+        const size_t before = s.S.ObjectCount();
+        for (int i = 0; i < 3; ++i)
+            K::Add(s.L, *example, {}, Any());
+        s.Run.Frames(1); // a list that makes its children when it resizes makes them now
+        EXPECT_TRUE(K::Live(s.L).empty());
+        EXPECT_EQ(s.S.ObjectCount(), before);
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0],
+                  s.L.TypeName() + " on 'List': Content copies '" + example->Name() + "' under " +
+                      (example == &s.Container.GetNode() ? "itself" : "'Content', which is inside it") +
+                      "; nothing is copied (each copy would hold another without end)");
+    }
+}
+
 /// A callback that sets the child's size to its parameter.
 const ChildCallBack kSizeFromParam = [](Node& child, const Any& size) {
     child.AsUI()->SizeDelta = std::any_cast<Vec2>(size);
