@@ -27,20 +27,20 @@ void Vibration::Buzz(int milliseconds) {
         return;
     }
     mLast = now;
-    send({milliseconds});
+    send(&milliseconds, 1);
 }
 
 void Vibration::Pattern(std::initializer_list<int> milliseconds) {
     if (!mActive || milliseconds.size() == 0) return;
     mLast = mScene.GetClock().RealTime();
-    send(milliseconds);
+    send(milliseconds.begin(), milliseconds.size());
 }
 
-void Vibration::send(const std::vector<int>& pattern) {
+void Vibration::send(const int* pattern, size_t count) {
     ++mTaken;
 #if defined(__EMSCRIPTEN__)
-    if (mMotor) pageVibrate(pattern.data(), static_cast<int>(pattern.size()));
+    if (mMotor) pageVibrate(pattern, static_cast<int>(count));
 #else
-    (void)pattern; // no motor on a desktop
+    (void)pattern, (void)count; // no motor on a desktop
 #endif
 }

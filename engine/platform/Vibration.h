@@ -6,8 +6,8 @@
 
 #include "engine/core/Scene.h"
 
+#include <cstddef>
 #include <initializer_list>
-#include <vector>
 
 class Vibration : public SceneService {
 public:
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] int Dropped() const noexcept { return mDropped; }
 
 private:
-    void send(const std::vector<int>& pattern);
+    void send(const int* pattern, size_t count); // allocates nothing: buzzes come in the horde's frames
 
     Scene& mScene;
     [[maybe_unused]] bool mMotor = false; // read where a motor can be reached (a page)

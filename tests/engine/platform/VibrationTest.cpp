@@ -28,13 +28,14 @@ TEST(Vibration, TakesOneBuzzPerIntervalOfRealTimeAndNoneWhileSwitchedOff) {
     EXPECT_EQ(v.Taken(), 8);
     v.Buzz(40);
     EXPECT_EQ(v.Taken(), 8);
+    EXPECT_EQ(v.Dropped(), 64);
 
     v.SetActive(false);
     run.RunFor(1.0f);
     v.Buzz(40);
     v.Pattern({80});
     EXPECT_EQ(v.Taken(), 8) << "switched off, nothing buzzes";
-    EXPECT_EQ(v.Dropped(), 63) << "and nothing counts as dropped";
+    EXPECT_EQ(v.Dropped(), 64) << "and nothing counts as dropped";
     v.SetActive(true);
     v.Buzz(40);
     EXPECT_EQ(v.Taken(), 9);

@@ -78,11 +78,11 @@ TEST(CanvasScaler, KeepsTheWindowsInsideTheScreensSafeAreaAndIgnoresInsetsThatLe
         LogCapture quiet;
         SceneRunner run;
         run.scene().SetScreenSize({1170, 2532});
+        UINode& root = *UIManager::Instance().UIRoot()->AsUI();
+        root.GetComponent<CanvasScaler>()->SafeArea = c.SafeArea; // as a template would set it
         run.scene().SetSafeInsets(c.Insets);
         UIManager::Instance().Open("FailUI", {});
         Node& window = UIManager::Instance().GetUI("FailUI")->GetNode();
-        UINode& root = *window.Parent()->AsUI();
-        root.GetComponent<CanvasScaler>()->SafeArea = c.SafeArea;
         run.Frames(60);
         EXPECT_EQ(root.ScreenRect(), c.Root) << c.What;
         EXPECT_FLOAT_EQ(root.UnitScale, CanvasScaler::FactorFor({c.Root.width, c.Root.height}, {540, 960}))
