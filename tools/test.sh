@@ -38,7 +38,7 @@ if [[ "${QUICK:-0}" == 1 ]]; then exit 0; fi
 # Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
 LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
 # The allocator's resident size drifts by up to about 1% over a few hundred levels on a busy machine; the
-# live object counts, which the soak checks too, are what a leak moves. 200 levels play the horde 33 times.
+# live object counts, which the soak checks too, are what a leak moves. 200 levels play the horde a few dozen times.
 SOAK_GROWTH=2 bash tools/soak.sh 200
 
 # Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).

@@ -134,10 +134,24 @@ template <class F> void App::notify(F&& call) {
 }
 
 int App::runCheck() {
+    // With --json stdout carries the document alone: what the check logs meanwhile (a sound device that
+    // cannot open, say) goes to stderr.
+    class ToStderr : public LogSink {
+    public:
+        void Write(LogLevel level, std::string_view line) override {
+            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+                         static_cast<int>(line.size()), line.data());
+        }
+    } toStderr;
+    if (mOptions.Json) {
+        Log::SetConsoleEnabled(false);
+        Log::AddSink(toStderr);
+    }
     const AssetProblems errors =
         mHooks.Validate ? mHooks.Validate(mOptions.AssetsDir) : ValidateAll(mOptions.AssetsDir);
     if (mOptions.Json) {
-        // The document alone on stdout, whole, for a tool to parse.
+        Log::RemoveSink(toStderr);
+        Log::SetConsoleEnabled(true);
         std::printf("%s\n", ToJson(errors, mOptions.AssetsDir).c_str());
         std::fflush(stdout);
         return errors.empty() ? 0 : kRunError;

@@ -4,6 +4,7 @@
 #include "game/designer/DesignerLoop.h"
 
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/App.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "framework/UIManager.h"
 #include "game/flow/Controller.h"
+#include "game/flow/GameManager.h"
 #include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -111,18 +113,18 @@ const std::string kSpeed = "\"Speed\": 6.5";
 } // namespace
 
 TEST_F(DesignerLoopTest, AValidLevelEditRestartsTheLevelWithTheNewValue) {
-    const Controller* before = nullptr;
+    Handle<Controller> before; // a handle tells when its object is gone; an address may be reused
     float speedAfter = 0;
     bool sameAfter = true;
     std::string problems = "not looked at";
     Play(40, {{10,
                [&](App&) {
-                   before = Controller::Instance.Get();
+                   before = Controller::Instance;
                    write(File(kLevel), replaced(read(File(kLevel)), kSpeed, "\"Speed\": 9.25"));
                }},
               {12, [&](App&) {
                    speedAfter = Controller::Instance->Speed;
-                   sameAfter = Controller::Instance.Get() == before;
+                   sameAfter = before.Get() && Controller::Instance.Get() == before.Get();
                    problems = Loop->Problems();
                }}});
     EXPECT_EQ(speedAfter, 9.25f);
@@ -136,18 +138,18 @@ TEST_F(DesignerLoopTest, AValidLevelEditRestartsTheLevelWithTheNewValue) {
 
 TEST_F(DesignerLoopTest, AnInvalidEditKeepsTheOldLevelAndTheOverlayNamesTheFileAndFieldUntilFixed) {
     const std::string good = read(File(kLevel));
-    const Controller* before = nullptr;
+    Handle<Controller> before; // a handle tells when its object is gone; an address may be reused
     bool same = false;
     float speed = 0;
     std::string shown, afterFix;
     Play(40, {{10,
                [&](App&) {
-                   before = Controller::Instance.Get();
+                   before = Controller::Instance;
                    write(File(kLevel), replaced(good, kSpeed, "\"Speed\": \"fast\""));
                }},
               {12,
                [&](App&) {
-                   same = Controller::Instance.Get() == before;
+                   same = before.Get() && Controller::Instance.Get() == before.Get();
                    speed = Controller::Instance->Speed;
                    shown = Loop->Problems();
                    write(File(kLevel), good);
@@ -174,17 +176,17 @@ TEST_F(DesignerLoopTest, AnEditorsSaveThroughATemporaryFileAndARenameIsSeen) {
 
 TEST_F(DesignerLoopTest, DeletingAFileALevelNeedsIsAnOverlayErrorNotACrash) {
     const std::string crate = read(File("Prefabs/Props/Crate.json"));
-    const Controller* before = nullptr;
+    Handle<Controller> before; // a handle tells when its object is gone; an address may be reused
     bool same = false;
     std::string shown, restored;
     const int code = Play(30, {{10,
                                 [&](App&) {
-                                    before = Controller::Instance.Get();
+                                    before = Controller::Instance;
                                     fs::remove(File("Prefabs/Props/Crate.json"));
                                 }},
                                {12,
                                 [&](App&) {
-                                    same = Controller::Instance.Get() == before;
+                                    same = before.Get() && Controller::Instance.Get() == before.Get();
                                     shown = Loop->Problems();
                                     write(File("Prefabs/Props/Crate.json"), crate);
                                 }},
@@ -197,18 +199,39 @@ TEST_F(DesignerLoopTest, DeletingAFileALevelNeedsIsAnOverlayErrorNotACrash) {
 }
 
 TEST_F(DesignerLoopTest, AnOpenWindowsTemplateReopensItWiredAgain) {
-    const UIBase* before = nullptr;
-    const UIBase* after = nullptr;
-    Play(30, {{10,
-               [&](App&) {
-                   before = UIManager::Instance().GetUI("GameUI");
-                   write(File("Prefabs/UI/GameUI.json"), read(File("Prefabs/UI/GameUI.json")) + "\n");
-               }},
-              {12, [&](App&) { after = UIManager::Instance().GetUI("GameUI"); }}});
-    ASSERT_NE(before, nullptr);
-    EXPECT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    Handle<UIBase> before;
+    bool reopened = false;
+    Play(30,
+         {{10,
+           [&](App&) {
+               before = Handle<UIBase>(UIManager::Instance().GetUI("GameUI"));
+               write(File("Prefabs/UI/GameUI.json"), read(File("Prefabs/UI/GameUI.json")) + "\n");
+           }},
+          {12, [&](App&) { reopened = !before.Get() && UIManager::Instance().GetUI("GameUI") != nullptr; }}});
+    EXPECT_TRUE(reopened) << "the old window is gone and a new one is open";
     EXPECT_TRUE(mLog.Contains("watch: window GameUI opens again")) << everything(mLog);
+    EXPECT_EQ(mLog.Texts(LogLevel::Error), std::vector<std::string>());
+}
+
+TEST_F(DesignerLoopTest, TheScenesTemplateLoadsTheSceneAgainOnTheLevelBeingPlayed) {
+    Handle<GameManager> before;
+    bool newManager = false;
+    std::string level;
+    bool gameUiOpen = false;
+    Play(40, {{5, [&](App&) { GameManager::Instance->LoadLevel(2); }},
+              {10,
+               [&](App&) {
+                   before = GameManager::Instance;
+                   write(File("Scenes/Game.json"), read(File("Scenes/Game.json")) + "\n");
+               }},
+              {14, [&](App&) {
+                   newManager = !before.Get() && GameManager::Instance.Get();
+                   if (const Controller* c = Controller::Instance.Get()) level = c->GetSceneObject().Name();
+                   gameUiOpen = UIManager::Instance().IsUIOpened("GameUI");
+               }}});
+    EXPECT_TRUE(newManager) << "a new manager";
+    EXPECT_EQ(level, "Level2") << "the level being played goes on";
+    EXPECT_TRUE(gameUiOpen) << "the windows stay";
     EXPECT_EQ(mLog.Texts(LogLevel::Error), std::vector<std::string>());
 }
 
@@ -247,12 +270,12 @@ TEST_F(DesignerLoopTest, AMaterialAndAShaderEditSwapInPlaceWithoutARestart) {
     const int redBefore = pixelsWhere(shot, red);
 
     // The sky turns pure green; the floor's material turns red through its colour.
-    const Controller* before = nullptr;
+    Handle<Controller> before; // a handle tells when its object is gone; an address may be reused
     bool same = false;
     ASSERT_EQ(Play(12,
                    {{4,
                      [&](App&) {
-                         before = Controller::Instance.Get();
+                         before = Controller::Instance;
                          write(File("Shaders/Sky.glsl"),
                                replaced(read(File("Shaders/Sky.glsl")),
                                         "o_Color = mix(_BottomColor, _TopColor, v_Height);",
@@ -260,7 +283,7 @@ TEST_F(DesignerLoopTest, AMaterialAndAShaderEditSwapInPlaceWithoutARestart) {
                          write(File("Materials/FloorA.mat"),
                                replaced(read(File("Materials/FloorA.mat")), "0.54 0.58 0.68 1", "1 0 0 1"));
                      }},
-                    {8, [&](App&) { same = Controller::Instance.Get() == before; }}},
+                    {8, [&](App&) { same = before.Get() && Controller::Instance.Get() == before.Get(); }}},
                    shot),
               0)
         << everything(mLog);
