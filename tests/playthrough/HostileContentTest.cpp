@@ -67,6 +67,24 @@ void write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+/// True when `text` holds `named`; a problem named as "File.json: rest" matches the check's editor form,
+/// "File.json:line:column: error: rest", wherever the problem was placed in the file.
+bool mentions(const std::string& text, const std::string& named) {
+    const size_t file = named.find(".json: ");
+    if (file == std::string::npos) return text.find(named) != std::string::npos;
+    const std::string path = named.substr(0, file + 5);
+    const std::string rest = named.substr(file + 7);
+    for (size_t at = text.find(path + ":"); at != std::string::npos; at = text.find(path + ":", at + 1)) {
+        const size_t error = text.find(": error: ", at + path.size());
+        const size_t line = text.find('\n', at);
+        if (error == std::string::npos || (line != std::string::npos && error > line)) continue;
+        const std::string between = text.substr(at + path.size(), error - at - path.size());
+        if (between.find_first_not_of(":0123456789") != std::string::npos) continue;
+        if (text.compare(error + 9, rest.size(), rest) == 0) return true;
+    }
+    return false;
+}
+
 void edit(const fs::path& file, const std::string& from, const std::string& to) {
     std::string text = read(file);
     const size_t at = text.find(from);
@@ -220,7 +238,7 @@ const Case kCases[] = {
     // 2. Costs above linear: counts beyond their range, nesting beyond its limit, millions of problems.
     {"LevelCountOfTwoBillion",
      [](const fs::path& r, const fs::path&) {
-         edit(r / "Scenes/Game.json", R"("MaxLevel": 6)", R"("MaxLevel": 2147483647)");
+         edit(r / "Scenes/Game.json", R"("MaxLevel": 8)", R"("MaxLevel": 2147483647)");
      },
      kCheck,
      {1},
@@ -381,7 +399,7 @@ TEST_P(HostileContent, IsRefusedNamingWhatIsWrongOrFinishesWithinTenSecondsAnd51
         << "exit code " << run.Code << "\n"
         << run.Text;
     for (const std::string& named : c.Named)
-        EXPECT_NE(run.Text.find(named), std::string::npos) << named << "\nnot in\n" << run.Text;
+        EXPECT_TRUE(mentions(run.Text, named)) << named << "\nnot in\n" << run.Text;
     EXPECT_FALSE(sanitizerSpoke(run.Text)) << run.Text;
     // Lists of problems are bounded: a few hundred lines, whatever the content.
     EXPECT_LT(std::count(run.Text.begin(), run.Text.end(), '\n'), 2000) << "unbounded output";

@@ -268,32 +268,38 @@ TEST_F(DesignerLoopTest, AMaterialAndAShaderEditSwapInPlaceWithoutARestart) {
     ASSERT_EQ(Play(12, {}, shot), 0) << everything(mLog);
     const int greenBefore = pixelsWhere(shot, green);
     const int redBefore = pixelsWhere(shot, red);
-
-    // The sky turns pure green; the floor's material turns red through its colour.
-    Handle<Controller> before; // a handle tells when its object is gone; an address may be reused
-    bool same = false;
-    ASSERT_EQ(Play(12,
-                   {{4,
-                     [&](App&) {
-                         before = Controller::Instance;
-                         write(File("Shaders/Sky.glsl"),
-                               replaced(read(File("Shaders/Sky.glsl")),
-                                        "o_Color = mix(_BottomColor, _TopColor, v_Height);",
-                                        "o_Color = vec4(0.0, 1.0, 0.0, 1.0);"));
-                         write(File("Materials/FloorA.mat"),
-                               replaced(read(File("Materials/FloorA.mat")), "0.54 0.58 0.68 1", "1 0 0 1"));
-                     }},
-                    {8, [&](App&) { same = before.Get() && Controller::Instance.Get() == before.Get(); }}},
-                   shot),
-              0)
-        << everything(mLog);
-    EXPECT_TRUE(same) << "no restart";
     EXPECT_EQ(greenBefore, 0);
-    EXPECT_GT(pixelsWhere(shot, green), 108 * 192 / 20) << "the sky's new shader draws";
     EXPECT_EQ(redBefore, 0);
-    EXPECT_GT(pixelsWhere(shot, red), 108 * 192 / 20) << "the floor's material is red";
-    EXPECT_FALSE(mLog.Contains("restarts")) << everything(mLog);
-    EXPECT_TRUE(mLog.Contains("watch: reloaded Materials/FloorA.mat")) << everything(mLog);
+
+    // Each edit lands at frame 4 of a run and must show by frame 12 with the same level still playing.
+    const auto swapsInPlace = [&](const std::string& file, const std::string& from, const std::string& to,
+                                  const std::function<bool(const Rgba&)>& like, const char* what) {
+        const std::string original = read(File(file));
+        Handle<Controller> before; // a handle tells when its object is gone; an address may be reused
+        bool same = false;
+        mLog.Clear();
+        ASSERT_EQ(
+            Play(12,
+                 {{4,
+                   [&](App&) {
+                       before = Controller::Instance;
+                       write(File(file), replaced(original, from, to));
+                   }},
+                  {8, [&](App&) { same = before.Get() && Controller::Instance.Get() == before.Get(); }}},
+                 shot),
+            0)
+            << everything(mLog);
+        EXPECT_TRUE(same) << what << ": no restart";
+        EXPECT_GT(pixelsWhere(shot, like), 108 * 192 / 20) << what;
+        EXPECT_FALSE(mLog.Contains("restarts")) << everything(mLog);
+        EXPECT_TRUE(mLog.Contains("watch: reloaded " + file)) << everything(mLog);
+        write(File(file), original);
+    };
+    // The lit shader turns everything it draws pure green; then the floor's material turns red through its
+    // colour.
+    swapsInPlace("Shaders/Lit.glsl", "o_Color = vec4(ApplyFog(albedo.rgb, FogFactor(v_World)), albedo.a);",
+                 "o_Color = vec4(0.0, 1.0, 0.0, 1.0);", green, "the lit shader's new code draws");
+    swapsInPlace("Materials/FloorA.mat", "0.54 0.58 0.68 1", "1 0 0 1", red, "the floor's material is red");
 }
 
 TEST_F(DesignerLoopTest, TwoHundredEditsValidAndInvalidInTurnGrowNoObjectsNorDeviceResources) {
