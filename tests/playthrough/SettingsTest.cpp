@@ -72,6 +72,7 @@ TEST_F(SettingsFromFinish, TurningMusicOffThroughTheWindowStopsTheMusicAndTheSet
     EXPECT_FLOAT_EQ(button.LocalScale().x, 1.0f);
     EXPECT_FALSE(button.Find("Outline")->Owner().ActiveSelf());
     ASSERT_NE(settings(), nullptr);
+    run.Frames(30); // the window pops in: what it shows moves until that has settled
     EXPECT_TRUE(settings()->MusicToggle->GetComponent<Toggle>()->IsOn()) << "shows the music switch as it is";
 
     click(*settings()->MusicToggle);
