@@ -176,7 +176,7 @@ MATERIALS = {
     "Particle": ("Particles/Billboard", [1, 1, 1, 1], None),
     "Wall": ("Lit", [0.22, 0.4, 0.75, 1], None),
     "Metal": ("Lit", [0.5, 0.52, 0.56, 1], None),
-    "Switch": ("Lit", [0.2, 0.85, 0.35, 1], None),
+    "Switch": ("Lit", [1, 1, 1, 1], "Plate"),  # a pressure pad inside hazard stripes
     "Crate": ("Lit", [1, 1, 1, 1], "Crate"),
     "Saw": ("Lit", [1, 1, 1, 1], "Saw"),
     "Door": ("Lit", [1, 1, 1, 1], "Door"),
@@ -585,7 +585,7 @@ def boss():
         comp("BaseBoss", HP=40, AttackDistance=2.0, AttackMoveSpeed=3.5, FindDistance=40, AttackSpeed=1,
              TurnSpeed=360, DeathEffect="Prefabs/Effects/BossBurst"),
         comp("BossEvent"),
-        comp("HitFlash", Duration=0.1, Strength=0.55),
+        comp("HitFlash", Duration=0.06, Strength=0.85),
         comp("Animator", Values=[-1, 0, 1, 2, 3, 4], Clips=clips, DefaultValue=-1),
     ], children=[
         looked("Body", [0, 2.5, 0], ("capsule", 1.0, 2.6), "BossBody"),

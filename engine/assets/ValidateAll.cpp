@@ -170,8 +170,11 @@ std::vector<std::string> FilesAffectedBy(const fs::path& root, const std::vector
         const std::vector<std::string> wanted = namesOf(out[i]);
         for (const auto& [file, text] : texts) {
             if (seen.contains(file)) continue;
+            // A structured binding is not captured by the web's compiler: the lambda takes a reference of its
+            // own.
+            const std::string& body = text;
             if (std::any_of(wanted.begin(), wanted.end(),
-                            [&](const std::string& n) { return names(text, n); })) {
+                            [&](const std::string& n) { return names(body, n); })) {
                 seen.insert(file);
                 out.push_back(file);
             }
