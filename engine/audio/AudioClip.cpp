@@ -66,12 +66,14 @@ AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return failure("the audio file is too large");
     if (std::string refused = refusal(bytes); !refused.empty()) return failure(std::move(refused));
 
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    // Closed here, not by the decoders: some of their failure paths leave a stream they were told to free.
+    const std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> stream(
+        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
     if (stream == nullptr) return failure(std::string("cannot read the audio data: ") + SDL_GetError());
 
     if (device.IsOpen()) {
         // Converted to the output format here, once, instead of on every play.
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(stream.get(), 0);
         if (chunk == nullptr)
             return failure(std::string("cannot decode the audio (") + Mix_GetError() +
                            "); expected WAV or OGG data");
@@ -89,7 +91,7 @@ AudioClip::Decoded AudioClip::Decode(const AudioDevice& device, std::string name
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 size = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &size) == nullptr)
+    if (SDL_LoadWAV_RW(stream.get(), 0, &spec, &buffer, &size) == nullptr)
         return failure(std::string("cannot decode the audio without an audio device (") + SDL_GetError() +
                        "); only WAV data can be measured then");
     SDL_FreeWAV(buffer);
