@@ -123,6 +123,29 @@ private:
     bool mMemory = false;
 };
 
+#if !defined(__EMSCRIPTEN__)
+/// Counts the errors logged while it lives. The gallery's components report content errors and go on, as the
+/// game's do; the game ends such a run with App::kRunError through its level guard, the gallery through this.
+class ErrorCount : public LogSink {
+public:
+    ErrorCount() { Log::AddSink(*this); }
+    ~ErrorCount() override { Log::RemoveSink(*this); }
+    ErrorCount(const ErrorCount&) = delete;
+    ErrorCount& operator=(const ErrorCount&) = delete;
+
+    void Write(LogLevel level, std::string_view) override { mErrors += level == LogLevel::Error ? 1 : 0; }
+    [[nodiscard]] int Errors() const noexcept { return mErrors; }
+
+private:
+    int mErrors = 0;
+};
+
+/// The gallery's exit code: an error logged during the run outweighs a clean end or the frame limit.
+int galleryExitCode(int code, const ErrorCount& errors) {
+    return errors.Errors() > 0 && (code == 0 || code == App::kStoppedByLimit) ? App::kRunError : code;
+}
+#endif
+
 #if defined(__EMSCRIPTEN__)
 std::string pageQuery() {
     const char* query =
@@ -207,6 +230,8 @@ int main(int argc, char** argv) {
     // runs destructors under native wasm exceptions: the app lives as long as the page.
     return app.release()->Run();
 #else
-    return app->Run();
+    if (!gallery) return app->Run();
+    const ErrorCount errors;
+    return galleryExitCode(app->Run(), errors);
 #endif
 }

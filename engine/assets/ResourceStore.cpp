@@ -225,10 +225,16 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
             {from, at, 0, 0, inQuotes(path) + " could not be loaded (see its own problems)", true});
     };
     if (auto failed = mFailed.find({std::type_index(type), key}); failed != mFailed.end()) {
-        if (referrer.empty())
-            problems.insert(problems.end(), failed->second.begin(), failed->second.end());
-        else
-            followOn();
+        const Failure& f = failed->second;
+        if (referrer.empty()) {
+            problems.insert(problems.end(), f.Problems.begin(), f.Problems.end());
+            return nullptr;
+        }
+        // What was the first asker's fault (a sprite of a sheet that does not load) is this one's too.
+        for (const AssetProblem& p : f.Problems)
+            if (!p.FollowOn && p.File == f.From && p.Where == f.Where && f.From != key)
+                problems.push_back({from, at, 0, 0, p.Reason});
+        followOn();
         return nullptr;
     }
 
@@ -268,7 +274,7 @@ std::shared_ptr<void> ResourceStore::LoadAny(const std::type_info& type, std::st
     const bool inAsset =
         std::any_of(first, problems.end(), [&](const AssetProblem& p) { return p.File != from; });
     // A file that was read and failed stays failed: the next reference neither reads nor reports it again.
-    if (inAsset) mFailed[{std::type_index(type), key}] = AssetProblems(first, problems.end());
+    if (inAsset) mFailed[{std::type_index(type), key}] = {AssetProblems(first, problems.end()), from, at};
     if (!referrer.empty() && inAsset) followOn();
     return nullptr;
 }

@@ -155,7 +155,11 @@ private:
     std::filesystem::path mRoot;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> mCache;
     // Files that were read and failed: their problems, so that each is read and reported once.
-    std::map<std::pair<std::type_index, std::string>, AssetProblems> mFailed;
+    struct Failure {
+        AssetProblems Problems;
+        std::string From, Where; // who asked first: problems charged there belong to every asker
+    };
+    std::map<std::pair<std::type_index, std::string>, Failure> mFailed;
     DirectoryReader mReadDirectory;
     std::unordered_map<const void*, std::string> mPaths;
     std::vector<std::pair<std::type_index, std::string>> mLoading; // the chain of loads in progress

@@ -468,6 +468,7 @@ void Compiler::applyOverride(const Override& o) {
     if (!mJson.ReadString(*type, member(o.Where, "component"), typeName, "a component type name")) return;
     const uint32_t ordinal = componentNamed(target.Node, typeName);
     if (ordinal == kNone) {
+        if (target.Excused) return;
         error(member(o.Where, "component"), "node " + inQuotes(path->get<std::string>()) + " of " +
                                                 inQuotes(o.Template) + " has no component " +
                                                 inQuotes(typeName));
@@ -624,7 +625,8 @@ bool Compiler::nodeRef(const FieldType& type, const Json& j, const std::string& 
             return false;
         }
         if (!mData->Nodes[found.Node].Ui) {
-            error(where, "node " + inQuotes(path) + " is not a UI node (it has no \"rect\")");
+            if (!found.Excused)
+                error(where, "node " + inQuotes(path) + " is not a UI node (it has no \"rect\")");
             return false;
         }
     }
@@ -656,6 +658,7 @@ bool Compiler::componentRef(const FieldType& type, const Json& j, const std::str
     }
     const uint32_t ordinal = componentNamed(found.Node, name);
     if (ordinal == kNone) {
+        if (found.Excused) return false;
         error(member(where, "component"), "node " + inQuotes(path) + " has no component " + inQuotes(name));
         return false;
     }
@@ -668,12 +671,15 @@ bool Compiler::componentRef(const FieldType& type, const Json& j, const std::str
 }
 
 Compiler::Resolved Compiler::resolve(uint32_t scope, const std::string& path) const {
-    if (path.empty() || path == ".") return {scope, false};
+    const auto failed = [&](uint32_t node) {
+        return std::find(mFailedNested.begin(), mFailedNested.end(), node) != mFailedNested.end();
+    };
+    // A failed nested template's placeholder is a node, but what it was to hold is not there to ask for.
+    if (path.empty() || path == ".") return {scope, failed(scope)};
     uint32_t current = scope;
     size_t start = 0;
     while (start <= path.size()) {
-        if (std::find(mFailedNested.begin(), mFailedNested.end(), current) != mFailedNested.end())
-            return {kNone, true};
+        if (failed(current)) return {kNone, true};
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         const std::string_view name(path.data() + start, end - start);
@@ -684,7 +690,7 @@ Compiler::Resolved Compiler::resolve(uint32_t scope, const std::string& path) co
         current = *child;
         start = end + 1;
     }
-    return {current, false};
+    return {current, failed(current)};
 }
 
 uint32_t Compiler::componentNamed(uint32_t node, const std::string& type) const {

@@ -229,7 +229,11 @@ int App::prepare() {
     AppSession& session = mScene->Service<AppSession>();
     session.mOptions = mOptions;
 
-    openDisplay(!mOptions.Headless && (hasDisplay() || mHooks.OpenDisplay)); // a display hook brings its own
+    // A display hook brings its own display.
+    const bool sizeFromScript = !mOptions.Size && script && script->Screen;
+    if (const int code =
+            openDisplay(!mOptions.Headless && (hasDisplay() || mHooks.OpenDisplay), sizeFromScript))
+        return code;
     session.mHeadless = !mLive;
     mScene->Service<Vibration>().ConnectMotor(mLive);
     if (!mOptions.ScreenshotPath.empty() && !mDisplay) return kRunError;
@@ -250,34 +254,51 @@ int App::prepare() {
     return 0;
 }
 
-void App::openDisplay(bool wantWindow) {
+int App::openDisplay(bool wantWindow, bool sizeFromScript) {
     const bool wantSurface = !wantWindow && !mOptions.ScreenshotPath.empty();
-    if (!wantWindow && !wantSurface) return;
+    if (!wantWindow && !wantSurface) return 0;
     DisplaySettings settings;
     settings.Size = mOptions.Size.value_or(wantSurface ? mScene->ScreenSize() : kDefaultScreen);
     settings.Headless = wantSurface;
     settings.Samples = mOptions.Samples.value_or(wantWindow ? 4 : 0);
+    const bool screenshot = !mOptions.ScreenshotPath.empty();
+    // Every buffer of a screenshot's screen grows with it: refused before any is made.
+    const auto refuse = [&](const std::string& problem) {
+        if (mOptions.Size)
+            Log::Error(fmt::format("--size {}: {}", sizeText(settings.Size), problem));
+        else
+            Log::Error(fmt::format("the screen {}{}: {}", sizeText(settings.Size),
+                                   sizeFromScript ? " of " + mOptions.InputPath : "", problem));
+        return kMisuse;
+    };
+    if (const std::string problem = ScreenSizeProblem(settings.Size, 0, screenshot); !problem.empty())
+        return refuse(problem);
     std::string error;
     if (mHooks.OpenDisplay) {
         mDisplay = mHooks.OpenDisplay(*mScene, settings, error);
     } else if (std::unique_ptr<WindowDisplay> window = WindowDisplay::Open(settings, error)) {
+        // What the device cannot draw is refused before the scene draws through it.
+        if (const std::string problem =
+                ScreenSizeProblem(window->PixelSize(), window->LargestSide(), screenshot);
+            !problem.empty())
+            return refuse(problem);
         mScene->Service<SceneRenderer>().SetBackend(window->Backend());
         mDisplay = std::move(window);
     }
     if (!mDisplay) {
         if (wantSurface) {
             Log::Error(fmt::format("--screenshot: {}", error));
-        } else {
-            Log::Info(fmt::format("no window ({}): running headless", error));
-            openDisplay(false); // the screenshot, if asked for, from an offscreen surface
+            return 0;
         }
-        return;
+        Log::Info(fmt::format("no window ({}): running headless", error));
+        return openDisplay(false, sizeFromScript); // the screenshot, if asked for, from an offscreen surface
     }
     if (wantWindow) {
         mLive = true;
         mPointer = std::make_unique<PointerSource>([this](bool held, Vec2 p) { FeedPointer(held, p); });
     }
     mScene->SetScreenSize(mDisplay->PixelSize());
+    return 0;
 }
 
 void App::loop() {

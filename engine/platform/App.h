@@ -101,6 +101,8 @@ public:
     virtual void ShowError(const std::string& text) { (void)text; }
     /// Drawable pixels at the edges that the device covers (a phone's notch); none by default.
     [[nodiscard]] virtual ScreenInsets SafeInsets() const { return {}; }
+    /// The longest side, in pixels, of a screen the device draws; 0 when it does not say.
+    [[nodiscard]] virtual int LargestSide() const { return 0; }
 };
 
 /// Services of the layers above the platform, handed in by the executable (and by tests); each may be empty.
@@ -160,7 +162,9 @@ public:
 private:
     [[nodiscard]] int runCheck();
     [[nodiscard]] int prepare();
-    void openDisplay(bool wantWindow);
+    /// 0, or kMisuse after saying why a screen of the size asked for (by --size, else by the input script
+    /// when `sizeFromScript`) cannot be had.
+    [[nodiscard]] int openDisplay(bool wantWindow, bool sizeFromScript);
     void loop();
     /// One frame of the loop; false once the run is over (nothing ran).
     [[nodiscard]] bool frame();

@@ -51,11 +51,28 @@ bool sameFile(const std::string& a, const std::string& b) {
     return ec ? a == b : ca == cb;
 }
 
+std::string sizeText(Vec2 size) {
+    return fmt::format("{}x{}", size.x, size.y);
+}
+
 AppOptionsResult misuse(std::string message) {
     return {std::nullopt, kMisuse, std::move(message) + "\nRun with --help for the options."};
 }
 
 } // namespace
+
+std::string ScreenSizeProblem(Vec2 size, int deviceSide, bool screenshot) {
+    if (deviceSide > 0 &&
+        (size.x > static_cast<float>(deviceSide) || size.y > static_cast<float>(deviceSide)))
+        return fmt::format("the device draws at most {} pixels a side (its largest texture, renderbuffer and "
+                           "viewport), and this screen is {}",
+                           deviceSide, sizeText(size));
+    const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
+    if (screenshot && pixels > static_cast<double>(kMostScreenshotPixels))
+        return fmt::format("a screenshot holds at most {} pixels (4096x4096), and this screen has {:.0f}",
+                           kMostScreenshotPixels, pixels);
+    return {};
+}
 
 AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
     CLI::App cli{"Stick Squad: plays in a window where there is a display, headless otherwise."};
@@ -151,9 +168,18 @@ AppOptionsResult ParseAppOptions(int argc, const char* const* argv) {
         if (!o.Size)
             return misuse(fmt::format("--size: expected WxH in pixels, such as 540x960, got '{}'", size));
     }
+    if (const std::string problem = o.Size ? ScreenSizeProblem(*o.Size, 0, !o.ScreenshotPath.empty()) : "";
+        !problem.empty())
+        return misuse(fmt::format("--size {}: {}", size, problem));
     if (o.Json && !o.Check) return misuse("--json: only with --check");
     if (std::error_code ec; !o.AssetsDir.empty() && !std::filesystem::is_directory(o.AssetsDir, ec))
         return misuse(fmt::format("--assets: '{}' is not a directory", o.AssetsDir));
+    // The environment's root stands where --assets would: refused the same way, before the run looks in it.
+    if (const char* env = std::getenv("GAME_ASSETS"); o.AssetsDir.empty() && env && *env)
+        if (std::error_code ec; !std::filesystem::is_directory(env, ec))
+            return misuse(fmt::format("GAME_ASSETS: '{}' is not a directory; set it to the assets root, or "
+                                      "unset it",
+                                      env));
     if (!o.ScreenshotPath.empty() && !endsWithPng(o.ScreenshotPath))
         return misuse(fmt::format("--screenshot: the file must end in .png, got '{}'", o.ScreenshotPath));
     // Outputs never overwrite the input or each other, however the paths are spelled.

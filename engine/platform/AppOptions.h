@@ -32,6 +32,14 @@ struct AppOptions {
     bool Timing = false;          ///< a line at the end on the steady time the frames took (frame work)
 };
 
+/// The most pixels a screenshot's screen may have (4096 x 4096): a run that takes one holds about 20 bytes a
+/// pixel (the device's surface and buffers, the copy read back, the PNG), 480 MB at this size.
+constexpr uint64_t kMostScreenshotPixels = uint64_t{4096} * 4096;
+
+/// Why a screen of `size` pixels cannot be had, or empty: a side longer than `deviceSide` (what the device
+/// draws; 0 when not known yet), or, with a screenshot, more than kMostScreenshotPixels.
+[[nodiscard]] std::string ScreenSizeProblem(Vec2 size, int deviceSide, bool screenshot);
+
 struct AppOptionsResult {
     std::optional<AppOptions> Options; ///< empty after an error or --help
     int ExitCode = 0;                  ///< 2 after an error, 0 after --help

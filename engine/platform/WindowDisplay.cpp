@@ -35,11 +35,13 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const DisplaySettings& settin
     if (!backend) return nullptr;
     backend->SetWindowVisible(!settings.Headless);
     backend->SetMultisampling(settings.Samples);
-    return std::unique_ptr<WindowDisplay>(new WindowDisplay(std::move(opened), std::move(backend)));
+    const int largest = backend->LargestScreenSide();
+    return std::unique_ptr<WindowDisplay>(new WindowDisplay(std::move(opened), std::move(backend), largest));
 }
 
-WindowDisplay::WindowDisplay(std::unique_ptr<Window> window, std::shared_ptr<RenderBackend> backend)
-    : mWindow(std::move(window)), mBackend(std::move(backend)) {
+WindowDisplay::WindowDisplay(std::unique_ptr<Window> window, std::shared_ptr<RenderBackend> backend,
+                             int largestSide)
+    : mWindow(std::move(window)), mBackend(std::move(backend)), mLargestSide(largestSide) {
 }
 
 WindowDisplay::~WindowDisplay() {
@@ -67,6 +69,10 @@ ScreenInsets WindowDisplay::SafeInsets() const {
 #else
     return {};
 #endif
+}
+
+int WindowDisplay::LargestSide() const {
+    return mLargestSide;
 }
 
 void WindowDisplay::ShowError(const std::string& text) {

@@ -25,14 +25,16 @@ public:
     void ShowError(const std::string& text) override;
     /// In a page, the browser's safe-area insets as the page hands them over; none elsewhere.
     [[nodiscard]] ScreenInsets SafeInsets() const override;
+    [[nodiscard]] int LargestSide() const override;
 
     /// What draws into the window; the scene's renderer shares it, and must let it go before this display.
     [[nodiscard]] const std::shared_ptr<RenderBackend>& Backend() const noexcept { return mBackend; }
 
 private:
-    WindowDisplay(std::unique_ptr<Window> window, std::shared_ptr<RenderBackend> backend);
+    WindowDisplay(std::unique_ptr<Window> window, std::shared_ptr<RenderBackend> backend, int largestSide);
 
     // The backend's GL objects go before the window's context.
     std::unique_ptr<Window> mWindow;
     std::shared_ptr<RenderBackend> mBackend;
+    int mLargestSide;
 };

@@ -125,6 +125,15 @@ void GlRenderBackend::SetWindowVisible(bool visible) noexcept {
     mImpl->WindowVisible = visible;
 }
 
+int GlRenderBackend::LargestScreenSide() const {
+    GLint texture = 0, renderbuffer = 0;
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::min({texture, renderbuffer, viewport[0], viewport[1]});
+}
+
 ShaderDialect GlRenderBackend::Dialect() const {
     return mImpl->Drawing.Dialect();
 }

@@ -46,6 +46,10 @@ public:
     /// The anisotropy trilinear textures are filtered with (1: none): the device's and the budget's least.
     [[nodiscard]] float Anisotropy() const;
 
+    /// The longest side, in pixels, of a screen this device draws: the least of its largest texture,
+    /// renderbuffer and viewport.
+    [[nodiscard]] int LargestScreenSide() const;
+
     /// The dialect shaders are built in for this context.
     [[nodiscard]] ShaderDialect Dialect() const;
     /// Builds `shader` in `dialect` at once (a desktop context also builds GLSL ES 300); empty when it

@@ -11,9 +11,23 @@ namespace {
 std::shared_ptr<const Sprite> loadSprite(const AssetBytes& bytes) {
     if (!bytes.Part.empty()) {
         const std::string sheetPath = bytes.Path.substr(0, bytes.Path.size() - bytes.Part.size() - 1);
+        // A sheet that is missing or does not load is the fault of the field asking for one of its sprites as
+        // well: the sheet's own problems name the sheet, and the asker gets a line of its own.
+        const std::string asker = bytes.Referrer.empty() ? bytes.File : bytes.Referrer;
+        AssetProblems found;
         auto sheet = std::static_pointer_cast<SpriteSheet>(
-            bytes.Store.LoadAny(typeid(SpriteSheet), sheetPath, bytes.Problems, bytes.File));
-        if (!sheet) return nullptr;
+            bytes.Store.LoadAny(typeid(SpriteSheet), sheetPath, found, asker, bytes.ReferrerWhere));
+        if (!sheet) {
+            bool failedInItsFile = false;
+            for (AssetProblem& p : found) {
+                failedInItsFile = failedInItsFile || p.FollowOn;
+                if (!p.FollowOn) bytes.Problems.push_back(std::move(p));
+            }
+            if (failedInItsFile)
+                bytes.FailReference("sprite '" + bytes.Part + "' is cut from the sheet " + sheetPath +
+                                    ".sheet.json, which does not load (see its own problems)");
+            return nullptr;
+        }
         std::shared_ptr<const Sprite> sprite = sheet->Find(bytes.Part);
         if (!sprite)
             bytes.FailReference("the sheet " + sheetPath + ".sheet.json has no sprite named '" + bytes.Part +

@@ -10,6 +10,7 @@
 #include "framework/UIManager.h"
 #include "game/flow/GameManager.h"
 #include "tests/common/AllocationCounter.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -134,9 +135,7 @@ TEST(SteadyFrames, TheHordeAllocatesNothingInFramesThatCreateNoObject) {
     LogCapture quiet;
     SceneRunner run;
     Scene& scene = run.scene();
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
-    ASSERT_TRUE(GameManager::Instance.Get());
-    GameManager::Instance->CurLevel = kHordeLevel;
+    ASSERT_TRUE(StartGameScene(scene, kHordeLevel));
     const auto play = [&](Autopilot& pilot, const auto& eachFrame) {
         for (int frame = 0; frame < kFrameLimit && !pilot.Done(); ++frame)
             eachFrame(frame, [&] {

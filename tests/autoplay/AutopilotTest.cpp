@@ -6,6 +6,7 @@
 #include "game/actors/PlayerMove.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@ struct Game {
     LogCapture Quiet;
     SceneRunner Run;
 
-    Game() {
-        Run.scene().Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(Run.scene());
-    }
+    Game() { StartGameScene(Run.scene()); }
 
     /// Frames with the autopilot's pointer until `until` holds; false when `limit` frames pass first.
     bool Play(Autopilot& pilot, const std::function<bool()>& until, int limit = 60 * 90) {

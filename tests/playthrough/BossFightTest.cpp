@@ -11,6 +11,7 @@
 #include "game/actors/BaseBoss.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,7 @@ TEST(BossFight, TheHordesBossShowsItsOwnColourInMostFightFrames) {
     LogCapture quiet;
     SceneRunner run;
     Scene& scene = run.scene();
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
-    ASSERT_TRUE(GameManager::Instance.Get());
-    GameManager::Instance->CurLevel = kHordeLevel;
+    ASSERT_TRUE(StartGameScene(scene, kHordeLevel));
     Autopilot pilot(1);
     std::map<const BaseBoss*, std::vector<Rgba>> own; // as drawn while it waits to fight, never hit yet
     std::vector<BaseBoss*> bosses;

@@ -14,6 +14,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/FinishUI.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +98,7 @@ TEST(EndWindows, ALevelShowsItsBadgeAndSlidingHandsThenTheWinPopsInWithItsStars)
     LogCapture log;
     SceneRunner run;
     Scene& scene = run.scene();
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
-    GameManager::Instance->CurLevel = 3;
+    ASSERT_TRUE(StartGameScene(scene, 3));
     Autopilot pilot(2);
     const auto step = [&] {
         const Autopilot::Pointer p = pilot.Step();

@@ -1,8 +1,8 @@
 // A failed run shows where it failed: the view stays over where the last figure fell, behind the fail window,
-// while the camera node runs on, until the restart.
-
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/ResourceStore.h"
+// while the camera node runs on, until the restart.
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/UINode.h"
@@ -11,6 +11,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/FailUI.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ TEST(FailView, TheViewHoldsOverTheLastFallUntilTheRestartWhileTheCameraNodeRunsO
     LogCapture quiet;
     SceneRunner run;
     Scene& scene = run.scene();
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
-    ASSERT_TRUE(GameManager::Instance.Get());
-    GameManager::Instance->CurLevel = 6; // its first crate stands in the middle of the track
+    ASSERT_TRUE(StartGameScene(scene, 6)); // its first crate stands in the middle of the track
     run.Frames(30);
     // One touch in the middle, never a steer: the squad runs into what stands ahead.
     const Vec2 middle = scene.ScreenSize() * 0.5f;

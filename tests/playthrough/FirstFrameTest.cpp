@@ -14,6 +14,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameUI.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ void ExpectTheLevelsStartScreen(const Controller& level) {
 TEST(FirstFrame, ShowsTheStartOfTheLevelAtStartUpAndAfterARestart) {
     LogCapture quiet;
     SceneRunner run;
-    run.scene().Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(run.scene());
+    StartGameScene(run.scene());
     Autopilot pilot(2);
     Handle<Controller> seen;
     int levelsMade = 0;

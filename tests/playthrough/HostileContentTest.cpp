@@ -194,6 +194,27 @@ const char* const kSelfCopyingList = R"({"name": "Root", "rect": {}, "components
                          "Desc": "Desc"}}],
            "children": [{"name": "Desc", "rect": {}}]})";
 
+/// A clip viewport far beyond any integer, holding a node whose scale, angles and position are tweened by
+/// curves of keys and tangents near a float's limit (their products are infinite, or not numbers): drawn,
+/// every one of them reaches the pixels of a clip rectangle, a quad or a text.
+const char* const kHugeClipAndTweens = R"({"name": "Hostile", "rect": {"sizeDelta": [3e38, 3e38],
+      "anchoredPosition": [-1e30, 3e38]},
+    "components": [{"type": "ClipViewport"}, {"type": "Image"},
+      {"type": "ScaleAnim0", "fields": {"ScaleScale": [1e30, -3e38, 1], "PlayOnAwake": true, "DoX": true,
+        "DoY": true, "Curve": {"keys": [[0, 1], [0.05, 3e38, 3e38, -3e38]], "post": "PingPong"}}}],
+    "children": [{"name": "Grow", "rect": {"sizeDelta": [50, 50]}, "components": [{"type": "Image"},
+      {"type": "ScaleAnim0", "fields": {"ScaleScale": [1e30, 3e38, 1], "PlayOnAwake": true, "DoX": true,
+        "DoY": true, "Curve": {"keys": [[0, 3e38, 3e38, -3e38], [0.05, -3e38, 3e38, 3e38], [0.1, 1e30]],
+        "post": "Loop"}}},
+      {"type": "EulerAnim", "fields": {"EulerScale": [3e38, 3e38, 3e38], "PlayOnAwake": true, "DoX": true,
+        "DoY": true, "DoZ": true, "Curve": {"keys": [[0, 3e38, 3e38, -3e38], [0.05, -3e38, 3e38, 3e38]],
+        "post": "PingPong"}}},
+      {"type": "PositionAnim", "fields": {"PosScale": [3e38, 3e38, 3e38], "PlayOnAwake": true, "DoX": true,
+        "DoY": true, "Curve": {"keys": [[0, 3e38, 3e38, -3e38], [0.05, -3e38, 3e38, 3e38]],
+        "post": "Loop"}}}],
+      "children": [{"name": "Label", "rect": {"sizeDelta": [50, 50]},
+        "components": [{"type": "Text", "fields": {"Text": "far"}}]}]}]},)";
+
 const Case kCases[] = {
     // 1. Examples copied under themselves: one in each of three components.
     {"ListItemThatIsItsOwnList",
@@ -331,6 +352,29 @@ const Case kCases[] = {
      {"--headless", "--input", "screen.input", "--assets", "{assets}"},
      {1},
      {"screen.input:1: expected 'screen <width> <height>' in pixels, each above 0 and at most 16384"}},
+    {"ClipViewportAndTweensBeyondAnyInteger",
+     [](const fs::path& r, const fs::path&) {
+         edit(r / "Prefabs/UI/Huds.json", R"("children": [)",
+              std::string(R"("children": [)") + kHugeClipAndTweens);
+     },
+     {"--headless", "--frames", "60", "--screenshot", "shot.png", "--assets", "{assets}"},
+     {0},
+     {"screenshot: shot.png"}},
+    // A screen is held in several buffers of its size at once: a screenshot of 16384 x 16384 took 5.4 GB.
+    {"ScreenshotOfAQuarterGigapixel",
+     [](const fs::path&, const fs::path&) {},
+     {"--headless", "--frames", "3", "--size", "16384x16384", "--screenshot", "big.png", "--assets",
+      "{assets}"},
+     {2},
+     {"--size 16384x16384: a screenshot holds at most 16777216 pixels (4096x4096), and this screen has "
+      "268435456"},
+     [](const fs::path& f) { EXPECT_FALSE(fs::exists(f / "big.png")); }},
+    {"ScreenshotOfAScriptsQuarterGigapixel",
+     [](const fs::path&, const fs::path& f) { write(f / "big.input", "screen 16384 16384\nframes 3\n"); },
+     {"--headless", "--input", "big.input", "--screenshot", "big.png", "--assets", "{assets}"},
+     {2},
+     {"the screen 16384x16384 of big.input: a screenshot holds at most 16777216 pixels"},
+     [](const fs::path& f) { EXPECT_FALSE(fs::exists(f / "big.png")); }},
     // 7. A replay into another scene than the one recorded.
     {"GameScriptReplayedInTheGallery",
      [](const fs::path&, const fs::path& f) {
@@ -365,6 +409,27 @@ const Case kCases[] = {
      {"Prefabs/Hostile/Coin.json: $.components[0].fields.Sprite: the sheet Textures/Anim/CoinSpin.sheet.json "
       "has "
       "no sprite named '99'"}},
+    {"SpriteRectOutsideItsPicture",
+     [](const fs::path& r, const fs::path&) {
+         // Sprite 3 of the sheet is empty and starts left of its picture; a template of the test asks for it,
+         // the shipped carousel for sprite 0 of the same sheet, through an override.
+         edit(r / "Textures/Anim/CoinSpin.sheet.json", R"({"name": "3", "rect": [192, 0, 64, 64]})",
+              R"({"name": "3", "rect": [-1, 0, 0, 64]})");
+         write(r / "Prefabs/Hostile/Coin.json", R"({"rect": {}, "components": [
+             {"type": "Image", "fields": {"Sprite": "Textures/Anim/CoinSpin#3"}}]})");
+     },
+     kCheck,
+     {1},
+     {"Textures/Anim/CoinSpin.sheet.json: $.sprites[3].rect: the rect leaves the 512x64 texture",
+      "Prefabs/Hostile/Coin.json: $.components[0].fields.Sprite: sprite '3' is cut from the sheet "
+      "Textures/Anim/CoinSpin.sheet.json, which does not load",
+      "Prefabs/Widgets/Carousel.json: $.children[0].children[0].children[1].overrides[1].fields.Sprite: "
+      "sprite "
+      "'0' is cut from the sheet Textures/Anim/CoinSpin.sheet.json, which does not load"},
+     [](const fs::path& f) {
+         // The gallery's Lists page nests the carousel and asks for no sprite of the sheet itself.
+         EXPECT_EQ(read(f / "output.txt").find("Prefabs/Gallery/Lists.json"), std::string::npos);
+     }},
     {"EmptyDropDown",
      [](const fs::path& r, const fs::path&) {
          write(r / "Prefabs/Hostile/Drop.json",
@@ -375,6 +440,21 @@ const Case kCases[] = {
      {"Prefabs/Hostile/Drop.json: $.components[0].fields.Content: DropDownListener on 'Drop' needs Content",
       "fields.Item: DropDownListener on 'Drop' needs Item",
       "fields.Label: DropDownListener on 'Drop' needs Label"}},
+    // 9. Smaller: how runs end.
+    {"GalleryThatLogsAContentError",
+     [](const fs::path& r, const fs::path&) {
+         edit(r / "Scenes/Gallery.json", R"("PrevBtn": "Bar/Prev",)", "");
+     },
+     {"--headless", "--gallery", "--frames", "30", "--assets", "{assets}"},
+     {1},
+     {"Gallery on 'Gallery': PrevBtn is not set"}},
+    {"AssetsRootFromTheEnvironmentThatIsNoFolder",
+     [](const fs::path&, const fs::path&) {},
+     {"--headless", "--frames", "3"},
+     {2},
+     {"GAME_ASSETS: '/nonexistent' is not a directory"},
+     [](const fs::path& f) { EXPECT_EQ(read(f / "output.txt").find("Scenes/Game"), std::string::npos); },
+     [] { ::setenv("GAME_ASSETS", "/nonexistent", 1); }},
 };
 
 class HostileContent : public ::testing::TestWithParam<Case> {};

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "framework/UIManager.h"
 #include "game/flow/Controller.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 #include "widgets/ProccessBar.h"
 
@@ -16,7 +17,7 @@ TEST(LevelProgress, TheBarStepsThroughEachTwentiethToTheBossPointAndStartsEmptyO
     LogCapture quiet;
     SceneRunner run;
     Scene& scene = run.scene();
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
+    StartGameScene(scene);
     Autopilot pilot(2);
     std::vector<float> reached;
     std::vector<float> atLevelStart;

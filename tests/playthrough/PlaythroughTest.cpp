@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "framework/MusicManager.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ struct GameRun {
 
     GameRun() {
         Scene& scene = Run.scene();
-        scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
+        StartGameScene(scene);
     }
 
     /// Frames with the autopilot's pointer until it is done or `frames` have passed.

@@ -14,6 +14,7 @@
 #include "framework/UIManager.h"
 #include "game/flow/FinishUI.h"
 #include "game/flow/SettingsUI.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class SettingsFromFinish : public ::testing::Test {
 protected:
     SettingsFromFinish() {
         Scene& scene = run.scene();
-        scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
+        StartGameScene(scene);
         Autopilot pilot(1);
         for (int frame = 0; frame < 60 * 90 && !UIManager::Instance().IsUIOpened("FinishUI"); ++frame) {
             const Autopilot::Pointer p = pilot.Step();

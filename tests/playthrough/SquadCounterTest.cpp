@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Controller.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ struct Life {
 TEST(SquadCounter, ShowsTheSquadsSizeOverItAndAPopupForEveryFigureThatJoinsOrFalls) {
     LogCapture quiet;
     SceneRunner run;
-    run.scene().Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(run.scene());
+    StartGameScene(run.scene());
     Autopilot pilot(2);
     SquadCounter* counter = nullptr;
     int previous = -1, gains = 0, losses = 0;
@@ -145,7 +146,7 @@ TEST(SquadCounter, OnALargerScreenItsNumberGrowsWithTheWindowsScaleOnce) {
     LogCapture quiet;
     SceneRunner run;
     run.scene().SetScreenSize({1080, 1920});
-    run.scene().Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(run.scene());
+    StartGameScene(run.scene());
     run.Frames(60); // the bubble has settled after the squad first showed
     SquadCounter* counter = nullptr;
     for (Node* root : run.scene().Roots())

@@ -16,6 +16,7 @@
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Huds.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/SceneRunner.h"
 
 #include <fmt/format.h>
@@ -72,8 +73,7 @@ TEST_P(SquadInView, EveryFigureIsOnTheScreenInEveryFrameOfEveryLevel) {
     SceneRunner run;
     Scene& scene = run.scene();
     scene.SetScreenSize(screen);
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
-    ASSERT_TRUE(GameManager::Instance.Get());
+    ASSERT_TRUE(StartGameScene(scene));
     const int levels = GameManager::Instance->MaxLevel;
 
     Autopilot pilot(levels);

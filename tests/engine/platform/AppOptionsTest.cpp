@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,7 @@ TEST(AppOptions, BadValuesGiveAnErrorNamingTheOption) {
     struct Case {
         std::vector<const char*> Args;
         const char* Message;
+        const char* AssetsVariable = nullptr; // $GAME_ASSETS while parsing; unset otherwise
     };
     const Case cases[] = {
         {{"--frames", "abc"}, "--frames: expected a whole number of frames above 0, got 'abc'"},
@@ -67,15 +70,59 @@ TEST(AppOptions, BadValuesGiveAnErrorNamingTheOption) {
         {{"--screenshot", "shot.jpg"}, "--screenshot: the file must end in .png, got 'shot.jpg'"},
         {{"--input", "a.txt", "--record", "a.txt"}, "--record: 'a.txt' is the file of --input 'a.txt'"},
         {{"--assets", "/nonexistent/assets"}, "--assets: '/nonexistent/assets' is not a directory"},
+        {{}, "GAME_ASSETS: '/nonexistent/assets' is not a directory", "/nonexistent/assets"},
+        {{"--size", "16384x16384", "--screenshot", "a.png"},
+         "--size 16384x16384: a screenshot holds at most 16777216 pixels (4096x4096), and this screen has "
+         "268435456"},
+        {{"--screenshot", "a.png", "--size", "4097x4096"}, "--size 4097x4096: a screenshot holds at most"},
         {{"--bogus"}, "--bogus"},
         {{"--frames"}, "--frames"},
     };
+    const std::optional<std::string> saved =
+        std::getenv("GAME_ASSETS") ? std::optional<std::string>(std::getenv("GAME_ASSETS")) : std::nullopt;
     for (const Case& c : cases) {
+        c.AssetsVariable ? ::setenv("GAME_ASSETS", c.AssetsVariable, 1) : ::unsetenv("GAME_ASSETS");
         const AppOptionsResult r = parse(c.Args);
         EXPECT_FALSE(r.Options) << c.Message;
         EXPECT_EQ(r.ExitCode, 2) << c.Message;
         EXPECT_NE(r.Message.find(c.Message), std::string::npos) << r.Message;
         EXPECT_NE(r.Message.find("--help"), std::string::npos) << r.Message;
+    }
+    saved ? ::setenv("GAME_ASSETS", saved->c_str(), 1) : ::unsetenv("GAME_ASSETS");
+}
+
+TEST(AppOptions, AScreenIsRefusedBeyondWhatTheDeviceDrawsOrAScreenshotHolds) {
+    struct Case {
+        Vec2 Size;
+        int DeviceSide; // 0: not known
+        bool Screenshot;
+        const char* Problem; // empty: fits
+    };
+    const Case cases[] = {
+        {{540, 960}, 16384, true, ""},
+        {{4096, 4096}, 4096, true, ""},
+        {{16384, 1024}, 16384, true, ""},
+        {{16384, 16384}, 0, false, ""},
+        {{4097, 100},
+         4096,
+         false,
+         "the device draws at most 4096 pixels a side (its largest texture, renderbuffer and viewport), and "
+         "this "
+         "screen is 4097x100"},
+        {{100, 8192}, 4096, true, "the device draws at most 4096 pixels a side"},
+        {{16384, 1025},
+         0,
+         true,
+         "a screenshot holds at most 16777216 pixels (4096x4096), and this screen has "
+         "16793600"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = ScreenSizeProblem(c.Size, c.DeviceSide, c.Screenshot);
+        SCOPED_TRACE(std::to_string(c.Size.x) + "x" + std::to_string(c.Size.y));
+        if (*c.Problem == '\0')
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_EQ(problem.rfind(c.Problem, 0), 0u) << problem;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameManager.h"
+#include "tests/common/GameScene.h"
 #include "tests/common/GlTestContext.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,7 @@ TEST(LevelLook, TheSideWallsShowLateInEveryLevel) {
     LogCapture quiet;
     Scene& scene = gl->GetScene();
     scene.SetScreenSize({270, 480}); // a small phone screen keeps the software renderer quick
-    scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);
-    ASSERT_TRUE(GameManager::Instance.Get());
+    ASSERT_TRUE(StartGameScene(scene));
     const int levels = GameManager::Instance->MaxLevel;
     Autopilot pilot(levels);
     for (int level = 1; level <= levels; ++level) {
