@@ -126,6 +126,17 @@ full_disk)
   fi
   chmod u+w "$work/locked"
   ;;
+gallery_scripts)
+  # The gallery scripts the README's screenshots are played with replay in the gallery they were recorded in,
+  # and a gallery that logs no error ends with exit 0 (one that logs any ends with 1: HostileContentTest).
+  for script in "$(dirname "$0")"/../../docs/gallery-*.input; do
+    case_name="gallery_scripts $(basename "$script")"
+    run --headless --gallery --input "$script" --assets "$assets"
+    expect_code 0
+    expect_line "input: replayed $script"
+    ! grep -q '^error: ' "$work/out.txt" || fail "an error was logged"
+  done
+  ;;
 drawn_leaks)
   # A drawn run in the sanitizer build ends without a leak report from the GL driver.
   run --headless --frames 30 --screenshot "$work/shot.png"
