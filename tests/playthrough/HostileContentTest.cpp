@@ -1,8 +1,9 @@
 // Hostile content of the second round, one case of each kind, through the real executable: content that
 // copied itself without end, sizes at which the costs used to grow faster than the content, error lists of
-// millions of lines, links and pipes planted at the outputs, numbers beyond any integer, replays into
-// another scene and the check's blind spots. Each case is refused (by --check or by the run, naming what is
-// at fault) or finishes, always within 10 s and 512 MB, which the test enforces on the child it starts.
+// millions of lines, links and pipes planted at the outputs, numbers beyond any integer, screens larger than
+// a screenshot holds, replays into another scene, the check's blind spots and runs that ended with the wrong
+// code. Each case is refused (by --check or by the run, naming what is at fault) or finishes, always within
+// 10 s and 512 MB, which the test enforces on the child it starts.
 
 #include "engine/assets/ResourceStore.h"
 #include "tests/common/TempFolder.h"
