@@ -17,7 +17,13 @@
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// A page mixes at the game's sounds' own rate (web/shell.html opens its audio at the same): converting every
+// clip to 44.1 kHz as it loaded held the first frame up by about 0.1 s, and the browser resamples its output.
+constexpr int OutputRate = 22050;
+#else
 constexpr int OutputRate = 44100;
+#endif
 constexpr int OutputChannels = 2;
 constexpr int OutputBufferFrames = 1024; // about 23 ms of latency
 constexpr int FirstChannelCount = 16;
