@@ -19,14 +19,23 @@ EM_JS(void, showOnPage, (const char* text), {
     if (typeof window === "object" && window.gamePage) window.gamePage.showError(UTF8ToString(text));
 });
 
-EM_JS(void, publishStatus, (double frame, int level, int state, int squad, int opened), {
+/// window.gameStatus reads the status where the game keeps it, when asked: building an object after every
+/// frame cost the page more than the reading ever does. Null before the first frame.
+EM_JS(void, shareStatus, (const double* status), {
     if (typeof window !== "object") return;
-    window.gameStatus = Object.freeze({
-        frame: frame,
-        level: level,
-        state: ["waiting", "running", "boss", "ended"][state],
-        squad: squad,
-        window: ["", "FinishUI", "FailUI"][opened]
+    Object.defineProperty(window, "gameStatus", {
+        configurable: true,
+        get: function() {
+            var at = status >> 3;
+            if (HEAPF64[at] < 0) return null;
+            return Object.freeze({
+                frame: HEAPF64[at],
+                level: HEAPF64[at + 1],
+                state: ["waiting", "running", "boss", "ended"][HEAPF64[at + 2]],
+                squad: HEAPF64[at + 3],
+                window: ["", "FinishUI", "FailUI"][HEAPF64[at + 4]]
+            });
+        }
     });
 });
 /// Where the UI lies, for the browser test: what the page can only see as pixels.
@@ -71,14 +80,18 @@ void ShowPageError(const std::string& text) {
     showOnPage(text.c_str());
 }
 
+WebStatus::WebStatus() {
+    shareStatus(mStatus.data());
+}
+
 void WebStatus::OnFrameEnd(App& app) {
     const GameManager* manager = GameManager::Instance.Get();
     const Controller* level = Controller::Instance.Get();
     const UIManager& ui = UIManager::Instance();
     const int window = ui.IsUIOpened("FinishUI") ? 1 : ui.IsUIOpened("FailUI") ? 2 : 0;
     const int state = window ? 3 : level && level->InBossStage() ? 2 : level && level->IsMoving() ? 1 : 0;
-    // Numbers, not a script to parse: this runs after every frame.
-    publishStatus(static_cast<double>(app.Frame()), manager ? manager->CurLevel : 0, state,
-                  level ? static_cast<int>(level->Players.size()) : 0, window);
+    mStatus = {static_cast<double>(app.Frame()), static_cast<double>(manager ? manager->CurLevel : 0),
+               static_cast<double>(state), static_cast<double>(level ? level->Players.size() : 0),
+               static_cast<double>(window)};
     if (!app.Headless()) publishLayout(layoutJson(app).c_str());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/platform/App.h"
 
+#include <array>
 #include <string>
 
 /// Puts `text` on the page in place of the game, which does not start.
@@ -13,5 +14,10 @@ void ShowPageError(const std::string& text);
 /// size and the window open at the end of a level ("FinishUI", "FailUI" or "").
 class WebStatus : public AppObserver {
 public:
+    WebStatus();
     void OnFrameEnd(App& app) override;
+
+private:
+    /// Frame, level, state, squad and window, as the page reads them; the frame is -1 before the first.
+    std::array<double, 5> mStatus{-1, 0, 0, 0, 0};
 };

@@ -48,6 +48,32 @@ foreach(lib BulletDynamics BulletCollision LinearMath)
 endforeach()
 find_package(Freetype)
 
+# The page's copy of the assets is made with fontTools and sox (tools/web_assets.py; tools/web_deps.sh installs
+# both). Debian's fontTools is in the system's Python, which need not be the first python3 on PATH.
+set(GAME_WEB_PYTHON "" CACHE FILEPATH "a Python with fontTools, for the page's copy of the assets")
+if(NOT GAME_WEB_PYTHON)
+  foreach(candidate /usr/bin/python3 python3)
+    find_program(python_path ${candidate} NO_CACHE)
+    if(python_path)
+      execute_process(COMMAND ${python_path} -c "import fontTools.subset" RESULT_VARIABLE no_fonttools
+                      OUTPUT_QUIET ERROR_QUIET)
+      if(no_fonttools EQUAL 0)
+        set(GAME_WEB_PYTHON ${python_path} CACHE FILEPATH "a Python with fontTools, for the page's copy of the assets" FORCE)
+        break()
+      endif()
+    endif()
+    unset(python_path)
+  endforeach()
+endif()
+if(NOT GAME_WEB_PYTHON)
+  message(FATAL_ERROR "no python3 with fontTools for the page's copy of the assets (Debian: python3-fonttools; "
+                      "tools/web_deps.sh installs it)")
+endif()
+find_program(GAME_WEB_SOX sox)
+if(NOT GAME_WEB_SOX)
+  message(FATAL_ERROR "no sox for the page's copy of the sounds (Debian: sox; tools/web_deps.sh installs it)")
+endif()
+
 # Every compile and link: exceptions (the engine's guard catches those thrown by callbacks), and not the
 # SDL 1 emulation that emscripten would otherwise put on the include path.
 add_compile_options(-fwasm-exceptions -sUSE_SDL=0)

@@ -3,7 +3,8 @@
 #   bash tools/web.sh          builds, then serves the page on 127.0.0.1 (WEB_PORT, default 8080)
 #   bash tools/web.sh build    builds only: build/web/app/index.html, .js, .wasm and .data
 #   bash tools/web.sh test     builds, runs the unit tests under node and the browser test in headless Chromium
-# The first run installs emscripten, node and chromium and builds the libraries once (tools/web_deps.sh).
+# The first run installs emscripten, node, chromium, fontTools and sox and builds the libraries once
+# (tools/web_deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-serve}

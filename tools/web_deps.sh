@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh >&2
 
-packages=(emscripten node-acorn nodejs chromium dpkg-dev)
+packages=(emscripten node-acorn nodejs chromium dpkg-dev python3-fonttools sox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -44,7 +44,8 @@ prefix=$root/$key
 stamp=$prefix/versions.txt
 wanted=$(
   echo "emscripten $emver"
-  echo "recipe $(sha1sum <"$0" | cut -c1-12)" # this script: a changed build option rebuilds
+  # the build steps of this script, from the line 'jobs=' on: a changed build option rebuilds, a package not
+  echo "recipe $(sed -n '/^jobs=/,$p' "$0" | sha1sum | cut -c1-12)"
   for s in "${!sources[@]}"; do echo "$s ${sources[$s]}"; done | sort
 )
 

@@ -180,11 +180,31 @@ async function playerRun(browser, base) {
           `(${end.buttons.map((b) => `[${b.map(Math.round)}]`).join(' ')})`);
     await page.screenshot({ path: join(buildDir, 'web-end.png') });
     const firstFrame = await page.evaluate(() => window.gamePage.firstFrameMs);
-    console.log(`figure: first frame ${Math.round(firstFrame)} ms after the page began to load`);
+    console.log(`figure: first frame ${Math.round(firstFrame)} ms after the page began to load (the browser's ` +
+                `first page)`);
   } finally {
     check(errors.length === 0, `no console errors in the player's run${errors.length ? ': ' + errors[0] : ''}`);
     await context.close();
   }
+}
+
+/// The first frame as a visitor sees it: a browser already running, nothing of the game in its caches; the
+/// median of three fresh visits.
+async function firstFrames(browser, base) {
+  const times = [];
+  for (let visit = 0; visit < 3; visit++) {
+    const lines = [], errors = [];
+    const { context, page } = await openPhonePage(browser, `${base}/?seed=${options.seed}`, lines, errors);
+    try {
+      await page.waitForFunction(() => window.gamePage && window.gamePage.firstFrameMs, null, { timeout: 60000 });
+      times.push(await page.evaluate(() => window.gamePage.firstFrameMs));
+    } finally {
+      await context.close();
+    }
+  }
+  const median = [...times].sort((a, b) => a - b)[1];
+  console.log(`figure: first frame ${Math.round(median)} ms after the page began to load (median of 3 fresh ` +
+              `visits: ${times.map(Math.round).join(', ')} ms)`);
 }
 
 function nativeRun(level, extra) {
@@ -225,11 +245,21 @@ async function compareLevel(browser, base, level) {
   check(web.length === nat.length && differs < 0,
         differs < 0 ? `the ${nat.length} frame hashes of level ${level} equal the native ones`
                     : `level ${level}'s frame hashes part at '${nat[differs]}' (browser: '${web[differs]}')`);
-  // Figures, not checks: the steady time spent in frames.
-  const work = (all) => (all.find((l) => l.startsWith('frame work: ')) || '(none)').replace('frame work: ', '');
-  const timed = await autopilotRun(browser, base, level, false);
-  console.log(`figure: level ${level} frame work, browser ${work(timed.lines)}; native headless ` +
-              `${work(nativeRun(level, ['--timing']))}`);
+  // Figures, not checks: the steady time spent in frames, each side's median of three runs taken in turns,
+  // so that a busy moment of a shared machine weighs on one run of one side, not on the figure.
+  const work = (all) => Number((/^frame work: \d+ frames in ([\d.]+) ms/.exec(all.find((l) => l.startsWith(
+    'frame work: ')) || '') || [])[1]);
+  const browserMs = [], nativeMs = [];
+  for (let run = 0; run < 3; run++) {
+    browserMs.push(work((await autopilotRun(browser, base, level, false)).lines));
+    nativeMs.push(work(nativeRun(level, ['--timing'])));
+  }
+  const median = (all) => [...all].sort((a, b) => a - b)[1];
+  const runs = (all) => all.map((ms) => ms.toFixed(1)).join(', ');
+  console.log(`figure: level ${level} frame work of ${nat.length} frames (median of 3), browser ` +
+              `${median(browserMs).toFixed(1)} ms (${runs(browserMs)}); native headless ` +
+              `${median(nativeMs).toFixed(1)} ms (${runs(nativeMs)}); ` +
+              `${(median(browserMs) / median(nativeMs)).toFixed(2)}x`);
   return native;
 }
 
@@ -356,6 +386,7 @@ const launchOptions = {
 const browser = await chromium.launch(launchOptions);
 try {
   await playerRun(browser, base);
+  await firstFrames(browser, base);
   await addressRuns(browser, base);
 
   const native = await compareLevel(browser, base, 1);

@@ -17,8 +17,16 @@
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// A page mixes in the game's sounds' own format, mono at 22,050 Hz (web/shell.html opens its audio at that
+// rate), so that no clip is converted as it loads: converting to stereo 44.1 kHz held the first frame up by
+// about 0.1 s. Nothing is panned, and the browser converts its output for the speakers.
+constexpr int OutputRate = 22050;
+constexpr int OutputChannels = 1;
+#else
 constexpr int OutputRate = 44100;
 constexpr int OutputChannels = 2;
+#endif
 constexpr int OutputBufferFrames = 1024; // about 23 ms of latency
 constexpr int FirstChannelCount = 16;
 constexpr std::size_t FirstVoiceCount = 64; // room made at once, so that playing allocates nothing
