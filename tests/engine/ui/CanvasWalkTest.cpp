@@ -137,6 +137,49 @@ TEST(CanvasWalk, AListInAViewportDrawsAndHitsTheRowsAFullPlacementShowsAfterEach
     }
 }
 
+/// Runs a change when clicked: between the layout and the drawing of a frame.
+class ChangeOnClick : public Component, public IPointerClickHandler {
+public:
+    explicit ChangeOnClick(std::function<void()> change) : mChange(std::move(change)) {}
+    void OnPointerClick(PointerEventData&) override { mChange(); }
+
+private:
+    std::function<void()> mChange;
+};
+
+TEST(CanvasWalk, AChangeMadeByAPointerHandlerIsDrawnInThatFrame) {
+    // The column placed its rows earlier in the frame; what it knows of them no longer holds.
+    struct Case {
+        const char* Name;
+        std::function<void(List&)> Change;
+    } cases[] = {
+        {"a row added in the viewport",
+         [](List& l) {
+             SceneObject& added = l.S.CreateUIObject("Added", &l.ContentObject.GetNode());
+             UINode& n = *added.GetUINode();
+             n.AnchorMin = n.AnchorMax = {0, 1};
+             n.AnchoredPosition = {100, -50};
+             n.SizeDelta = {200, 30};
+             added.AddComponent<Image>().Color = {0.99f, 0, 0, 1};
+         }},
+        {"a row in the viewport destroyed at once",
+         [](List& l) { l.S.DestroyImmediate(l.Rows[3]->Owner()); }},
+        {"a row from below moved first", [](List& l) { l.Rows[30]->SetSiblingIndex(0); }},
+    };
+    for (const Case& c : cases) {
+        List l;
+        l.Run.Frames(1);
+        l.Rows[0]->Owner().AddComponent<ChangeOnClick>([&l, &c] { c.Change(l); });
+        l.Device->Draws.clear();
+        Pointer{l.S}.Tap({150, 390});
+        std::vector<float> drawn;
+        for (const auto& draw : l.Device->Draws)
+            for (const DrawItem& item : draw.Items)
+                drawn.push_back(item.Color.r);
+        EXPECT_EQ(drawn, l.Shown()) << c.Name;
+    }
+}
+
 TEST(CanvasWalk, OverlappingCanvasesDrawByOrderThenHierarchyAndANestedDisabledCanvasHidesOnlyItsOwn) {
     SceneRunner run;
     Scene& s = run.scene();
