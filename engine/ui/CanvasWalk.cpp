@@ -8,6 +8,7 @@
 #include "engine/ui/UIClipping.h"
 
 #include <algorithm>
+#include <functional>
 #include <span>
 
 namespace {
@@ -64,24 +65,39 @@ const std::vector<CanvasWalk::Found>& CanvasWalk::Collect(const UIClipping& clip
     return mFound;
 }
 
+unsigned CanvasWalk::kindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    const auto byType = [](const Kind& k, const std::type_info* t) { return std::less<>()(k.Type, t); };
+    const auto at = std::lower_bound(mKinds.begin(), mKinds.end(), type, byType);
+    if (at != mKinds.end() && at->Type == type) return at->Flags;
+    unsigned flags = 0;
+    if (dynamic_cast<const Canvas*>(&component)) flags |= IsCanvas;
+    if (dynamic_cast<const LayoutGroup*>(&component)) flags |= IsLayoutGroup;
+    if (dynamic_cast<const Graphic*>(&component)) flags |= IsGraphic;
+    mKinds.insert(at, {type, flags});
+    return flags;
+}
+
 void CanvasWalk::visit(const Node& node, const Canvas* canvas, const Rect* clip, const UIClipping& clipping) {
     const SceneObject& object = node.Owner();
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
     const LayoutGroup* line = nullptr;
-    bool ownCanvas = false;
+    bool ownCanvas = false, graphics = false;
     for (const auto& c : object.Components()) {
-        if (const auto* own = dynamic_cast<const Canvas*>(c.get())) {
-            if (!ownCanvas) canvas = own;
+        const unsigned kind = kindOf(*c);
+        if ((kind & IsCanvas) && !ownCanvas) {
+            canvas = static_cast<const Canvas*>(c.get());
             ownCanvas = true;
-        } else if (const auto* group = dynamic_cast<const LayoutGroup*>(c.get())) {
-            if (!line && group->IsActiveAndEnabled()) line = group;
         }
+        if ((kind & IsLayoutGroup) && !line && c->IsActiveAndEnabled())
+            line = static_cast<const LayoutGroup*>(c.get());
+        graphics = graphics || (kind & IsGraphic);
     }
-    if (canvas && canvas->IsActiveAndEnabled() && node.AsUI())
+    if (graphics && canvas && canvas->IsActiveAndEnabled() && node.AsUI())
         for (const auto& c : object.Components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
-                mFound.push_back({g, canvas, clip});
-    const Rect* inner = clipping.ClipAt(node);
+            if ((kindOf(*c) & IsGraphic) && c->IsActiveAndEnabled())
+                mFound.push_back({static_cast<Graphic*>(c.get()), canvas, clip});
+    const Rect* inner = clipping.Any() ? clipping.ClipAt(node) : nullptr;
     if (!inner) inner = clip;
     std::span<Node* const> children(node.Children());
     if (std::span<Node* const> placed; inner && line && line->PlacedWithin(*inner, placed)) children = placed;

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 
 #include <cstddef>
+#include <typeinfo>
 #include <vector>
 
 class Canvas;
@@ -33,9 +34,17 @@ public:
     [[nodiscard]] const std::vector<Found>& Collect(const UIClipping& clipping);
 
 private:
+    enum KindFlags : unsigned { IsCanvas = 1, IsLayoutGroup = 2, IsGraphic = 4 };
+    struct Kind {
+        const std::type_info* Type;
+        unsigned Flags;
+    };
+    /// What the walk looks for that a component is, asked once per class (a cast costs more than the walk).
+    [[nodiscard]] unsigned kindOf(const Component& component);
     void visit(const Node& node, const Canvas* canvas, const Rect* clip, const UIClipping& clipping);
 
     std::vector<Handle<Canvas>> mCanvases;
+    std::vector<Kind> mKinds;
     // Scratch kept between frames so steady frames allocate nothing
     std::vector<const Node*> mStarts;
     std::vector<Found> mFound;
