@@ -184,17 +184,22 @@ BENCHMARK(BM_ScrollListCanvas)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 // The first fill of an empty list: every row a new copy of the example.
 void BM_ListFirstFill(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
+    long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto list = std::make_unique<ScrollList>(rows, false);
         if (const char* why = list->Unusable()) return state.SkipWithError(why);
+        const long long before = bench::Allocations();
         state.ResumeTiming();
         list->Fill(rows);
         state.PauseTiming();
+        allocations += bench::Allocations() - before;
         if (missingRows(state, *list, rows)) return;
         list.reset();
         state.ResumeTiming();
     }
+    state.counters["allocs_per_row"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * rows);
 }
 BENCHMARK(BM_ListFirstFill)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] Scene& GetScene() const noexcept { return mOwner->GetScene(); }
     /// The registered type name ("PlayerMove"), or the C++ type name when unregistered.
     [[nodiscard]] std::string TypeName() const;
+    /// Its registered type as found when it was attached; null when its class was not registered then.
+    [[nodiscard]] const class ComponentType* RegisteredType() const noexcept { return mType; }
     /// Registers the designer fields; classes with fields declare their own and call their base's first.
     static void Reflect(class Fields&) {}
 

@@ -60,8 +60,20 @@ std::unique_ptr<Component> ComponentType::Create() const {
 }
 
 void ComponentType::CopyFields(Component& src, Component& dst, const RefRemap& remap) const {
-    for (const FieldInfo& f : mFields)
-        f.Type->Copy(f.Access(dst), f.Access(src), remap);
+    if (typeid(src) != *mCppType || typeid(dst) != *mCppType) {
+        for (const FieldInfo& f : mFields) // laid out as another class: no offsets to trust
+            f.Type->Copy(f.Access(dst), f.Access(src), remap);
+        return;
+    }
+    const auto at = [](Component& c, std::ptrdiff_t offset) { return reinterpret_cast<char*>(&c) + offset; };
+    if (!mCopiesMeasured) {
+        mCopiesMeasured = true;
+        for (const FieldInfo& f : mFields)
+            mCopies.push_back(
+                {static_cast<char*>(f.Access(src)) - reinterpret_cast<char*>(&src), f.Type->Copy});
+    }
+    for (const FieldCopy& f : mCopies)
+        f.Copy(at(dst, f.Offset), at(src, f.Offset), remap);
 }
 
 namespace {

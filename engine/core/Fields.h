@@ -165,11 +165,21 @@ public:
     void CopyFields(Component& src, Component& dst, const RefRemap& remap) const;
 
 private:
+    /// Where a field lies from its component, and how to copy it.
+    struct FieldCopy {
+        std::ptrdiff_t Offset;
+        void (*Copy)(void* dst, const void* src, const RefRemap& remap);
+    };
+
     std::string mName;
     const std::type_info* mCppType;
     std::vector<FieldInfo> mFields;
     std::function<std::unique_ptr<Component>()> mFactory;
     bool mWantsUpdate;
+    // Every component of one type lays out its fields alike: measured at the first copy, the offsets spare
+    // each later copy the accessors.
+    mutable std::vector<FieldCopy> mCopies;
+    mutable bool mCopiesMeasured = false;
 };
 
 /// Component types by name and by C++ type, filled by the layers' registration functions at start-up.

@@ -183,6 +183,7 @@ void Node::renumber(const std::vector<Node*>& list, size_t from) {
 }
 
 void Node::appendTo(std::vector<Node*>& list) {
+    mOwner.GetScene().hierarchyChanged();
     mSiblingIndex = static_cast<int>(list.size());
     list.push_back(this);
 }
@@ -191,6 +192,7 @@ void Node::leave() {
     auto& list = SiblingList();
     const auto at = static_cast<size_t>(SiblingIndex());
     if (at >= list.size()) return;
+    mOwner.GetScene().hierarchyChanged();
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
     renumber(list, at);
     mSiblingIndex = -1;
@@ -210,6 +212,7 @@ int Node::SiblingIndex() const {
 void Node::SetSiblingIndex(int index) {
     auto& list = SiblingList();
     const int from = SiblingIndex();
+    mOwner.GetScene().hierarchyChanged();
     if (from == static_cast<int>(list.size())) {
         // Not among its siblings (it is being destroyed): it goes back in at the index.
         index = std::clamp(index, 0, static_cast<int>(list.size()));

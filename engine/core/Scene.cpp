@@ -9,18 +9,24 @@
 
 #include <algorithm>
 #include <cxxabi.h>
-#include <unordered_map>
 
 namespace {
 Scene* gCurrent = nullptr;
 
-class MapRemap : public RefRemap {
+/// The copies of an original tree's objects, nodes and components, sorted by original once the tree is made.
+class SortedRemap : public RefRemap {
 public:
-    std::unordered_map<Object*, Object*> map;
+    using Entry = std::pair<Object*, Object*>;
+    explicit SortedRemap(std::vector<Entry>& entries) : mEntries(entries) {}
+    void Add(Object* original, Object* copy) { mEntries.emplace_back(original, copy); }
+    void Sort() { std::sort(mEntries.begin(), mEntries.end()); }
     Object* Map(Object* original) const override {
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
+        const auto it = std::lower_bound(mEntries.begin(), mEntries.end(), Entry{original, nullptr});
+        return it != mEntries.end() && it->first == original ? it->second : original;
     }
+
+private:
+    std::vector<Entry>& mEntries;
 };
 } // namespace
 
@@ -89,13 +95,20 @@ SceneObject& Scene::CreateUIObject(std::string name, Node* parent) {
 }
 
 namespace {
-SceneObject& CloneObject(Scene& scene, SceneObject& original, Node* parent, MapRemap& remap,
-                         std::vector<std::pair<Component*, Component*>>& pairs) {
+/// A component of the original and its copy, whose fields are copied once the whole tree is made.
+struct CopiedComponent {
+    Component* From;
+    Component* To;
+    const ComponentType* Type;
+};
+
+SceneObject& CloneObject(Scene& scene, SceneObject& original, Node* parent, SortedRemap& remap,
+                         std::vector<CopiedComponent>& pairs) {
     const bool ui = original.GetUINode() != nullptr;
     SceneObject& copy =
         ui ? scene.CreateUIObject(original.Name(), parent) : scene.CreateObject(original.Name(), parent);
-    remap.map[&original] = &copy;
-    remap.map[&original.GetNode()] = &copy.GetNode();
+    remap.Add(&original, &copy);
+    remap.Add(&original.GetNode(), &copy.GetNode());
     Node& from = original.GetNode();
     Node& to = copy.GetNode();
     to.SetLocalPosition(from.LocalPosition());
@@ -111,8 +124,10 @@ SceneObject& CloneObject(Scene& scene, SceneObject& original, Node* parent, MapR
         b.AnchoredPosition = a.AnchoredPosition;
     }
     if (!original.ActiveSelf()) copy.SetActive(false);
+    copy.ReserveComponents(original.Components().size());
     for (const auto& c : original.Components()) {
-        const ComponentType* type = ComponentRegistry::Find(typeid(*c));
+        const ComponentType* type = c->RegisteredType();
+        if (!type) type = ComponentRegistry::Find(typeid(*c));
         if (!type || !type->CanCreate()) {
             Log::Error("Instantiate: component " + ContentSubject(*c) +
                        " is not registered and was not copied");
@@ -120,50 +135,60 @@ SceneObject& CloneObject(Scene& scene, SceneObject& original, Node* parent, MapR
         }
         Component& made = copy.AddComponent(*type);
         made.SetEnabled(c->Enabled());
-        remap.map[c.get()] = &made;
-        pairs.emplace_back(c.get(), &made);
+        remap.Add(c.get(), &made);
+        pairs.push_back({c.get(), &made, type});
     }
     return copy;
 }
+} // namespace
 
-void CloneTree(Scene& scene, SceneObject& original, Node* parent, MapRemap& remap,
-               std::vector<std::pair<Component*, Component*>>& pairs) {
-    // The whole tree is listed before anything is made: when the new parent lies inside the original, the
-    // copies land inside it too and would otherwise be copied again, without end.
+/// Instantiate's lists, kept for their room: a list filled with copies allocates only the copies.
+struct Scene::CloneScratch {
     struct Entry {
         SceneObject* Original;
-        size_t Parent; // index in `tree`; the first entry goes under `parent`
+        size_t Parent; // index in `Tree`; the first entry goes under the copy's parent
     };
-    // Depth first, children in order: the copies are made, and later woken, in the order a walk down the tree
-    // meets them.
-    std::vector<Entry> tree;
-    std::vector<Entry> pending{{&original, 0}};
-    while (!pending.empty()) {
-        const Entry e = pending.back();
-        pending.pop_back();
-        const size_t index = tree.size();
-        tree.push_back(e);
-        const std::vector<Node*>& children = e.Original->GetNode().Children();
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            pending.push_back({&(*child)->Owner(), index});
-    }
-    std::vector<Node*> made(tree.size());
-    for (size_t i = 0; i < tree.size(); ++i)
-        made[i] = &CloneObject(scene, *tree[i].Original, i == 0 ? parent : made[tree[i].Parent], remap, pairs)
-                       .GetNode();
-}
-} // namespace
+    std::vector<Entry> Tree, Pending;
+    std::vector<Node*> Made;
+    std::vector<SortedRemap::Entry> Copies;
+    std::vector<CopiedComponent> Pairs;
+};
 
 SceneObject& Scene::Instantiate(SceneObject& original, Node* parent) {
     Batch batch(*this);
-    MapRemap remap;
-    std::vector<std::pair<Component*, Component*>> pairs;
-    CloneTree(*this, original, parent, remap, pairs);
-    for (auto& [from, to] : pairs) {
-        if (const ComponentType* type = ComponentRegistry::Find(typeid(*from)))
-            type->CopyFields(*from, *to, remap);
+    // Lent to one copy at a time: a copy made while this one is built (none is today) makes its own lists.
+    std::unique_ptr<CloneScratch> scratch = std::move(mCloneScratch);
+    if (!scratch) scratch = std::make_unique<CloneScratch>();
+    CloneScratch& s = *scratch;
+    s.Tree.clear();
+    s.Pending.clear();
+    s.Made.clear();
+    s.Copies.clear();
+    s.Pairs.clear();
+    // The whole tree is listed before anything is made: when the new parent lies inside the original, the
+    // copies land inside it too and would otherwise be copied again, without end. Depth first, children in
+    // order: the copies are made, and later woken, in the order a walk down the tree meets them.
+    s.Pending.push_back({&original, 0});
+    while (!s.Pending.empty()) {
+        const CloneScratch::Entry e = s.Pending.back();
+        s.Pending.pop_back();
+        const size_t index = s.Tree.size();
+        s.Tree.push_back(e);
+        const std::vector<Node*>& children = e.Original->GetNode().Children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            s.Pending.push_back({&(*child)->Owner(), index});
     }
-    return static_cast<SceneObject&>(*remap.map.at(&original));
+    SortedRemap remap(s.Copies);
+    for (size_t i = 0; i < s.Tree.size(); ++i)
+        s.Made.push_back(&CloneObject(*this, *s.Tree[i].Original, i == 0 ? parent : s.Made[s.Tree[i].Parent],
+                                      remap, s.Pairs)
+                              .GetNode());
+    remap.Sort();
+    for (const CopiedComponent& c : s.Pairs)
+        c.Type->CopyFields(*c.From, *c.To, remap);
+    SceneObject& copy = s.Made.front()->Owner();
+    mCloneScratch = std::move(scratch);
+    return copy;
 }
 
 void Scene::Destroy(SceneObject& object) {
@@ -176,6 +201,7 @@ void Scene::Destroy(SceneObject& object) {
         }
     };
     Mark::Down(object);
+    hierarchyChanged();
     mDestroyQueue.push_back(Handle<SceneObject>(object));
 }
 

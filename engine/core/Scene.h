@@ -125,6 +125,9 @@ public:
     };
     /// The open read pass's number; 0 outside one.
     [[nodiscard]] uint64_t CurrentUIReadPass() const noexcept { return mUIReadPass; }
+    /// Grows whenever a node's children change: one added, removed or moved among its siblings, made active
+    /// or inactive, or marked for destroying. What was placed under an unchanged version still has its rows.
+    [[nodiscard]] uint64_t HierarchyVersion() const noexcept { return mHierarchyVersion; }
     /// A number no UI placement of this scene had before (UINode's cache tells its children by it).
     [[nodiscard]] uint64_t NewUIPlacementSerial() noexcept { return ++mUIPlacementSerials; }
     /// The part of the screen's edges that the UI keeps clear of (none headless).
@@ -165,6 +168,7 @@ private:
         std::string Text;
         uint64_t Count = 1;
     };
+    struct CloneScratch;
     struct ServiceEntry {
         std::type_index Type;
         std::unique_ptr<SceneService> Service;
@@ -190,6 +194,7 @@ private:
     void ReportException(Component& component, const char* callback, const char* what);
     void reportRepeatsOf(const Component* source); // null: every component's
     void AddService(std::type_index type, std::unique_ptr<SceneService> service);
+    void hierarchyChanged() noexcept { ++mHierarchyVersion; }
     [[nodiscard]] SceneService* LookupService(std::type_index type) const;
 
     std::vector<std::unique_ptr<SceneObject>> mObjects;
@@ -203,10 +208,12 @@ private:
     std::vector<Handle<Component>> mBatchComponents;
     std::vector<Node*> mRefreshStack;        // RefreshActive's snapshots of children
     std::vector<SceneObject*> mDestroyStack; // the trees DestroyNow is taking down
+    std::unique_ptr<CloneScratch> mCloneScratch;
     int mBatchDepth = 0;
     uint64_t mObjectsCreated = 0;
     uint64_t mPlacementStamps = 0; // the latest stamp a node's placement change took (Node)
     uint64_t mUIReadPass = 0, mUIReadPasses = 0, mUIPlacementSerials = 0;
+    uint64_t mHierarchyVersion = 0;
     std::vector<RunningRoutine> mRoutines;
     std::vector<CaughtError> mCaught;
     uint32_t mNextRoutineId = 1;

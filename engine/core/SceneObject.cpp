@@ -22,6 +22,7 @@ SceneObject::~SceneObject() {
 void SceneObject::SetActive(bool active) {
     if (mActiveSelf == active) return;
     mActiveSelf = active;
+    mScene.hierarchyChanged();
     mScene.RefreshActive(*this);
 }
 

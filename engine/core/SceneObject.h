@@ -40,6 +40,8 @@ public:
     template <class T, class... Args> T& AddComponent(Args&&... args);
     /// Adds a component made by a registered type (templates use this).
     Component& AddComponent(const ComponentType& type);
+    /// Room for `count` components in all: a copy knows how many it gets.
+    void ReserveComponents(size_t count) { mComponents.reserve(count); }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept {
         return mComponents;
     }

@@ -1,7 +1,9 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/core/UINode.h"
+#include "engine/ui/CanvasWalk.h"
 
 void Canvas::Reflect(Fields& f) {
     f.Add("SortingOverride", &Canvas::SortingOverride);
@@ -29,6 +31,11 @@ Canvas& Canvas::RootCanvas() {
 }
 
 void Canvas::OnEnable() {
+    GetScene().Service<CanvasWalk>().AddCanvas(*this);
     if (ParentCanvas()) return;
     if (UINode* ui = GetNode().AsUI()) ui->UnitScale = ScaleFactor;
+}
+
+void Canvas::OnDisable() {
+    if (auto* walk = GetScene().FindService<CanvasWalk>()) walk->RemoveCanvas(*this);
 }

@@ -24,6 +24,7 @@ public:
     [[nodiscard]] Canvas& RootCanvas();
 
     void OnEnable() override;
+    void OnDisable() override;
 
     static void Reflect(Fields& f);
 

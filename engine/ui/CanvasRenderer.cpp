@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -21,17 +22,6 @@
 #include <cmath>
 
 namespace {
-
-/// Enabled on an active UI object; whether it lies in an enabled canvas is asked after the culling.
-bool drawable(const Graphic& g) {
-    return g.IsActiveAndEnabled() && !g.GetSceneObject().IsDestroying() && g.GetUINode();
-}
-
-/// Its enabled canvas, or null.
-const Canvas* canvasOf(const Graphic& g) {
-    const Canvas* canvas = g.GetCanvas();
-    return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
-}
 
 Rgba operator*(const Rgba& a, const Rgba& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -62,16 +52,6 @@ CanvasRenderer::CanvasRenderer(Scene& scene) : mScene(scene) {
 
 CanvasRenderer::~CanvasRenderer() {
     if (auto* renderer = mScene.FindService<SceneRenderer>()) renderer->RemoveOverlay(*this);
-}
-
-// ---- registration ----
-
-void CanvasRenderer::AddGraphic(Graphic& graphic) {
-    mGraphics.Add(graphic);
-}
-
-void CanvasRenderer::RemoveGraphic(Graphic& graphic) {
-    mGraphics.Remove(graphic);
 }
 
 // ---- fonts ----
@@ -114,32 +94,19 @@ void CanvasRenderer::collect() {
     UIClipping& clipping = mScene.Service<UIClipping>();
     clipping.Resolve();
     mElements.clear();
-    mPaths.clear();
-    mGraphics.ForEach([&](Graphic& g) {
-        if (!drawable(g)) return;
+    for (const CanvasWalk::Found& found : mScene.Service<CanvasWalk>().Collect(clipping)) {
         Element e;
-        e.Source = &g;
-        // Culled first: what lies outside its clip costs neither its canvas nor its place in the hierarchy.
-        e.Clip = clipping.ClipOf(g.GetNode());
-        e.Screen = g.GetUINode()->ScreenRect();
-        if (e.Clip && UIClipping::Outside(e.Screen, *e.Clip)) return;
-        const Canvas* canvas = canvasOf(g);
-        if (!canvas) return;
-        e.Order = canvas->SortingOrder();
-        // Sibling indices from the scene root down: comparing them gives hierarchy order.
-        e.PathBegin = mPaths.size();
-        for (const Node* n = &g.GetNode(); n; n = n->Parent())
-            mPaths.push_back(n->SiblingIndex());
-        e.PathLength = mPaths.size() - e.PathBegin;
-        std::reverse(mPaths.begin() + static_cast<std::ptrdiff_t>(e.PathBegin), mPaths.end());
+        e.Source = found.Source;
+        e.Clip = found.Clip;
+        e.Screen = found.Source->GetUINode()->ScreenRect();
+        if (e.Clip && UIClipping::Outside(e.Screen, *e.Clip)) continue;
+        e.Order = found.Owner->SortingOrder();
+        e.Index = mElements.size();
         mElements.push_back(e);
-    });
-    std::sort(mElements.begin(), mElements.end(), [this](const Element& a, const Element& b) {
-        if (a.Order != b.Order) return a.Order < b.Order;
-        const auto pa = mPaths.begin() + static_cast<std::ptrdiff_t>(a.PathBegin);
-        const auto pb = mPaths.begin() + static_cast<std::ptrdiff_t>(b.PathBegin);
-        return std::lexicographical_compare(pa, pa + static_cast<std::ptrdiff_t>(a.PathLength), pb,
-                                            pb + static_cast<std::ptrdiff_t>(b.PathLength));
+    }
+    // The walk gave hierarchy order: keep it within each sorting order (std::sort: stable_sort allocates).
+    std::sort(mElements.begin(), mElements.end(), [](const Element& a, const Element& b) {
+        return a.Order != b.Order ? a.Order < b.Order : a.Index < b.Index;
     });
 }
 

@@ -19,7 +19,6 @@
 #include "engine/render/Font.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/ScreenOverlay.h"
-#include "engine/ui/GraphicRegistry.h"
 
 #include <map>
 #include <memory>
@@ -43,10 +42,6 @@ public:
     /// The fallback for texts whose font cannot be had, and the default of new texts.
     static constexpr std::string_view kDefaultFont = "DejaVuSans-Bold";
 
-    // Graphics register while enabled
-    void AddGraphic(Graphic& graphic);
-    void RemoveGraphic(Graphic& graphic);
-
     /// Draws the canvas over the backend's screen; the scene's SceneRenderer calls it every frame. Nothing
     /// happens on the null backend.
     void DrawOverlay(RenderBackend& backend) override;
@@ -66,8 +61,7 @@ private:
         Rect Screen;                // the graphic's rectangle
         const Rect* Clip = nullptr; // the clip it draws in (UIClipping's, valid during a draw); null: none
         int Order = 0;
-        std::size_t PathBegin = 0; // into mPaths
-        std::size_t PathLength = 0;
+        std::size_t Index = 0; // in hierarchy order
         // Once drawn:
         std::size_t ItemBegin = 0; // into mItems
         std::size_t ItemEnd = 0;
@@ -93,7 +87,6 @@ private:
     TextSettings settingsOf(const Text& text) const;
 
     Scene& mScene;
-    GraphicRegistry mGraphics{GraphicRegistry::Kind::Canvas};
     std::shared_ptr<Mesh> mQuad;
     std::map<std::string, std::shared_ptr<Font>, std::less<>> mFonts;
     std::vector<Batch> mBatches;
@@ -102,7 +95,6 @@ private:
     // Scratch kept between frames so steady frames allocate nothing.
     std::vector<Element> mElements;
     std::vector<Element*> mDrawn;
-    std::vector<int> mPaths;
     std::vector<DrawItem> mItems;           // in hierarchy order
     std::vector<DrawItem> mOrdered;         // in layers
     std::vector<const Rect*> mOrderedClips; // the clip of each of mOrdered

@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIClipping.h"
 
@@ -11,23 +12,11 @@
 
 namespace {
 
-/// Sibling indices from the scene root down to `node` into `path` (its capacity is reused); comparing them
-/// gives hierarchy (drawing) order.
-void hierarchyPath(const Node& node, std::vector<int>& path) {
-    path.clear();
-    for (const Node* n = &node; n; n = n->Parent())
-        path.push_back(n->SiblingIndex());
-    std::reverse(path.begin(), path.end());
-}
-
-/// Enabled, hit-taking, on the point and inside the clip it lies in, inside an enabled canvas: that canvas;
-/// null otherwise. The canvas, a search up the tree, is looked for only under the point.
-const Canvas* hitCanvas(const Graphic& g, Vec2 screenPoint, const UIClipping& clipping) {
-    if (!g.RaycastTarget || !g.IsActiveAndEnabled() || g.GetSceneObject().IsDestroying()) return nullptr;
-    if (!g.Contains(screenPoint)) return nullptr;
-    if (const Rect* clip = clipping.ClipOf(g.GetNode()); clip && !clip->Contains(screenPoint)) return nullptr;
-    const Canvas* canvas = g.GetCanvas();
-    return canvas && canvas->IsActiveAndEnabled() ? canvas : nullptr;
+/// Hit-taking and on the point, inside the clip it lies in and an enabled canvas.
+bool takesHit(const CanvasWalk::Found& found, Vec2 screenPoint) {
+    const Graphic& g = *found.Source;
+    if (!g.RaycastTarget || !g.Contains(screenPoint)) return false;
+    return (!found.Clip || found.Clip->Contains(screenPoint));
 }
 
 template <class H> bool handles(const SceneObject& obj) {
@@ -58,39 +47,21 @@ template <class H, class F> void send(SceneObject* obj, F&& call) {
 
 } // namespace
 
-void EventSystem::AddGraphic(Graphic& graphic) {
-    mGraphics.Add(graphic);
-    // Room for the paths of a deep window at the first graphic, so that opening one later allocates nothing.
-    constexpr size_t depth = 32;
-    if (mBestPath.capacity() < depth) {
-        mBestPath.reserve(depth);
-        mCandidatePath.reserve(depth);
-    }
-}
-
-void EventSystem::RemoveGraphic(Graphic& graphic) {
-    mGraphics.Remove(graphic);
-}
-
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screenPoint) const {
     struct Hit {
         Graphic* Target;
         int Order;
-        std::vector<int> Path;
+        size_t Index;
     };
     const Scene::UIReadPass reading(mScene);
     UIClipping& clipping = mScene.Service<UIClipping>();
     clipping.Resolve();
     std::vector<Hit> found;
-    mGraphics.ForEach([&](Graphic& g) {
-        const Canvas* canvas = hitCanvas(g, screenPoint, clipping);
-        if (!canvas) return;
-        found.push_back({&g, canvas->SortingOrder(), {}});
-        hierarchyPath(g.GetNode(), found.back().Path);
-    });
+    for (const CanvasWalk::Found& g : mScene.Service<CanvasWalk>().Collect(clipping))
+        if (takesHit(g, screenPoint)) found.push_back({g.Source, g.Owner->SortingOrder(), found.size()});
     std::sort(found.begin(), found.end(), [](const Hit& a, const Hit& b) {
-        if (a.Order != b.Order) return a.Order > b.Order;
-        return b.Path < a.Path; // later in the hierarchy draws on top
+        // later in the hierarchy draws on top
+        return a.Order != b.Order ? a.Order > b.Order : a.Index > b.Index;
     });
     std::vector<Graphic*> out;
     out.reserve(found.size());
@@ -106,17 +77,13 @@ Graphic* EventSystem::topmost(Vec2 screenPoint) {
     clipping.Resolve();
     Graphic* best = nullptr;
     int bestOrder = 0;
-    mGraphics.ForEach([&](Graphic& g) {
-        const Canvas* canvas = hitCanvas(g, screenPoint, clipping);
-        if (!canvas) return;
-        const int order = canvas->SortingOrder();
-        if (best && order < bestOrder) return;
-        hierarchyPath(g.GetNode(), mCandidatePath);
-        if (best && order == bestOrder && mCandidatePath < mBestPath) return;
-        best = &g;
+    for (const CanvasWalk::Found& g : mScene.Service<CanvasWalk>().Collect(clipping)) {
+        if (!takesHit(g, screenPoint)) continue;
+        const int order = g.Owner->SortingOrder();
+        if (best && order < bestOrder) continue;
+        best = g.Source;
         bestOrder = order;
-        std::swap(mBestPath, mCandidatePath);
-    });
+    }
     return best;
 }
 

@@ -13,7 +13,6 @@
 // takes hits only inside the viewport's clip.
 
 #include "engine/core/Scene.h"
-#include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/PointerEvents.h"
 
 #include <vector>
@@ -35,10 +34,6 @@ public:
     [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::PointerEvents; }
     void UIUpdate() override;
 
-    // Graphics register while enabled
-    void AddGraphic(Graphic& graphic);
-    void RemoveGraphic(Graphic& graphic);
-
 private:
     void press(SceneObject* hit);
     void release(SceneObject* hit);
@@ -49,11 +44,9 @@ private:
     [[nodiscard]] static float dragThreshold(const SceneObject& target);
 
     Scene& mScene;
-    GraphicRegistry mGraphics{GraphicRegistry::Kind::Events};
     PointerEventData mData;
     Handle<SceneObject> mClickTarget; // the press's click handler
     bool mPressed = false;
     bool mHaveLastPosition = false;
-    std::vector<int> mBestPath, mCandidatePath;            // reused by topmost()
     std::vector<Handle<SceneObject>> mOldChain, mNewChain; // reused by hover()
 };

@@ -26,11 +26,7 @@ bool Graphic::Contains(Vec2 screenPoint) const {
 }
 
 void Graphic::OnEnable() {
-    GetScene().Service<EventSystem>().AddGraphic(*this);
-    GetScene().Service<CanvasRenderer>().AddGraphic(*this);
-}
-
-void Graphic::OnDisable() {
-    if (auto* events = GetScene().FindService<EventSystem>()) events->RemoveGraphic(*this);
-    if (auto* canvas = GetScene().FindService<CanvasRenderer>()) canvas->RemoveGraphic(*this);
+    // A scene with a graphic takes pointer events and draws its canvas; both find it by walking the UI.
+    (void)GetScene().Service<EventSystem>();
+    (void)GetScene().Service<CanvasRenderer>();
 }

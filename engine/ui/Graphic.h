@@ -33,12 +33,9 @@ public:
     [[nodiscard]] virtual bool Contains(Vec2 screenPoint) const;
 
     void OnEnable() override;
-    void OnDisable() override;
 
     static void Reflect(Fields& f);
 
 private:
-    friend class GraphicRegistry;
     std::shared_ptr<Material> mMaterial;
-    int mRegistrySlots[2] = {-1, -1}; // its place in the event system's and the canvas's registries
 };

@@ -1,7 +1,11 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UILayout.h"
+
+#include <algorithm>
+#include <cmath>
 
 void LayoutGroup::Reflect(Fields& f) {
     f.Add("PaddingLeft", &LayoutGroup::PaddingLeft);
@@ -48,11 +52,42 @@ Vec2 LayoutGroup::ownSize() const {
     return {scale.x != 0 ? r.width / scale.x : 0.0f, scale.y != 0 ? r.height / scale.y : 0.0f};
 }
 
+bool LayoutGroup::linePlaced(int axis, float spacing, Vec2 room) const {
+    if (!mLineHeld || mLineVersion != GetScene().HierarchyVersion()) return false;
+    if (axis != mLineAxis || spacing != mLineSpacing || room != mLineRoom ||
+        Vec2(PaddingLeft, PaddingTop) != mLineLead || ChildAlignment != mLineAlignment)
+        return false;
+    const Vec2 corner(0, 1);
+    // Each child is one read of memory nothing else touched this frame: ask for them well ahead.
+    constexpr size_t ahead = 16;
+    for (size_t i = 0; i < mLine.size(); ++i) {
+        if (i + ahead < mLine.size())
+            __builtin_prefetch(&static_cast<const UINode*>(mLine[i + ahead])->SizeDelta);
+        const auto& child = static_cast<const UINode&>(*mLine[i]);
+        const Placed& was = mLinePlaced[i];
+        if (child.SizeDelta != was.Size || child.Pivot != was.Pivot ||
+            child.AnchoredPosition != was.Position || child.AnchorMin != corner || child.AnchorMax != corner)
+            return false;
+    }
+    return true;
+}
+
 void LayoutGroup::placeLine(int axis, float spacing) {
+    const Vec2 room = ownSize() - Vec2(PaddingLeft + PaddingRight, PaddingTop + PaddingBottom);
+    // The version guarantees the same active children: a steady list reads their sizes, not their objects.
+    if (linePlaced(axis, spacing, room)) return;
+    mLineHeld = mLineKnown = false;
+    mLine.clear();
+    mLineStarts.clear();
+    mLineEnds.clear();
+    mLinePlaced.clear();
     const std::vector<UINode*>& children = activeChildren();
     if (children.empty()) return;
+    // A child left out of the line (a plain node, one being destroyed) may still draw: no line to skip by.
+    bool whole = true;
+    for (const Node* child : GetNode().Children())
+        whole = whole && (!child->Owner().ActiveSelf() || (child->AsUI() && !child->Owner().IsDestroying()));
     const int across = 1 - axis;
-    const Vec2 room = ownSize() - Vec2(PaddingLeft + PaddingRight, PaddingTop + PaddingBottom);
     const Vec2 lead(PaddingLeft, PaddingTop);
     float line = spacing * static_cast<float>(children.size() - 1);
     for (const UINode* child : children)
@@ -67,6 +102,47 @@ void LayoutGroup::placeLine(int axis, float spacing) {
         offset[axis] = along;
         offset[across] = lead[across] + (room[across] - size[across]) * align[across];
         placeAt(*child, offset);
-        along += size[axis] + spacing;
+        const float end = along + size[axis];
+        whole = whole && (mLine.empty() || (along >= mLineStarts.back() && end >= mLineEnds.back()));
+        mLine.push_back(child);
+        mLineStarts.push_back(along);
+        mLineEnds.push_back(end);
+        mLinePlaced.push_back({child->SizeDelta, child->Pivot, child->AnchoredPosition});
+        along = end + spacing;
     }
+    mLineAxis = axis;
+    mLineSpacing = spacing;
+    mLineRoom = room;
+    mLineLead = lead;
+    mLineAlignment = ChildAlignment;
+    mLineVersion = GetScene().HierarchyVersion();
+    mLineHeld = true;
+    mLineKnown = whole;
+}
+
+bool LayoutGroup::PlacedWithin(const Rect& clip, std::span<Node* const>& children) const {
+    if (!mLineKnown || mLineVersion != GetScene().HierarchyVersion()) return false;
+    const UINode* own = GetSceneObject().GetUINode();
+    if (!own) return false;
+    // Offsets along the line grow right (x) or down (y) from the group's upper-left corner, by `pixels` each.
+    const Rect r = own->ScreenRect();
+    const float pixels = own->ScreenScale()[mLineAxis] * own->UnitPixels() * own->UnitScale;
+    if (!(pixels > 0) || !std::isfinite(pixels)) return false;
+    float low = 0, high = 0; // the clip in offsets, one pixel wider each way against rounding
+    if (mLineAxis == 0) {
+        low = (clip.x - r.x - 1) / pixels;
+        high = (clip.x + clip.width - r.x + 1) / pixels;
+    } else {
+        const float top = r.y + r.height;
+        low = (top - clip.y - clip.height - 1) / pixels;
+        high = (top - clip.y + 1) / pixels;
+    }
+    const auto first =
+        std::partition_point(mLineEnds.begin(), mLineEnds.end(), [low](float e) { return e < low; });
+    const auto last =
+        std::partition_point(mLineStarts.begin(), mLineStarts.end(), [high](float s) { return s <= high; });
+    const auto from = first - mLineEnds.begin();
+    const auto to = std::max(from, last - mLineStarts.begin());
+    children = std::span<Node* const>(mLine.data() + from, static_cast<size_t>(to - from));
+    return true;
 }

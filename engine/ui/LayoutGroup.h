@@ -10,6 +10,7 @@
 #include "engine/core/UINode.h"
 #include "engine/ui/TextAnchor.h"
 
+#include <span>
 #include <vector>
 
 class LayoutGroup : public Component {
@@ -24,6 +25,12 @@ public:
 
     /// Places the children now; the UI phase calls it every frame.
     virtual void SetLayout() = 0;
+
+    /// The children the latest placing put in a line, those it did not put wholly outside `clip` (screen
+    /// pixels) along the line, in sibling order: every other child is inactive or outside. False when it
+    /// cannot tell: no line placed since the hierarchy last changed (a child added, moved, shown or hidden),
+    /// or one placed against its order. A child's own scale is not counted, as in the placing.
+    [[nodiscard]] bool PlacedWithin(const Rect& clip, std::span<Node* const>& children) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,4 +53,22 @@ protected:
 
 private:
     std::vector<UINode*> mChildren; // scratch kept between frames so steady frames allocate nothing
+    /// Whether placing the line again would change nothing: the same children, sizes, pivots and room, and
+    /// each child where it was put. Reads the children's nodes only, not their objects.
+    [[nodiscard]] bool linePlaced(int axis, float spacing, Vec2 room) const;
+
+    // The latest line placed: each child's offsets along it, ascending, and what it was placed from.
+    struct Placed {
+        Vec2 Size, Pivot, Position;
+    };
+    std::vector<Node*> mLine;
+    std::vector<float> mLineStarts, mLineEnds;
+    std::vector<Placed> mLinePlaced;
+    int mLineAxis = 0;
+    float mLineSpacing = 0;
+    Vec2 mLineRoom, mLineLead;
+    TextAnchor mLineAlignment = TextAnchor::UpperLeft;
+    uint64_t mLineVersion = 0; // the hierarchy it was placed in
+    bool mLineHeld = false;    // placed, and what it was placed from is known
+    bool mLineKnown = false;   // and whole and in order: it tells which children a clip shows
 };

@@ -275,6 +275,39 @@ TEST(ScrollView, ADraggedListsRowsAreWhereAFullPlacementPutsThemEveryFrame) {
     sc.Finger.Up(start);
 }
 
+TEST(ScrollView, ARowOutOfViewIsWhereAFullPlacementPutsItWhenReadThereAndWhenScrolledBack) {
+    // Nothing draws or hit-tests a row outside the viewport, so nothing places it in those frames; game code
+    // reading it there, and the canvas once it is back, must still find it where it belongs.
+    Scroller sc;
+    ASSERT_NE(sc.View, nullptr);
+    const std::vector<Node*> rows = sc.Content->Owner().GetNode().Children();
+    const auto expectPlaced = [&](const char* when) {
+        for (const Node* row : rows) {
+            const Rect r = row->AsUI()->ScreenRect();
+            const Rect full = FullPlacement(*row->AsUI());
+            EXPECT_NEAR(r.x, full.x, 1e-3f) << row->Name() << " " << when;
+            EXPECT_NEAR(r.y, full.y, 1e-3f) << row->Name() << " " << when;
+            EXPECT_NEAR(r.width, full.width, 1e-3f) << row->Name() << " " << when;
+            EXPECT_NEAR(r.height, full.height, 1e-3f) << row->Name() << " " << when;
+        }
+    };
+    sc.View->SetNormalizedPosition({0, 1});
+    sc.Run.Frames(3);
+    // Read off-screen: row 0's top is the content's, 700 above the viewport's.
+    EXPECT_EQ(rows[0]->AsUI()->ScreenRect(), (Rect{100, 1000, 200, 100}));
+    rows[2]->AsUI()->SizeDelta.y = 150; // off-screen too: the rows below it move down
+    sc.Run.Frames(2);
+    expectPlaced("at the end");
+    EXPECT_EQ(rows[9]->AsUI()->ScreenRect(), (Rect{100, 50, 200, 100}));
+    sc.Finger.Tap({200, 120}); // row 9 shows from 100 up
+    sc.View->SetNormalizedPosition({0, 0});
+    sc.Run.Frames(2);
+    sc.Finger.Tap({200, 380});
+    EXPECT_EQ(sc.Out, (Lines{"Row9:click", "Row0:click"}));
+    EXPECT_EQ(rows[0]->AsUI()->ScreenRect(), (Rect{100, 300, 200, 100}));
+    expectPlaced("scrolled back");
+}
+
 TEST(ScrollView, WithoutContentItSaysSoAndDoesNothing) {
     SceneRunner run;
     Scene& s = run.scene();

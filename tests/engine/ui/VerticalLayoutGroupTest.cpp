@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace ui_fixtures;
@@ -22,6 +24,7 @@ struct Column {
         n.Pivot = Vec2(0.5f, 0.5f);
         return n;
     }
+    UINode& Child(const char* name) { return *Group.GetNode().Find(name)->AsUI(); }
 };
 
 TEST(VerticalLayoutGroup, PlacesActiveChildrenTopDownWithSpacingAndPaddingWithoutSizingThem) {
@@ -108,6 +111,61 @@ TEST(VerticalLayoutGroup, OnAScaledCanvasItMeasuresItsRoomInItsUnits) {
     UINode& a = c.Add("A", {50, 40});
     c.Run.Frames(1);
     EXPECT_EQ(a.ScreenRect(), (Rect{350, 720, 100, 80}));
+}
+
+TEST(VerticalLayoutGroup, AColumnPlacedOnceIsPlacedAgainAfterEachKindOfChange) {
+    // A steady column is not placed again; each change below must still move what it moves. The same change
+    // made before the first frame gives the placement to hold it against.
+    struct Case {
+        const char* Name;
+        std::function<void(Column&)> Change;
+    } cases[] = {
+        {"a child grows", [](Column& c) { c.Child("B").SizeDelta.y = 70; }},
+        {"a child's pivot",
+         [](Column& c) {
+             c.Child("B").Pivot = {0, 1};
+         }},
+        {"a child moved by hand",
+         [](Column& c) {
+             c.Child("C").AnchoredPosition = {40, -5};
+         }},
+        {"a child's anchors",
+         [](Column& c) {
+             c.Child("A").AnchorMax = {1, 1};
+         }},
+        {"a child hidden", [](Column& c) { c.Child("A").Owner().SetActive(false); }},
+        {"a child moved first", [](Column& c) { c.Child("C").SetSiblingIndex(0); }},
+        {"a child added",
+         [](Column& c) {
+             c.Add("D", {10, 10});
+         }},
+        {"the spacing", [](Column& c) { c.Layout.Spacing = 9; }},
+        {"the top padding", [](Column& c) { c.Layout.PaddingTop = 12; }},
+        {"the alignment", [](Column& c) { c.Layout.ChildAlignment = TextAnchor::LowerRight; }},
+        {"the group's height", [](Column& c) { c.Group.GetUINode()->SizeDelta.y = 100; }},
+    };
+    const auto build = [](Column& c) {
+        c.Layout.ChildAlignment = TextAnchor::MiddleCenter; // every child's size counts somewhere
+        c.Add("A", {50, 40});
+        c.Add("B", {120, 20});
+        c.Add("C", {60, 25});
+    };
+    for (const Case& k : cases) {
+        Column fresh;
+        build(fresh);
+        k.Change(fresh);
+        fresh.Run.Frames(1);
+        Column placed;
+        build(placed);
+        placed.Run.Frames(2);
+        k.Change(placed);
+        placed.Run.Frames(1);
+        for (const char* name : {"A", "B", "C"}) {
+            if (!fresh.Child(name).Owner().ActiveSelf()) continue; // a hidden child stays where it was
+            EXPECT_EQ(placed.Child(name).ScreenRect(), fresh.Child(name).ScreenRect())
+                << k.Name << ": " << name;
+        }
+    }
 }
 
 TEST(VerticalLayoutGroup, ADisabledGroupLeavesItsChildrenWhereTheyAre) {
