@@ -207,10 +207,13 @@ async function firstFrames(browser, base) {
               `visits: ${times.map(Math.round).join(', ')} ms)`);
 }
 
+/// The native run plays through SDL's silent driver, as tools/test.sh has it: left to choose, SDL first tries
+/// the machine's sound card, and where there is none that costs level 1 about 0.1 s inside its frames.
 function nativeRun(level, extra) {
   const out = execFileSync(options.native, ['--headless', '--level', String(level), '--levels', '1', '--seed',
                                             options.seed, ...extra],
-                           { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 64 << 20 });
+                           { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 64 << 20,
+                             env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
   return out.split('\n');
 }
 
