@@ -30,6 +30,8 @@ struct GlRenderBackend::Impl {
     // built. Without the wait nothing in a headless run ever blocks, and a software device keeps queueing
     // frames (with the memory each holds) for as long as it draws slower than the frames come.
     GLsync FrameFence = nullptr;
+    // A page's glGetError waits for the GPU process: a page reads its errors once a second, not each frame.
+    int FramesSinceErrorCheck = 0;
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
@@ -151,7 +153,9 @@ int GlRenderBackend::ScreenHeight() const {
 }
 
 std::vector<std::string> GlRenderBackend::TakeErrors() {
+#if !defined(__EMSCRIPTEN__)
     mImpl->State.CollectGlErrors();
+#endif
     return std::exchange(mImpl->State.Errors, {});
 }
 
@@ -181,6 +185,11 @@ void GlRenderBackend::EndFrame() {
 #if defined(__EMSCRIPTEN__)
     // The browser paces a page's frames itself, and WebGL allows no waiting on a fence.
     glFlush();
+    constexpr int kPageErrorCheckFrames = 60;
+    if (++m.FramesSinceErrorCheck >= kPageErrorCheckFrames) {
+        m.FramesSinceErrorCheck = 0;
+        m.State.CollectGlErrors();
+    }
 #else
     const GLsync previous = std::exchange(m.FrameFence, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     glFlush();
@@ -191,8 +200,8 @@ void GlRenderBackend::EndFrame() {
         }
         glDeleteSync(previous);
     }
-#endif
     m.State.CollectGlErrors();
+#endif
 }
 
 void GlRenderBackend::Finish() {
