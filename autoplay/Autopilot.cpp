@@ -181,19 +181,35 @@ Autopilot::Pointer Autopilot::Step() {
             mLevel.Reset();
             break;
         }
-        if (--mWait <= 0) clickWindow(window);
+        // A panel that pops in late is pressed once it shows.
+        if (--mWait <= 0 && (mClickStep != 0 || windowButtonShown(window))) clickWindow(window);
         break;
     }
     }
     return mPointer;
 }
 
-void Autopilot::clickWindow(const char* window) {
+namespace {
+
+const UINode* windowButton(const char* window) {
     UIBase* ui = UIManager::Instance().GetUI(window);
     Node* button = nullptr;
     if (auto* finish = dynamic_cast<FinishUI*>(ui)) button = finish->NoThanksBtn.Get();
     if (auto* fail = dynamic_cast<FailUI*>(ui)) button = fail->RestartBtn.Get();
-    const UINode* rect = button ? button->AsUI() : nullptr;
+    return button ? button->AsUI() : nullptr;
+}
+
+} // namespace
+
+bool Autopilot::windowButtonShown(const char* window) {
+    const UINode* rect = windowButton(window);
+    if (!rect) return true; // the click reports what is missing
+    const Rect r = rect->ScreenRect();
+    return r.width > 1 && r.height > 1;
+}
+
+void Autopilot::clickWindow(const char* window) {
+    const UINode* rect = windowButton(window);
     if (!rect) {
         Log::Error(std::string("autopilot: the window ") + window + " has no button to press");
         mWait = kClickRetry;

@@ -68,6 +68,8 @@ private:
     [[nodiscard]] float bestShift();
     void steer(float shift);
     void clickWindow(const char* window);
+    /// Whether the window's button has a size on the screen (a panel may pop in late).
+    [[nodiscard]] static bool windowButtonShown(const char* window);
 
     int mLevels;
     ReportCallBack mOnReport;

@@ -184,6 +184,39 @@ MATERIALS = {
 }
 
 
+# Each level's own colours: its sky (top, bottom: what the fog fades into), its two floor tiles and its rails.
+# The levels name them ("Materials/Levels/SkyN", "FloorAN", "FloorBN", "WallN"); a new level starts on the
+# shared ones above.
+PALETTES = {
+    1: ([0.36, 0.62, 0.93], [0.86, 0.93, 1.0], [0.54, 0.58, 0.68], [0.49, 0.53, 0.63], [0.22, 0.4, 0.75]),   # meadow
+    2: ([0.93, 0.62, 0.4], [1.0, 0.9, 0.74], [0.8, 0.7, 0.56], [0.74, 0.63, 0.5], [0.78, 0.4, 0.26]),      # desert
+    3: ([0.5, 0.66, 0.84], [0.92, 0.95, 0.99], [0.74, 0.8, 0.88], [0.68, 0.74, 0.83], [0.32, 0.5, 0.72]),  # snow
+    4: ([0.86, 0.5, 0.32], [0.99, 0.84, 0.66], [0.64, 0.56, 0.5], [0.58, 0.5, 0.45], [0.66, 0.3, 0.18]),   # autumn
+    5: ([0.42, 0.3, 0.78], [0.86, 0.8, 1.0], [0.62, 0.58, 0.74], [0.56, 0.52, 0.69], [0.5, 0.3, 0.78]),    # crystal
+    6: ([0.38, 0.48, 0.62], [0.8, 0.84, 0.88], [0.6, 0.62, 0.65], [0.55, 0.57, 0.6], [0.9, 0.66, 0.14]),   # city
+    7: ([0.52, 0.3, 0.58], [1.0, 0.7, 0.55], [0.74, 0.62, 0.62], [0.68, 0.56, 0.57], [0.82, 0.34, 0.42]),  # sunset
+    8: ([0.26, 0.58, 0.54], [0.84, 0.95, 0.88], [0.58, 0.66, 0.6], [0.52, 0.6, 0.55], [0.18, 0.5, 0.4]),   # marsh
+}
+
+
+def palettes():
+    def colour(values):
+        return " ".join("%g" % c for c in values) + " 1"
+
+    for number, (top, bottom, floor_a, floor_b, wall) in PALETTES.items():
+        files = {
+            "Sky": ["shader Sky", "color _TopColor " + colour(top), "color _BottomColor " + colour(bottom)],
+            "FloorA": ["shader Lit", "color _Color " + colour(floor_a), "texture _MainTex Textures/Floor"],
+            "FloorB": ["shader Lit", "color _Color " + colour(floor_b), "texture _MainTex Textures/Floor"],
+            "Wall": ["shader Lit", "color _Color " + colour(wall)],
+        }
+        for name, lines in files.items():
+            path = os.path.join(ASSETS, "Materials", "Levels", "%s%d.mat" % (name, number))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write("// Written by tools/make_content.py: level %d's colours.\n" % number + "\n".join(lines) + "\n")
+
+
 def materials():
     for name, (shader, colour, texture) in MATERIALS.items():
         lines = ["shader " + shader, "color _Color " + " ".join("%g" % c for c in colour)]
@@ -814,6 +847,7 @@ def ui_clips():
 def main():
     ui_clips()
     materials()
+    palettes()
     textures()
     stickman()
     bullets()

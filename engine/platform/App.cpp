@@ -359,6 +359,11 @@ bool App::frame() {
     const float dt = nextFrameTime();
     if (mRecorder) mRecorder->FrameTime(mFrame, dt);
     notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
+    // GAME_SCREENSHOT_ONLY: a headless screenshot at --frames N draws only the last two frames (a run that
+    // ends before N shows what was drawn last); drawing every frame of a long level costs minutes.
+    if (mDisplay && !mLive && mFrameLimit && !mOptions.ScreenshotPath.empty() &&
+        std::getenv("GAME_SCREENSHOT_ONLY"))
+        mScene->Service<SceneRenderer>().SetDrawing(mFrame + 2 >= *mFrameLimit);
     mScene->Frame(dt);
     if (mOptions.FrameHashes) Log::Info(fmt::format("frame {} hash {:016x}", mFrame, HashScene(*mScene)));
     // A shader that does not build draws nothing: that is an error, not a quiet frame.

@@ -156,6 +156,7 @@ RenderView SceneRenderer::ViewOf(const Camera& camera) {
 }
 
 void SceneRenderer::Render() {
+    if (!mDrawing) return;
     const auto start = std::chrono::steady_clock::now();
     const Vec2 screen = mScene.ScreenSize();
     mBackend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
@@ -305,6 +306,7 @@ std::shared_ptr<RenderTexture> SceneRenderer::takeTemporary(int width, int heigh
 }
 
 void SceneRenderer::EndFrame() {
+    if (!mDrawing) return;
     const auto start = std::chrono::steady_clock::now();
     mBackend->EndFrame();
     mEndSeconds = secondsSince(start);

@@ -28,6 +28,8 @@ public:
     /// The device to draw with, shared with whoever owns the window; null goes back to drawing nothing.
     void SetBackend(std::shared_ptr<RenderBackend> backend);
     [[nodiscard]] RenderBackend& Backend() const noexcept { return *mBackend; }
+    /// Off: frames are simulated but not drawn (a headless run that wants only its last frame's picture).
+    void SetDrawing(bool drawing) noexcept { mDrawing = drawing; }
 
     // The light of every lit shader
     Vec3 LightDirection = Vec3(0.3f, -1.0f, 0.6f).Normalized(); ///< the way the light travels
@@ -75,6 +77,7 @@ private:
     std::shared_ptr<Mesh> mScreenQuad;
     std::shared_ptr<Material> mDefaultSky;
     bool mDefaultSkyTried = false;
+    bool mDrawing = true;
 
     // Scratch kept between frames so steady frames allocate nothing.
     std::vector<DrawItem> mItems;     // every renderer's, once a frame

@@ -19,6 +19,9 @@ void CameraFollow::Reflect(Fields& f) {
     f.Add("Margin", &CameraFollow::Margin);
     f.Add("FigureRadius", &CameraFollow::FigureRadius);
     f.Add("FigureHeight", &CameraFollow::FigureHeight);
+    f.Add("FeetAt", &CameraFollow::FeetAt);
+    f.Add("PushIn", &CameraFollow::PushIn);
+    f.Add("BossRoom", &CameraFollow::BossRoom);
 }
 
 void CameraFollow::OnCreate() {
@@ -79,16 +82,23 @@ void CameraFollow::place(float blend) {
         kyBar = tanHalf * std::max(0.1f, keep - 2.0f * reach.y / size.y);
     }
     const glm::mat4 toRest = glm::inverse(rest->LocalToWorld());
+    // Seen from (offset, lift, -back) a point v shows when
+    //   |v.x - offset| <= kx * (v.z + back)  and  -bottom * (v.z + back) <= v.y - lift <= up * (v.z + back).
+    // Sideways only the back matters; up and down the lift moves everything at once, so the lowest point can
+    // sit low on the screen (`FeetAt`) whatever the distance the width asks for.
+    const float kyFeet = std::clamp(2.0f * FeetAt - 1.0f, 0.0f, keep) * tanHalf;
     float spreadLo = -1e30f, spreadHi = 1e30f; // offsets that show every point, before backing away
-    float needBack = 0.0f;
-    // A world point to show; `up` is the room above it, per unit of depth.
-    const auto frame = [&](const Vec3& world, float up) {
+    float lowFeet = 1e30f, lowHard = 1e30f; // min of v.y + bottom * v.z: the lift that puts it at the bottom
+    float topFig = -1e30f, topBar = -1e30f; // max of v.y - up * v.z, for the two rooms above
+    // A world point to show; `bar` if its room above is the bar's.
+    const auto frame = [&](const Vec3& world, bool bar) {
         const Vec3 v(toRest * glm::vec4(glm::vec3(world), 1.0f));
-        // -ky * (v.z + back) <= v.y <= up * (v.z + back)
-        needBack = std::max(needBack, std::max(v.y / up, -v.y / ky) - v.z);
-        // |v.x - offset| <= kx * (v.z + back)
         spreadLo = std::max(spreadLo, v.x - kx * v.z);
         spreadHi = std::min(spreadHi, v.x + kx * v.z);
+        lowFeet = std::min(lowFeet, v.y + kyFeet * v.z);
+        lowHard = std::min(lowHard, v.y + ky * v.z);
+        float& top = bar ? topBar : topFig;
+        top = std::max(top, v.y - (bar ? kyBar : ky) * v.z);
     };
     float minX = 1e30f, maxX = -1e30f;
     int count = 0;
@@ -103,22 +113,26 @@ void CameraFollow::place(float blend) {
             frame({p.x + ((corner & 1) ? FigureRadius : -FigureRadius),
                    p.y + ((corner & 2) ? FigureHeight : 0.0f),
                    p.z + ((corner & 4) ? FigureRadius : -FigureRadius)},
-                  ky);
+                  false);
     }
     for (const Node* boss : mBosses) {
         // Its drawn bounds, and its feet with the bar's rise above them.
-        frame(boss->Position(), kyBar);
+        frame(boss->Position(), true);
         mMeshes.clear();
         boss->Owner().GetComponentsInChildren<MeshFilter>(mMeshes);
         for (const MeshFilter* filter : mMeshes) {
             const auto mesh = filter->GetMesh();
             if (!mesh) continue;
             const MeshBounds& b = mesh->Bounds();
-            for (int corner = 0; corner < 8; ++corner)
-                frame(filter->GetNode().TransformPoint({(corner & 1) ? b.Max.x : b.Min.x,
-                                                        (corner & 2) ? b.Max.y : b.Min.y,
-                                                        (corner & 4) ? b.Max.z : b.Min.z}),
-                      ky);
+            for (int corner = 0; corner < 8; ++corner) {
+                // With room around it: a strike swings the arms out faster than the view follows.
+                const Vec3 p = filter->GetNode().TransformPoint({(corner & 1) ? b.Max.x : b.Min.x,
+                                                                 (corner & 2) ? b.Max.y : b.Min.y,
+                                                                 (corner & 4) ? b.Max.z : b.Min.z});
+                frame({p.x + ((corner & 1) ? BossRoom : -BossRoom), p.y + ((corner & 2) ? BossRoom : 0.0f),
+                       p.z},
+                      false);
+            }
         }
     }
     if (count == 0) { // nobody left to frame: stay over where the squad was last seen
@@ -129,13 +143,28 @@ void CameraFollow::place(float blend) {
     }
     mHolding = false;
 
-    needBack = std::max(needBack, (spreadLo - spreadHi) / (2.0f * kx));
-    // Back away at once when the squad needs it, come in again smoothly.
-    mBack = std::max(needBack, mBack + (needBack - mBack) * blend);
+    // The least back at which some lift shows the highest point with the lowest at `bottom`:
+    // top - up * back <= low + bottom * back.
+    const auto tall = [&](float low, float bottom) {
+        float need = (topFig - low) / (ky + bottom);
+        if (topBar > -1e30f) need = std::max(need, (topBar - low) / (kyBar + bottom));
+        return need;
+    };
+    const float wide = (spreadLo - spreadHi) / (2.0f * kx);
+    const float must = std::max(wide, tall(lowHard, ky)); // nearer than this something leaves the screen
+    const float want = std::max({must, tall(lowFeet, kyFeet), -PushIn});
+    // Back away at once when the squad needs it, settle on the wanted distance smoothly.
+    mBack = std::max(must, mBack + (want - mBack) * blend);
+    const float liftLo = std::max(topFig - ky * mBack, topBar - kyBar * mBack); // the highest point shows
+    const float liftHi = lowHard + ky * mBack;                                  // the lowest point shows
+    // What sets the lowest point's place follows smoothly, so a figure that joins in front does not jerk the
+    // view; a change of distance moves it at once, so backing away keeps the feet where they were.
+    mLow += (lowFeet - mLow) * blend;
+    mLift = std::clamp(mLow + kyFeet * mBack, std::min(liftLo, liftHi), liftHi);
     const float loX = spreadLo - kx * mBack; // offsets that show every point at this distance
     const float hiX = spreadHi + kx * mBack;
     const float centre = Vec3(toRest * glm::vec4((minX + maxX) * 0.5f, 0.0f, 0.0f, 1.0f)).x;
     mOffset += (centre - mOffset) * blend;
     if (loX <= hiX) mOffset = std::clamp(mOffset, loX, hiX);
-    GetNode().SetLocalPosition({mOffset, 0.0f, -mBack});
+    GetNode().SetLocalPosition({mOffset, mLift, -mBack});
 }

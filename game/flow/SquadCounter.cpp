@@ -124,13 +124,14 @@ void SquadCounter::popup(bool gain) {
     }
     if (!free) {
         SceneObject& copy = GetScene().Instantiate(model->Owner(), model->Parent());
-        mPopups.push_back({Handle<Node>(copy.GetNode()), 0, 0});
+        mPopups.push_back({Handle<Node>(copy.GetNode()), 0, 0, -1});
         free = &mPopups.back();
     }
     Node& label = *free->Label;
     label.Owner().SetActive(true);
     free->Count = gain ? 1 : -1;
     free->Age = 0;
+    free->Y = -1;
     if (Text* text = textAt(label, "Label")) {
         text->SetText(gain ? "+1" : "-1");
         text->Color = gain ? GainColor : LossColor;
@@ -180,7 +181,10 @@ void SquadCounter::placePopups(float scale) {
         const float side = (p.Count > 0 ? 0.5f : -0.5f) * size.x;
         const float x =
             std::clamp(mTop.x + side, size.x * 0.5f, std::max(size.x * 0.5f, screen.x - size.x * 0.5f));
-        const float y = std::clamp(mTop.y + Rise * scale * t, 0.0f, std::max(0.0f, screen.y - size.y));
+        // It rides the bubble sideways but never sinks, when the view moves the squad down the screen.
+        float y = std::clamp(mTop.y + Rise * scale * t, 0.0f, std::max(0.0f, screen.y - size.y));
+        if (p.Y >= 0) y = std::max(y, p.Y);
+        p.Y = y;
         label->AnchoredPosition = {x, y};
         label->SetLocalScale({scale, scale, 1.0f});
         if (Text* text = textAt(*label, "Label")) text->Color.a = std::min(1.0f, 2.0f * (1.0f - t));

@@ -48,6 +48,7 @@ private:
         Handle<Node> Label;
         int Count = 0; // figures it tells of: above 0 joined, below 0 fell
         float Age = 0; // seconds
+        float Y = -1;  // screen height it last stood at; -1: not placed yet
     };
 
     void track(Controller& level);

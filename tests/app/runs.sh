@@ -144,6 +144,14 @@ drawn_leaks)
   ! grep -q 'LeakSanitizer' "$work/out.txt" || fail "leaks reported"
   [ -s "$work/shot.png" ] || fail "no screenshot"
   ;;
+screenshot_only)
+  # Drawing only the last frames gives the picture that drawing every frame gives: nothing drawn carries over.
+  run --headless --frames 90 --size 270x480 --screenshot "$work/every.png"
+  expect_code 0
+  GAME_SCREENSHOT_ONLY=1 run --headless --frames 90 --size 270x480 --screenshot "$work/last.png"
+  expect_code 0
+  cmp -s "$work/every.png" "$work/last.png" || fail "the last frame alone is drawn differently"
+  ;;
 *)
   echo "runs.sh: unknown case '$case_name'"
   exit 2

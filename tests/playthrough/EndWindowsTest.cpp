@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kFramesPerLevel = 60 * 90;
-constexpr int kFinishBeat = 30; // the win's panel pops in half a second after the last boss falls
+constexpr int kFinishBeat = 42; // the win's panel pops in 0.7 s after the last boss falls
 
 Node& inWindow(const char* window, const char* path) {
     Node* root = UIManager::Instance().GetUITrans(window);

@@ -299,7 +299,8 @@ TEST_F(DesignerLoopTest, AMaterialAndAShaderEditSwapInPlaceWithoutARestart) {
     // colour.
     swapsInPlace("Shaders/Lit.glsl", "o_Color = vec4(ApplyFog(albedo.rgb, FogFactor(v_World)), albedo.a);",
                  "o_Color = vec4(0.0, 1.0, 0.0, 1.0);", green, "the lit shader's new code draws");
-    swapsInPlace("Materials/FloorA.mat", "0.54 0.58 0.68 1", "1 0 0 1", red, "the floor's material is red");
+    swapsInPlace("Materials/Levels/FloorA1.mat", "0.54 0.58 0.68 1", "1 0 0 1", red,
+                 "the floor's material is red");
 }
 
 TEST_F(DesignerLoopTest, TwoHundredEditsValidAndInvalidInTurnGrowNoObjectsNorDeviceResources) {
