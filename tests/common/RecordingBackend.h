@@ -49,6 +49,15 @@ public:
     [[nodiscard]] int ScreenHeight() const override { return mHeight; }
     [[nodiscard]] std::vector<std::string> TakeErrors() override { return {}; }
 
+    /// The red channel of every item drawn, in drawing order: tests tag each item with an id there.
+    [[nodiscard]] std::vector<float> DrawnIds() const {
+        std::vector<float> ids;
+        for (const DrawCall& draw : Draws)
+            for (const DrawItem& item : draw.Items)
+                ids.push_back(item.Color.r);
+        return ids;
+    }
+
     void Clear() {
         Draws.clear();
         Blits.clear();

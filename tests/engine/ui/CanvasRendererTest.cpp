@@ -33,14 +33,9 @@ struct Recorded {
     }
     /// The ids of the UI items drawn by the latest frame, in drawing order.
     std::vector<float> Frame() {
-        Device->Draws.clear();
-        Device->Calls.clear();
+        Device->Clear();
         Run.Frames(1);
-        std::vector<float> ids;
-        for (const auto& draw : Device->Draws)
-            for (const DrawItem& item : draw.Items)
-                ids.push_back(item.Color.r);
-        return ids;
+        return Device->DrawnIds();
     }
 };
 

@@ -73,13 +73,9 @@ struct List {
         return hit;
     }
     std::vector<float> Drawn() {
-        Device->Draws.clear();
+        Device->Clear();
         Run.Frames(1);
-        std::vector<float> ids;
-        for (const auto& draw : Device->Draws)
-            for (const DrawItem& item : draw.Items)
-                ids.push_back(item.Color.r);
-        return ids;
+        return Device->DrawnIds();
     }
 };
 
