@@ -181,6 +181,7 @@ int App::prepare() {
         return kMisuse;
     }
     Vec2 screen = mOptions.Size.value_or(script && script->Screen ? *script->Screen : kDefaultScreen);
+    const bool sizeFromScript = !mOptions.Size && script && script->Screen;
     if (script && script->Screen && mOptions.Size && *mOptions.Size != *script->Screen) {
         Log::Error(fmt::format("--size {} differs from screen {} that {} was recorded on",
                                sizeText(*mOptions.Size), sizeText(*script->Screen), mOptions.InputPath));
@@ -230,7 +231,6 @@ int App::prepare() {
     session.mOptions = mOptions;
 
     // A display hook brings its own display.
-    const bool sizeFromScript = !mOptions.Size && script && script->Screen;
     if (const int code =
             openDisplay(!mOptions.Headless && (hasDisplay() || mHooks.OpenDisplay), sizeFromScript))
         return code;
@@ -251,6 +251,10 @@ int App::prepare() {
         mFrameLimit = kHeadlessFrameLimit;
         mLimitIsDefault = true;
     }
+    // GAME_SCREENSHOT_ONLY: a headless screenshot at --frames N draws only the last two frames (a run that
+    // ends before N shows what was drawn last); drawing every frame of a long level costs minutes.
+    mDrawOnlyLastFrames = mDisplay && !mLive && mFrameLimit && !mOptions.ScreenshotPath.empty() &&
+                          std::getenv("GAME_SCREENSHOT_ONLY");
     return 0;
 }
 
@@ -359,11 +363,7 @@ bool App::frame() {
     const float dt = nextFrameTime();
     if (mRecorder) mRecorder->FrameTime(mFrame, dt);
     notify([&](AppObserver& o) { o.OnFrameBegin(*this); });
-    // GAME_SCREENSHOT_ONLY: a headless screenshot at --frames N draws only the last two frames (a run that
-    // ends before N shows what was drawn last); drawing every frame of a long level costs minutes.
-    if (mDisplay && !mLive && mFrameLimit && !mOptions.ScreenshotPath.empty() &&
-        std::getenv("GAME_SCREENSHOT_ONLY"))
-        mScene->Service<SceneRenderer>().SetDrawing(mFrame + 2 >= *mFrameLimit);
+    if (mDrawOnlyLastFrames) mScene->Service<SceneRenderer>().SetDrawing(mFrame + 2 >= *mFrameLimit);
     mScene->Frame(dt);
     if (mOptions.FrameHashes) Log::Info(fmt::format("frame {} hash {:016x}", mFrame, HashScene(*mScene)));
     // A shader that does not build draws nothing: that is an error, not a quiet frame.

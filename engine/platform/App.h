@@ -200,8 +200,9 @@ private:
     bool mScreenshotFailed = false;
     bool mHeld = false;
     bool mStepOnce = false;
-    bool mRenderFailed = false;    // the backend reported an error (a shader that did not build, say)
-    int mStopSignal = 0;           // SIGINT or SIGTERM ended the run
-    double mLastFrameStart = -1.0; // steady seconds, live runs
-    double mFrameWork = 0.0;       // steady seconds spent in frames, drawing included when live
+    bool mRenderFailed = false;       // the backend reported an error (a shader that did not build, say)
+    bool mDrawOnlyLastFrames = false; // a headless screenshot that draws only its last frames
+    int mStopSignal = 0;              // SIGINT or SIGTERM ended the run
+    double mLastFrameStart = -1.0;    // steady seconds, live runs
+    double mFrameWork = 0.0;          // steady seconds spent in frames, drawing included when live
 };

@@ -16,7 +16,7 @@ namespace {
 bool takesHit(const CanvasWalk::Found& found, Vec2 screenPoint) {
     const Graphic& g = *found.Source;
     if (!g.RaycastTarget || !g.Contains(screenPoint)) return false;
-    return (!found.Clip || found.Clip->Contains(screenPoint));
+    return !found.Clip || found.Clip->Contains(screenPoint);
 }
 
 template <class H> bool handles(const SceneObject& obj) {
