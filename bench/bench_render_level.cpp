@@ -122,6 +122,7 @@ std::vector<Sample> play(int level, Window& win, std::shared_ptr<GlRenderBackend
     scene.SetScreenSize({540, 960});
     scene.Service<ResourceStore>().SetRoot(assetsRoot());
     SceneRenderer& renderer = scene.Service<SceneRenderer>();
+    renderer.SetTimed(true);
     const bool horde = level == kHordeLevel;
     renderer.SetBackend(horde ? nullptr : backend);
     scene.Service<ResourceStore>().Load<ObjectTemplate>("Scenes/Game")->Instantiate(scene);

@@ -30,9 +30,12 @@ web_headers(nlohmann_json::nlohmann_json)
 web_headers(CLI11::CLI11)
 web_headers(fmt::fmt)
 web_headers(PkgConfig::STB SUBDIR stb)
-# Debian links stb's implementations from libstb; here they are compiled in.
+# Debian links stb's implementations from libstb; here they are compiled in, the image decoder with only the
+# formats a texture is read from (Texture2D.cpp: .png and .jpg). The others were about 30 KB of code that the
+# page compiled when it read its first picture.
 file(WRITE "${CMAKE_BINARY_DIR}/stb_implementations.cpp"
-     "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
+     "#define STB_IMAGE_IMPLEMENTATION\n#define STBI_ONLY_PNG\n#define STBI_ONLY_JPEG\n#define STBI_NO_HDR\n"
+     "#define STBI_NO_LINEAR\n#include <stb_image.h>\n"
      "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
      "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
 add_library(web_stb STATIC "${CMAKE_BINARY_DIR}/stb_implementations.cpp")

@@ -136,6 +136,7 @@ fs::path ResourceStore::DefaultRoot() {
 
 void ResourceStore::SetRoot(const fs::path& root) {
     mRoot = fs::absolute(root).lexically_normal();
+    mRealRoot.clear();
     Clear();
 }
 
@@ -300,8 +301,8 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
 
     // Links may point anywhere: judge the file by where it really is.
     const fs::path real = fs::canonical(mRoot / file, error);
-    const fs::path realRoot = fs::canonical(mRoot, error);
-    if (real.empty() || realRoot.empty() || !isInside(realRoot, real))
+    if (mRealRoot.empty()) mRealRoot = fs::canonical(mRoot, error); // once: each call asks the file system
+    if (real.empty() || mRealRoot.empty() || !isInside(mRealRoot, real))
         return fail("refused resource path " + inQuotes(path) + ": it resolves outside the assets root");
 
     // Judged before reading: a folder, pipe or device would block or mislead the read, a huge file exhaust
@@ -309,12 +310,14 @@ std::shared_ptr<void> ResourceStore::loadFile(const std::type_info& type, const 
     AssetBytes bytes{path,     file,     {},
                      *this,    problems, hash == std::string::npos ? "" : path.substr(hash + 1),
                      referrer, where};
-    const fs::file_status status = fs::status(real, error);
+    // One entry: where the library keeps what it read, type and size take one question to the file system.
+    const fs::directory_entry entry(real, error);
+    const fs::file_status status = entry.status(error);
     if (!fs::is_regular_file(status)) {
         bytes.Fail(std::string("cannot be read: it is ") + kindOfFile(status.type()) + ", not a file");
         return nullptr;
     }
-    const std::uintmax_t size = fs::file_size(real, error);
+    const std::uintmax_t size = entry.file_size(error);
     const std::uintmax_t limit = limits::MaxFileBytes(fs::path(file).extension().string());
     if (error) return fail("cannot read " + file + ": " + error.message());
     if (size > limit) {

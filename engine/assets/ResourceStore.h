@@ -153,6 +153,7 @@ private:
 
     Scene& mScene;
     std::filesystem::path mRoot;
+    std::filesystem::path mRealRoot; // the root with its links resolved, found at the first load
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> mCache;
     // Files that were read and failed: their problems, so that each is read and reported once.
     struct Failure {

@@ -253,10 +253,11 @@ struct PhysicsWorld::Impl {
     }
 
     static btDefaultCollisionConstructionInfo makeConstructionInfo() {
-        // Room for crowds: pairs beyond the pools fall back to the heap.
+        // Room for crowds (the horde peaks at 1,500 pairs): pairs beyond the pools fall back to the heap. The
+        // pools are filled as the world is made, so more room is paid for at every start.
         btDefaultCollisionConstructionInfo info;
-        info.m_defaultMaxPersistentManifoldPoolSize = 16384;
-        info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+        info.m_defaultMaxPersistentManifoldPoolSize = kPairRoom;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kPairRoom;
         return info;
     }
 

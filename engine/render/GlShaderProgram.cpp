@@ -29,49 +29,46 @@ constexpr std::pair<GLint GlProgram::*, const char*> kGlobalUniforms[] = {
     {&GlProgram::BackgroundBottom, "u_BackgroundBottom"},
     {&GlProgram::BackgroundTop, "u_BackgroundTop"}};
 
-GLuint compileStage(GLenum type, const std::string& source, std::string& log) {
+GLuint compileStage(GLenum type, const std::string& source) {
     const GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// Why a stage did not compile; empty if it did.
+std::string stageProblem(GLuint shader, GLenum type) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) {
-        return shader;
-    }
-    log = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-          " stage: " + infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
-    glDeleteShader(shader);
-    return 0;
+    if (ok == GL_TRUE) return {};
+    return std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+           " stage: " + infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
 }
 
 } // namespace
 
 GLuint GlBuildProgram(const Shader& shader, ShaderDialect dialect, std::string& log) {
-    const GLuint vertex = compileStage(GL_VERTEX_SHADER, shader.Source(ShaderStage::Vertex, dialect), log);
-    if (vertex == 0) {
-        return 0;
-    }
-    const GLuint fragment =
-        compileStage(GL_FRAGMENT_SHADER, shader.Source(ShaderStage::Fragment, dialect), log);
-    if (fragment == 0) {
-        glDeleteShader(vertex);
-        return 0;
-    }
+    // Asked once, after the link: each question waits for the device (in a page, for the browser's GPU
+    // process), and a program that links had stages that compiled.
+    const GLuint vertex = compileStage(GL_VERTEX_SHADER, shader.Source(ShaderStage::Vertex, dialect));
+    const GLuint fragment = compileStage(GL_FRAGMENT_SHADER, shader.Source(ShaderStage::Fragment, dialect));
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        log = stageProblem(vertex, GL_VERTEX_SHADER);
+        if (log.empty()) log = stageProblem(fragment, GL_FRAGMENT_SHADER);
+        if (log.empty()) log = "link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
+    }
     glDetachShader(program, vertex);
     glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) {
-        return program;
-    }
-    log = "link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
+    if (ok == GL_TRUE) return program;
     glDeleteProgram(program);
     return 0;
 }

@@ -63,10 +63,14 @@ void GlState::EnsureScreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ScreenColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ScreenDepth);
+#if !defined(__EMSCRIPTEN__)
+    // Not asked in a page, where the answer waits for the browser's GPU process (20 ms before the first
+    // frame): there a buffer that cannot be drawn into shows in the draws' errors, read once a second.
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Report("the screen buffer (" + std::to_string(width) + "x" + std::to_string(height) +
                ") cannot be drawn into on this device");
     }
+#endif
 }
 
 void GlState::SetSamples(int samples) {

@@ -18,8 +18,12 @@
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+std::chrono::steady_clock::time_point timedStart(bool timed) {
+    return timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+}
+
+double secondsSince(bool timed, std::chrono::steady_clock::time_point start) {
+    return timed ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : 0.0;
 }
 
 } // namespace
@@ -157,7 +161,7 @@ RenderView SceneRenderer::ViewOf(const Camera& camera) {
 
 void SceneRenderer::Render() {
     if (!mDrawing) return;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = timedStart(mTimed);
     const Vec2 screen = mScene.ScreenSize();
     mBackend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
 
@@ -188,7 +192,7 @@ void SceneRenderer::Render() {
     for (ScreenOverlay* overlay : mOverlays) {
         overlay->DrawOverlay(*mBackend);
     }
-    mRenderSeconds = secondsSince(start);
+    mRenderSeconds = secondsSince(mTimed, start);
 }
 
 void SceneRenderer::drawCamera(Camera& camera) {
@@ -307,7 +311,7 @@ std::shared_ptr<RenderTexture> SceneRenderer::takeTemporary(int width, int heigh
 
 void SceneRenderer::EndFrame() {
     if (!mDrawing) return;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = timedStart(mTimed);
     mBackend->EndFrame();
-    mEndSeconds = secondsSince(start);
+    mEndSeconds = secondsSince(mTimed, start);
 }

@@ -52,7 +52,10 @@ public:
     /// "Sky" shader; null when that shader is missing (reported once).
     [[nodiscard]] const Material* SkyOf(const Camera& camera);
 
-    /// Main-thread seconds the latest frame spent drawing (Render and EndFrame), for measurements.
+    /// Whether Render and EndFrame time themselves for CpuSeconds. Off by default: in a page each clock read
+    /// is a call out to the browser, four a frame.
+    void SetTimed(bool timed) noexcept { mTimed = timed; }
+    /// Main-thread seconds the latest frame spent drawing (Render and EndFrame), while timed.
     [[nodiscard]] double CpuSeconds() const noexcept { return mRenderSeconds + mEndSeconds; }
 
     [[nodiscard]] SystemRank Rank() const noexcept override { return SystemRank::Rendering; }
@@ -87,6 +90,7 @@ private:
     std::vector<Billboard> mBillboards;
     std::vector<std::shared_ptr<RenderTexture>> mTemporaries; // free for reuse
     std::vector<std::shared_ptr<RenderTexture>> mInUse;
+    bool mTimed = false;
     double mRenderSeconds = 0;
     double mEndSeconds = 0;
 };
