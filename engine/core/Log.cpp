@@ -32,7 +32,26 @@ bool isSafe(std::string_view text, std::size_t maxBytes) {
     return true;
 }
 
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+std::string_view ConsolePrefix(LogLevel level, std::string_view line) {
+    if (level != LogLevel::Error) return "";
+    const std::size_t mark = line.find(": error: ");
+    if (mark == std::string_view::npos) return "error: ";
+    std::string_view place = line.substr(0, mark);
+    for (int field = 0; field < 2; ++field) { // the column, then the line
+        const std::size_t colon = place.rfind(':');
+        if (colon == std::string_view::npos || !allDigits(place.substr(colon + 1))) return "error: ";
+        place = place.substr(0, colon);
+    }
+    // A path, not a message that quotes one ("render: Shaders/Lit.glsl:3:7: error: ...").
+    return place.empty() || place.find(": ") != std::string_view::npos ? "error: " : "";
+}
 
 std::string SafeText(std::string_view text, std::size_t maxBytes) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -85,7 +104,8 @@ void Log::Write(LogLevel level, std::string_view raw) {
     LogState& s = State();
     if (s.consoleOff == 0) {
         std::FILE* out = level == LogLevel::Error ? stderr : stdout;
-        std::fprintf(out, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+        const std::string_view prefix = ConsolePrefix(level, line);
+        std::fprintf(out, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
                      static_cast<int>(line.size()), line.data());
         std::fflush(out); // a run that is killed, or read while it runs, has every line so far
     }

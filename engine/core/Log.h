@@ -13,6 +13,10 @@ enum class LogLevel { Info, Error };
 /// value from a file use it with a shorter cut.
 [[nodiscard]] std::string SafeText(std::string_view text, std::size_t maxBytes = 200);
 
+/// What the console writes before `line`: "error: " for an error, except before a line that already begins
+/// with a place in the form editors jump from ("path:line:column: error: ..."); "" for information.
+[[nodiscard]] std::string_view ConsolePrefix(LogLevel level, std::string_view line);
+
 class LogSink {
 public:
     virtual ~LogSink() = default;

@@ -139,7 +139,8 @@ int App::runCheck() {
     class ToStderr : public LogSink {
     public:
         void Write(LogLevel level, std::string_view line) override {
-            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+            const std::string_view prefix = ConsolePrefix(level, line);
+            std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
                          static_cast<int>(line.size()), line.data());
         }
     } toStderr;

@@ -134,7 +134,7 @@ gallery_scripts)
     run --headless --gallery --input "$script" --assets "$assets"
     expect_code 0
     expect_line "input: replayed $script"
-    ! grep -q '^error: ' "$work/out.txt" || fail "an error was logged"
+    ! grep -qE '^error: |^[^ ]+:[0-9]+:[0-9]+: error: ' "$work/out.txt" || fail "an error was logged"
   done
   ;;
 drawn_leaks)

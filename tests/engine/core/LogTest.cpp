@@ -31,3 +31,22 @@ TEST(Log, LinesReachSinksEscapedAndCut) {
     EXPECT_EQ(log.Lines()[0].Text, "file says \\x1b[31mred");
     EXPECT_EQ(log.Lines()[1].Text, std::string(Log::kMaxLineBytes, 'y') + "... (5000 bytes)");
 }
+
+TEST(Log, TheConsoleMarksErrorsOnceAndLeavesEditorPlacesAtTheStartOfTheLine) {
+    struct Case {
+        LogLevel Level;
+        std::string Line;
+        std::string Prefix;
+    } cases[] = {
+        {LogLevel::Info, "check: 0 errors", ""},
+        {LogLevel::Error, "--screenshot: cannot write", "error: "},
+        {LogLevel::Error, "Prefabs/Boss.json:2:2: error: $.bogus: unknown key", ""},
+        {LogLevel::Error, "/abs/path with spaces/A.mat:10:1: error: no shader", ""},
+        {LogLevel::Error, "render: Shaders/Lit.glsl:3:7: error: syntax", "error: "}, // not at the start
+        {LogLevel::Error, "A.json:2: error: no column", "error: "},
+        {LogLevel::Error, ":1:2: error: no path", "error: "},
+        {LogLevel::Error, "A.json:x:2: error: not a line number", "error: "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConsolePrefix(c.Level, c.Line), c.Prefix) << c.Line;
+}
