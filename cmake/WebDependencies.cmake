@@ -82,7 +82,9 @@ endif()
 add_compile_options(-fwasm-exceptions -sUSE_SDL=0)
 # fmt has no library here: header-only in every file, also those that reach it through another layer.
 add_compile_definitions(FMT_HEADER_ONLY)
+# WebGL extensions are enabled where they are used (GlHasExtension), not all of them as the context opens.
 add_link_options(-fwasm-exceptions -sUSE_SDL=0 -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+                 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
                  -sALLOW_MEMORY_GROWTH=1
                  # JS helpers that SDL's audio calls and a link without emscripten's own SDL leaves out
                  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl_js_helpers.json")
