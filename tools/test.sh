@@ -38,10 +38,11 @@ if [[ "${QUICK:-0}" == 1 ]]; then exit 0; fi
 # Short soaks: memory and live objects stay flat, drawn (on Mesa's rasteriser with 2 threads) and not.
 LP_NUM_THREADS=2 bash tools/soak.sh --draw --frames 2400 2
 # The allocator's resident size steps up to its high-water marks over the first hundred-odd levels (with eight
-# levels in the rotation: 68.7 MB at level 50, 69.0 to level 119, then 70.1 MB flat from level 139 to 200, +2.0%),
-# while the live object counts, which the soak checks too and which a leak moves, stay flat. 200 levels play the
-# horde 25 times.
-SOAK_GROWTH=3 bash tools/soak.sh 200
+# levels in the rotation: 57.1 MB at level 50, 54.7 to 57.3 to level 120, then 58.4 MB flat from level 130 to
+# 200, +2.3%; +2.8% in a fresh root), while the live object counts, which the soak checks too and which a leak
+# moves, stay flat. 200 levels play the horde 25 times. The allowance is about 2.3 MB, as 3% was of the 69 MB
+# the run took before the physics world's pools were cut to the pairs it has room for.
+SOAK_GROWTH=4 bash tools/soak.sh 200
 
 # Every reader of content under libFuzzer, 15 s a target (tools/fuzz.sh documents a long run).
 bash tools/fuzz.sh 15
