@@ -53,6 +53,12 @@ std::string_view ConsolePrefix(LogLevel level, std::string_view line) {
     return place.empty() || place.find(": ") != std::string_view::npos ? "error: " : "";
 }
 
+void PrintConsoleLine(std::FILE* out, LogLevel level, std::string_view line) {
+    const std::string_view prefix = ConsolePrefix(level, line);
+    std::fprintf(out, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
+                 static_cast<int>(line.size()), line.data());
+}
+
 std::string SafeText(std::string_view text, std::size_t maxBytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
@@ -104,9 +110,7 @@ void Log::Write(LogLevel level, std::string_view raw) {
     LogState& s = State();
     if (s.consoleOff == 0) {
         std::FILE* out = level == LogLevel::Error ? stderr : stdout;
-        const std::string_view prefix = ConsolePrefix(level, line);
-        std::fprintf(out, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
-                     static_cast<int>(line.size()), line.data());
+        PrintConsoleLine(out, level, line);
         std::fflush(out); // a run that is killed, or read while it runs, has every line so far
     }
     // Copy: a sink may remove itself while being written to.

@@ -2,6 +2,7 @@
 // The engine log: information and error lines, delivered to every registered sink.
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ enum class LogLevel { Info, Error };
 /// What the console writes before `line`: "error: " for an error, except before a line that already begins
 /// with a place in the form editors jump from ("path:line:column: error: ..."); "" for information.
 [[nodiscard]] std::string_view ConsolePrefix(LogLevel level, std::string_view line);
+/// Writes `line` to `out` as the console shows it: ConsolePrefix, the line, a newline.
+void PrintConsoleLine(std::FILE* out, LogLevel level, std::string_view line);
 
 class LogSink {
 public:

@@ -138,11 +138,7 @@ int App::runCheck() {
     // cannot open, say) goes to stderr.
     class ToStderr : public LogSink {
     public:
-        void Write(LogLevel level, std::string_view line) override {
-            const std::string_view prefix = ConsolePrefix(level, line);
-            std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
-                         static_cast<int>(line.size()), line.data());
-        }
+        void Write(LogLevel level, std::string_view line) override { PrintConsoleLine(stderr, level, line); }
     } toStderr;
     if (mOptions.Json) {
         Log::SetConsoleEnabled(false);

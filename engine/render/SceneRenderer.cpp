@@ -15,15 +15,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
-std::chrono::steady_clock::time_point timedStart(bool timed) {
-    return timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+using TimedStart = std::optional<std::chrono::steady_clock::time_point>;
+
+TimedStart startTiming(bool timed) {
+    return timed ? TimedStart(std::chrono::steady_clock::now()) : std::nullopt;
 }
 
-double secondsSince(bool timed, std::chrono::steady_clock::time_point start) {
-    return timed ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : 0.0;
+double secondsSince(const TimedStart& start) {
+    return start ? std::chrono::duration<double>(std::chrono::steady_clock::now() - *start).count() : 0.0;
 }
 
 } // namespace
@@ -161,7 +164,7 @@ RenderView SceneRenderer::ViewOf(const Camera& camera) {
 
 void SceneRenderer::Render() {
     if (!mDrawing) return;
-    const auto start = timedStart(mTimed);
+    const TimedStart start = startTiming(mTimed);
     const Vec2 screen = mScene.ScreenSize();
     mBackend->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
 
@@ -192,7 +195,7 @@ void SceneRenderer::Render() {
     for (ScreenOverlay* overlay : mOverlays) {
         overlay->DrawOverlay(*mBackend);
     }
-    mRenderSeconds = secondsSince(mTimed, start);
+    mRenderSeconds = secondsSince(start);
 }
 
 void SceneRenderer::drawCamera(Camera& camera) {
@@ -311,7 +314,7 @@ std::shared_ptr<RenderTexture> SceneRenderer::takeTemporary(int width, int heigh
 
 void SceneRenderer::EndFrame() {
     if (!mDrawing) return;
-    const auto start = timedStart(mTimed);
+    const TimedStart start = startTiming(mTimed);
     mBackend->EndFrame();
-    mEndSeconds = secondsSince(mTimed, start);
+    mEndSeconds = secondsSince(start);
 }

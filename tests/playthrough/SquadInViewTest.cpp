@@ -37,6 +37,12 @@ struct ScreenBox {
     bool Behind = false;
 };
 
+/// Corner `i` (0-7) of a mesh filter's bounds, in the world.
+Vec3 WorldCorner(const MeshFilter& filter, const MeshBounds& b, int i) {
+    return filter.GetNode().TransformPoint(
+        {(i & 1) ? b.Max.x : b.Min.x, (i & 2) ? b.Max.y : b.Min.y, (i & 4) ? b.Max.z : b.Min.z});
+}
+
 /// What the figure's meshes cover on a screen of `size` seen through `view`.
 ScreenBox Projected(const RenderView& view, Vec2 size, const Node& figure,
                     std::vector<MeshFilter*>& scratch) {
@@ -48,9 +54,7 @@ ScreenBox Projected(const RenderView& view, Vec2 size, const Node& figure,
         if (!mesh) continue;
         const MeshBounds& b = mesh->Bounds();
         for (int i = 0; i < 8; ++i) {
-            const Vec3 local{(i & 1) ? b.Max.x : b.Min.x, (i & 2) ? b.Max.y : b.Min.y,
-                             (i & 4) ? b.Max.z : b.Min.z};
-            const Vec3 p = view.WorldToScreenPoint(filter->GetNode().TransformPoint(local), size.x, size.y);
+            const Vec3 p = view.WorldToScreenPoint(WorldCorner(*filter, b, i), size.x, size.y);
             box.Behind = box.Behind || p.z <= 0;
             box.X0 = std::min(box.X0, p.x);
             box.X1 = std::max(box.X1, p.x);
@@ -76,8 +80,7 @@ void FindGround(const Node& level, std::vector<Flat>& out, std::vector<MeshFilte
         const MeshBounds& b = mesh->Bounds();
         Flat f{1e30f, -1e30f, 1e30f, -1e30f, -1e30f};
         for (int i = 0; i < 8; ++i) {
-            const Vec3 p = filter->GetNode().TransformPoint(
-                {(i & 1) ? b.Max.x : b.Min.x, (i & 2) ? b.Max.y : b.Min.y, (i & 4) ? b.Max.z : b.Min.z});
+            const Vec3 p = WorldCorner(*filter, b, i);
             f = {std::min(f.X0, p.x), std::max(f.X1, p.x), std::min(f.Z0, p.z), std::max(f.Z1, p.z),
                  std::max(f.Top, p.y)};
         }
